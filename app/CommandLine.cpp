@@ -1,0 +1,73 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace swingshot {
+
+namespace {
+bool ParseCount(const std::string& text, uint64_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+}  // namespace
+
+std::string CommandLineUsage() {
+    return "usage: swingshot [options]\n"
+           "  --help               show this text and exit\n"
+           "  --headless           run without a window\n"
+           "  --match              with --headless: play a whole match of bots and print JSON lines\n"
+           "  --scene NAME         start in scene NAME instead of the start-up scene\n"
+           "  --seed N             seed the random generator (default 1)\n"
+           "  --frames N           stop after N frames\n"
+           "  --data-dir DIR       keep the preferences store and analytics file in DIR\n"
+           "  --screenshot FILE    with a window: write the last frame to FILE as PNG before exiting\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult r;
+    CommandLine& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto count = [&](std::optional<uint64_t>& out) {
+            std::string text;
+            if (!value(text)) return false;
+            uint64_t n = 0;
+            if (!ParseCount(text, n)) {
+                r.error = a + " needs a non-negative whole number, not '" + text + "'";
+                return false;
+            }
+            out = n;
+            return true;
+        };
+        bool ok = true;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--match") o.match = true;
+        else if (a == "--scene") ok = value(o.scene);
+        else if (a == "--seed") ok = count(o.seed);
+        else if (a == "--frames") ok = count(o.frames);
+        else if (a == "--data-dir") ok = value(o.dataDir);
+        else if (a == "--screenshot") ok = value(o.screenshot);
+        else {
+            r.error = "unknown option '" + a + "'";
+            ok = false;
+        }
+        if (!ok) return r;
+    }
+    if (o.match && !o.headless) r.error = "--match needs --headless";
+    else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window; drop --headless";
+    else if (o.scene.find_first_of("/\\") != std::string::npos) r.error = "--scene takes a scene name, not a path";
+    return r;
+}
+
+}  // namespace swingshot

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace swingshot {
+
+/// The `swingshot` executable's options. Tools and checks rely on these names; keep them stable.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    /// Play a whole match of bots headless and print its JSON lines.
+    bool match = false;
+    std::string scene;
+    std::optional<uint64_t> seed;
+    std::optional<uint64_t> frames;
+    std::string dataDir;
+    std::string screenshot;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    /// Empty when the arguments were valid.
+    std::string error;
+};
+
+/// Parses argv (without the program name). Unknown flags, missing or bad values give an error.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+/// The --help text.
+std::string CommandLineUsage();
+
+}  // namespace swingshot

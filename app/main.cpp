@@ -1,0 +1,20 @@
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const swingshot::CommandLineResult parsed = swingshot::ParseCommandLine(args);
+    if (!parsed.error.empty()) {
+        std::cerr << "swingshot: " << parsed.error << "\n\n" << swingshot::CommandLineUsage();
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::cout << swingshot::CommandLineUsage();
+        return 0;
+    }
+    return swingshot::RunApp(parsed.options);
+}

@@ -1,0 +1,243 @@
+#include "engine/loop/Engine.h"
+
+#include <cassert>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/net/RoomService.h"
+#include "engine/prefs/Analytics.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+namespace {
+Engine* gCurrent = nullptr;
+}
+
+Engine::Engine(EngineConfig config)
+    : config_(std::move(config)), previous_(gCurrent), routines_(clock_) {
+    gCurrent = this;
+    Random::Global().Seed(config_.seed);
+    if (config_.dataDir.empty()) {
+        prefs_ = Preferences::OpenInMemory();
+        analytics_ = std::make_unique<Analytics>(std::filesystem::path());
+    } else {
+        prefs_ = Preferences::Open(config_.dataDir / "prefs.sqlite");
+        analytics_ = std::make_unique<Analytics>(config_.dataDir / "analytics.jsonl");
+    }
+    roomService_ = MakeOfflineRoomService();
+}
+
+Engine::~Engine() {
+    // Components first (they may still talk to modules), then the modules, then the services.
+    for (Scene* s : scenes_.loadedScenes()) {
+        for (auto& m : modules_) m->OnSceneUnloading(*s);
+    }
+    while (!scenes_.scenes_.empty()) {
+        std::unique_ptr<Scene> s = std::move(scenes_.scenes_.back());
+        scenes_.scenes_.pop_back();
+        s->DestroyAllNow();
+    }
+    scenes_.persistent_->DestroyAllNow();
+    routines_.Clear();
+    tweens_.KillAll();
+    modules_.clear();
+    roomService_.reset();
+    gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) throw std::logic_error("no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+RoomService& Engine::roomService() { return *roomService_; }
+
+void Engine::SetRoomService(std::unique_ptr<RoomService> service) { roomService_ = std::move(service); }
+
+template <typename Fn>
+void Engine::ForEachLive(Fn&& fn) {
+    for (Scene* scene : scenes_.loadedScenes()) {
+        auto& objects = scene->objects_;
+        // Index loops: hooks may create objects and components (they run from the next pass).
+        const size_t objectCount = objects.size();
+        for (size_t i = 0; i < objectCount && i < objects.size(); ++i) {
+            GameObject* o = objects[i].get();
+            if (!o || o->destroyPending_ || !o->activeInHierarchy_) continue;
+            const size_t componentCount = o->components_.size();
+            for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (!c->live_ || c->destroyPending_) continue;
+                fn(*c);
+                if (o->destroyPending_ || !o->activeInHierarchy_) break;
+            }
+        }
+    }
+}
+
+void Engine::StartPending() {
+    ForEachLive([](Component& c) {
+        if (!c.started_) {
+            c.started_ = true;
+            c.Start();
+        }
+    });
+}
+
+void Engine::Step(float frameSeconds) {
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    scenes_.ApplyPending(*this);
+    for (auto& m : modules_) m->OnFrameBegin();
+
+    clock_.frameCount += 1;
+    clock_.unscaledDeltaTime = frameSeconds;
+    clock_.unscaledTime += frameSeconds;
+    clock_.deltaTime = std::min(frameSeconds, clock_.maximumDeltaTime) * clock_.timeScale;
+    clock_.time += clock_.deltaTime;
+
+    StartPending();
+
+    clock_.accumulator += clock_.deltaTime;
+    const double step = clock_.fixedDeltaTime;
+    // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
+    while (step > 0 && clock_.accumulator + 1e-7 >= step) {
+        clock_.accumulator -= step;
+        clock_.inFixedStep = true;
+        clock_.fixedStepCount += 1;
+        clock_.fixedTime += step;
+        ForEachLive([](Component& c) {
+            if (c.started_) c.FixedUpdate();
+        });
+        for (auto& m : modules_) m->OnFixedStep(clock_.fixedDeltaTime);
+        routines_.TickFixedStep();
+        clock_.inFixedStep = false;
+    }
+    if (clock_.accumulator < 0) clock_.accumulator = 0;
+
+    ForEachLive([](Component& c) {
+        if (c.started_) c.Update();
+    });
+    routines_.TickFrame();
+    routines_.TickInvokes();
+    tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+    ForEachLive([](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
+    for (auto& m : modules_) m->OnRender();
+    ProcessDestroys();
+    gCurrent = saved;
+}
+
+void Engine::RunFrames(uint64_t frames) {
+    const float dt = 1.0f / static_cast<float>(clock_.targetFrameRate > 0 ? clock_.targetFrameRate : 60);
+    for (uint64_t i = 0; i < frames; ++i) Step(dt);
+}
+
+uint64_t Engine::RunUntil(const std::function<bool()>& done, uint64_t maxFrames) {
+    const float dt = 1.0f / static_cast<float>(clock_.targetFrameRate > 0 ? clock_.targetFrameRate : 60);
+    uint64_t n = 0;
+    while (n < maxFrames && !done()) {
+        Step(dt);
+        ++n;
+    }
+    return n;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+    if (object.transform().parent()) {
+        Log::Warning("DontDestroyOnLoad: '" + object.name + "' is not a root; its root is kept instead");
+    }
+    GameObject& root = object.transform().root()->gameObject();
+    root.scene_->MoveTo(&root, *scenes_.persistent_);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    paused_ = paused;
+    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+GameObject* Engine::Find(std::string_view name) const {
+    for (Scene* s : scenes_.loadedScenes()) {
+        if (GameObject* o = s->Find(name)) return o;
+    }
+    return nullptr;
+}
+
+Engine::ActivationBatch::ActivationBatch(Engine& e) : engine_(e) { ++engine_.deferDepth_; }
+
+Engine::ActivationBatch::~ActivationBatch() {
+    if (--engine_.deferDepth_ == 0) engine_.FlushActivations();
+}
+
+void Engine::DeferActivation(GameObject& object) {
+    Ref<GameObject> ref(&object);
+    for (auto& d : deferred_) {
+        if (d.Unchecked() == &object) return;
+    }
+    deferred_.push_back(ref);
+}
+
+void Engine::FlushActivations() {
+    std::vector<Ref<GameObject>> work;
+    work.swap(deferred_);
+    for (auto& ref : work) {
+        GameObject* o = ref.Get();
+        if (!o || o->destroyPending_ || !o->activeInHierarchy_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) o->ActivateComponent(*o->components_[i]);
+    }
+}
+
+void Engine::QueueDestroy(GameObject& object) { destroyQueue_.push_back(Ref<GameObject>(&object)); }
+
+void Engine::QueueDestroy(Component& component) { componentDestroyQueue_.push_back(Ref<Component>(&component)); }
+
+void Engine::DestroyComponentNow(Component& c) {
+    if (c.dead_) return;
+    c.dead_ = true;
+    c.destroyPending_ = true;
+    if (c.live_) {
+        c.live_ = false;
+        c.OnDisable();
+    }
+    routines_.StopAllOf(&c);
+    if (c.awoken_) c.OnDestroy();
+}
+
+void Engine::RunDestroyHooks(GameObject& object) {
+    for (size_t i = 0; i < object.components_.size(); ++i) DestroyComponentNow(*object.components_[i]);
+    for (size_t i = 0; i < object.transform().children().size(); ++i) {
+        RunDestroyHooks(object.transform().children()[i]->gameObject());
+    }
+}
+
+void Engine::ProcessDestroys() {
+    // Hooks may destroy more; loop until quiet.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (auto& ref : components) {
+            Component* c = ref.Get();
+            if (!c) continue;
+            GameObject& o = c->gameObject();
+            DestroyComponentNow(*c);
+            std::erase_if(o.components_, [c](auto& p) { return p.get() == c; });
+        }
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        std::vector<Scene*> touched;
+        for (auto& ref : objects) {
+            GameObject* o = ref.Get();
+            if (!o) continue;
+            RunDestroyHooks(*o);
+            touched.push_back(o->scene_);
+        }
+        for (Scene* s : scenes_.loadedScenes()) s->DeleteDestroyed();
+    }
+}
+
+}  // namespace engine

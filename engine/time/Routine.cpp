@@ -1,0 +1,27 @@
+#include "engine/time/Routine.h"
+
+#include "engine/time/Clock.h"
+
+namespace engine {
+
+void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
+    RoutineWait w = std::move(wait);
+    const Clock& c = Time::clock();
+    w.frame = w.kind == RoutineWait::Kind::FixedStep ? c.fixedStepCount : c.frameCount;
+    if (w.kind == RoutineWait::Kind::GameSeconds) w.until += c.time;
+    if (w.kind == RoutineWait::Kind::RealSeconds) w.until += c.unscaledTime;
+    h.promise().wait = std::move(w);
+}
+
+detail::WaitAwaiter WaitFrame() { return {{RoutineWait::Kind::Frame}}; }
+detail::WaitAwaiter WaitFixedStep() { return {{RoutineWait::Kind::FixedStep}}; }
+detail::WaitAwaiter WaitSeconds(float s) { return {{RoutineWait::Kind::GameSeconds, s}}; }
+detail::WaitAwaiter WaitRealSeconds(float s) { return {{RoutineWait::Kind::RealSeconds, s}}; }
+detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
+    return {{RoutineWait::Kind::Until, 0, std::move(c)}};
+}
+detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
+    return {{RoutineWait::Kind::While, 0, std::move(c)}};
+}
+
+}  // namespace engine

@@ -115,7 +115,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
                 const std::string from = t.at("from").get<std::string>();
                 tr.from = from == "any" ? std::string() : from;
                 tr.to = t.at("to").get<std::string>();
-                for (const auto& cond : t.value("when", nlohmann::json::array())) tr.conditions.push_back(ParseCondition(cond, where));
+                const auto when = t.value("when", nlohmann::json::array());
+                if (!when.is_array()) Fail(where, "conditions ('when') must be a list: " + when.dump());
+                for (const auto& cond : when) tr.conditions.push_back(ParseCondition(cond, where));
                 if (t.contains("exitTime")) {
                     tr.hasExitTime = true;
                     tr.exitTime = t.at("exitTime").get<float>();

@@ -68,6 +68,8 @@ void RagdollBlender::SetRagdolled(bool ragdolled) {
         root.x = p.x;
         root.z = p.z;
         transform().SetPosition(root);
+        // Moving the root dragged the bones along; put them back where the ragdoll left them.
+        for (size_t i = 0; i < bones_.size(); ++i) bones_[i].transform->SetPositionAndRotation(saved_[i].position, saved_[i].rotation);
     }
     if (animator) animator->SetEnabled(true);
     blendElapsed_ = 0;

@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/Setup.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -8,8 +9,7 @@ namespace swingshot {
 
 void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(kSetupSceneName, [](engine::Scene& scene) {
-        scene.CreateObject("Setup");
-        engine::Log::Info("start-up: no game scene is built yet; staying in the start-up scene");
+        scene.CreateObject("Setup").AddComponent<Setup>();
     });
 }
 

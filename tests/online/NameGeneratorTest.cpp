@@ -20,8 +20,8 @@ struct NameCase {
     const char* what;
 };
 
-// Expected names were worked out by hand-checked reference arithmetic in single precision, not by
-// this generator. The "float rounding decides" seeds give a different name in double precision.
+// Expected names come from name_reference.py, written apart from the generator. The "float rounding
+// decides" seeds give a different name when the products are taken in double precision.
 const NameCase kNameCases[] = {
         {42446.25f, "你42446", "default name row"},
         {46393.98046875f, "你46393", "default name row, float rounding decides"},

@@ -13,7 +13,8 @@ engine::Color ColorHelpers::HsvToColor(float h, float s, float v) {
 }
 
 void ColorHelpers::HsvToRgb(float h, float s, float v, float& r, float& g, float& b) {
-    if (!std::isfinite(h)) throw std::invalid_argument("ColorHelpers: hue " + std::to_string(h) + " is not finite");
+    if (!std::isfinite(h))
+        throw std::invalid_argument("ColorHelpers: hue " + std::to_string(h) + " is not finite");
     // fmod instead of adding 360 in a loop, which would never end for a huge hue.
     h = std::fmod(h, 360.0f);
     if (h < 0.0f) h += 360.0f;
@@ -34,14 +35,28 @@ void ColorHelpers::HsvToRgb(float h, float s, float v, float& r, float& g, float
     // Sectors 6 and -1 occur when rounding lands a hue just outside [0, 360).
     switch (sector) {
         case 0:
-        case 6: r = v, g = t, b = p; break;
-        case 1: r = q, g = v, b = p; break;
-        case 2: r = p, g = v, b = t; break;
-        case 3: r = p, g = q, b = v; break;
-        case 4: r = t, g = p, b = v; break;
+        case 6:
+            r = v, g = t, b = p;
+            break;
+        case 1:
+            r = q, g = v, b = p;
+            break;
+        case 2:
+            r = p, g = v, b = t;
+            break;
+        case 3:
+            r = p, g = q, b = v;
+            break;
+        case 4:
+            r = t, g = p, b = v;
+            break;
         case 5:
-        case -1: r = v, g = p, b = q; break;
-        default: r = g = b = v; break;
+        case -1:
+            r = v, g = p, b = q;
+            break;
+        default:
+            r = g = b = v;
+            break;
     }
 }
 

@@ -14,10 +14,12 @@ namespace {
     throw std::runtime_error("colour table " + file.string() + ": " + why);
 }
 
-engine::Color ParseColor(const nlohmann::json& value, const std::filesystem::path& file, const std::string& where) {
+engine::Color ParseColor(const nlohmann::json& value, const std::filesystem::path& file,
+                         const std::string& where) {
     if (!value.is_string()) Fail(file, where + " must be a \"#rrggbb\" string, got " + value.dump());
     const std::string text = value.get<std::string>();
-    const bool digitsOnly = text.size() > 1 && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+    const bool digitsOnly =
+        text.size() > 1 && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
     if (text[0] != '#' || !digitsOnly || (text.size() != 7 && text.size() != 9)) {
         Fail(file, where + " must be \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
     }
@@ -37,7 +39,8 @@ ColorTable ColorTable::LoadFile(const std::filesystem::path& file) {
     }
     if (!doc.is_object()) Fail(file, "the top level must be an object");
     for (const auto& item : doc.items()) {
-        if (item.key() != "playerColors" && item.key() != "doubleColor") Fail(file, "unknown key \"" + item.key() + "\"");
+        if (item.key() != "playerColors" && item.key() != "doubleColor")
+            Fail(file, "unknown key \"" + item.key() + "\"");
     }
     if (!doc.contains("playerColors")) Fail(file, "missing \"playerColors\"");
     if (!doc.contains("doubleColor")) Fail(file, "missing \"doubleColor\"");

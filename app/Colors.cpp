@@ -21,7 +21,9 @@ void Colors::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-bool Colors::InTable(int index) const { return index >= 0 && static_cast<size_t>(index) < playerColors.size(); }
+bool Colors::InTable(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < playerColors.size();
+}
 
 engine::Color Colors::GetPlayerColor(int index) const {
     return InTable(index) ? playerColors[static_cast<size_t>(index)] : engine::Color::White();
@@ -50,7 +52,8 @@ engine::Color Colors::GetColorAdjustedValue(const engine::Color& color, float va
 }
 
 engine::Color Colors::GetColorAdjustedHue(const engine::Color& color, float hue) {
-    if (!std::isfinite(hue)) throw std::invalid_argument("Colors: hue " + std::to_string(hue) + " is not finite");
+    if (!std::isfinite(hue))
+        throw std::invalid_argument("Colors: hue " + std::to_string(hue) + " is not finite");
     float h, s, v;
     engine::RgbToHsv(color, h, s, v);
     return engine::HsvFractionToRgb(hue, s, v);

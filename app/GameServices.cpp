@@ -9,7 +9,9 @@
 
 namespace swingshot {
 
-std::filesystem::path AssetsDir() { return SWINGSHOT_ASSETS_DIR; }
+std::filesystem::path AssetsDir() {
+    return SWINGSHOT_ASSETS_DIR;
+}
 
 engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir) {
     // Read both tables before creating anything, so bad data leaves no half-made services behind.

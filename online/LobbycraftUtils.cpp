@@ -14,7 +14,8 @@ std::tm SystemLocalTime() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     if (!localtime_r(&now, &local)) {
-        throw std::runtime_error(std::string("LobbycraftUtils: cannot read the local time: ") + std::strerror(errno));
+        throw std::runtime_error(std::string("LobbycraftUtils: cannot read the local time: ") +
+                                 std::strerror(errno));
     }
     return local;
 }

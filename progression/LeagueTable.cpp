@@ -15,10 +15,12 @@ namespace {
     throw std::runtime_error("league table " + file.string() + ": " + why);
 }
 
-const nlohmann::json& NonEmptyArray(const nlohmann::json& doc, const char* key, const std::filesystem::path& file) {
+const nlohmann::json& NonEmptyArray(const nlohmann::json& doc, const char* key,
+                                    const std::filesystem::path& file) {
     if (!doc.contains(key)) Fail(file, std::string("missing \"") + key + "\"");
     const nlohmann::json& value = doc.at(key);
-    if (!value.is_array() || value.empty()) Fail(file, std::string("\"") + key + "\" must be a non-empty array");
+    if (!value.is_array() || value.empty())
+        Fail(file, std::string("\"") + key + "\" must be a non-empty array");
     return value;
 }
 
@@ -35,12 +37,14 @@ LeagueTable LeagueTable::LoadFile(const std::filesystem::path& file) {
     }
     if (!doc.is_object()) Fail(file, "the top level must be an object");
     for (const auto& item : doc.items()) {
-        if (item.key() != "leagueNames" && item.key() != "trophyAmounts") Fail(file, "unknown key \"" + item.key() + "\"");
+        if (item.key() != "leagueNames" && item.key() != "trophyAmounts")
+            Fail(file, "unknown key \"" + item.key() + "\"");
     }
 
     LeagueTable table;
     for (const nlohmann::json& name : NonEmptyArray(doc, "leagueNames", file)) {
-        if (!name.is_string() || name.get<std::string>().empty()) Fail(file, "every league name must be a non-empty string");
+        if (!name.is_string() || name.get<std::string>().empty())
+            Fail(file, "every league name must be a non-empty string");
         table.leagueNames.push_back(name.get<std::string>());
     }
     int64_t total = 0;
@@ -50,7 +54,8 @@ LeagueTable LeagueTable::LoadFile(const std::filesystem::path& file) {
             Fail(file, "every league width must be a positive 32-bit integer, got " + width.dump());
         }
         total += width.get<int64_t>();
-        if (total > std::numeric_limits<int32_t>::max()) Fail(file, "the league widths add up past a 32-bit integer");
+        if (total > std::numeric_limits<int32_t>::max())
+            Fail(file, "the league widths add up past a 32-bit integer");
         table.trophyAmounts.push_back(static_cast<int32_t>(width.get<int64_t>()));
     }
     return table;

@@ -18,13 +18,15 @@ TEST(ColorTable, ShippedTableHasEightOrMoreDistinctOpaqueColours) {
     EXPECT_GE(table.playerColors.size(), 8u);
     for (size_t i = 0; i < table.playerColors.size(); ++i) {
         EXPECT_EQ(table.playerColors[i].a, 1.0f) << i;
-        for (size_t k = 0; k < i; ++k) EXPECT_NE(table.playerColors[i], table.playerColors[k]) << i << " " << k;
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_NE(table.playerColors[i], table.playerColors[k]) << i << " " << k;
     }
 }
 
 TEST(ColorTable, ReadsColoursWithOptionalAlpha) {
     TempDir dir;
-    WriteFile(dir.path() / "c.json", R"({"playerColors": ["#ff0000", "#00FF0080"], "doubleColor": "#0000ff"})");
+    WriteFile(dir.path() / "c.json",
+              R"({"playerColors": ["#ff0000", "#00FF0080"], "doubleColor": "#0000ff"})");
     const ColorTable table = ColorTable::LoadFile(dir.path() / "c.json");
     ASSERT_EQ(table.playerColors.size(), 2u);
     EXPECT_EQ(table.playerColors[0], Color(1, 0, 0, 1));

@@ -73,8 +73,10 @@ TEST(ColorHelpers, HugeHuesWrapAndNonFiniteHuesAreRejected) {
         EXPECT_GE(channel, 0.0f);
         EXPECT_LE(channel, 1.0f);
     }
-    EXPECT_THROW(ColorHelpers::HsvToColor(std::numeric_limits<float>::quiet_NaN(), 1, 1), std::invalid_argument);
-    EXPECT_THROW(ColorHelpers::HsvToColor(std::numeric_limits<float>::infinity(), 1, 1), std::invalid_argument);
+    EXPECT_THROW(ColorHelpers::HsvToColor(std::numeric_limits<float>::quiet_NaN(), 1, 1),
+                 std::invalid_argument);
+    EXPECT_THROW(ColorHelpers::HsvToColor(std::numeric_limits<float>::infinity(), 1, 1),
+                 std::invalid_argument);
 }
 
 TEST_F(ColorsTest, PlayerColorsOutsideTheTableAreWhite) {
@@ -89,14 +91,16 @@ TEST_F(ColorsTest, PlayerColorsOutsideTheTableAreWhite) {
 
 TEST_F(ColorsTest, AdjustmentsReplaceOneChannelAndMakeTheColourOpaque) {
     const Color halfGreen(0.2f, 0.8f, 0.2f, 0.5f);  // hue 1/3, saturation 0.75, value 0.8
-    ExpectColorNear(Colors::GetColorAdjustedSaturation(halfGreen, 0.5f), Color(0.4f, 0.8f, 0.4f), "saturation");
+    ExpectColorNear(Colors::GetColorAdjustedSaturation(halfGreen, 0.5f), Color(0.4f, 0.8f, 0.4f),
+                    "saturation");
     ExpectColorNear(Colors::GetColorAdjustedValue(halfGreen, 0.4f), Color(0.1f, 0.4f, 0.1f), "value");
     ExpectColorNear(Colors::GetColorAdjustedHue(halfGreen, 0.0f), Color(0.8f, 0.2f, 0.2f), "hue");
     ExpectColorNear(Colors::GetColorAdjustedHue(halfGreen, 2.0f / 3.0f), Color(0.2f, 0.2f, 0.8f), "hue");
-    ExpectColorNear(Colors::GetColorAdjustedSaturation(Color(0.5f, 0.5f, 0.5f, 0.1f), 1.0f), Color(0.5f, 0, 0),
-                    "grey has hue 0");
+    ExpectColorNear(Colors::GetColorAdjustedSaturation(Color(0.5f, 0.5f, 0.5f, 0.1f), 1.0f),
+                    Color(0.5f, 0, 0), "grey has hue 0");
 
-    ExpectColorNear(colors.GetPlayerColorAdjustedSaturation(2, 0.5f), Color(0.4f, 0.8f, 0.4f), "player saturation");
+    ExpectColorNear(colors.GetPlayerColorAdjustedSaturation(2, 0.5f), Color(0.4f, 0.8f, 0.4f),
+                    "player saturation");
     ExpectColorNear(colors.GetPlayerColorAdjustedValue(1, 0.5f), Color(0, 0.25f, 0.5f), "player value");
     EXPECT_THROW(Colors::GetColorAdjustedHue(halfGreen, std::numeric_limits<float>::quiet_NaN()),
                  std::invalid_argument);

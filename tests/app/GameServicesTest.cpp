@@ -46,7 +46,8 @@ TEST(GameServices, StartUpSceneProvidesProfileLeaguesAndColoursAcrossLoads) {
 
 TEST(GameServices, BadDataFileStopsStartUpBeforeAnythingIsMade) {
     TempDir dir;
-    testing_support::WriteFile(dir.path() / "leagues.json", R"({"leagueNames": ["A"], "trophyAmounts": [10]})");
+    testing_support::WriteFile(dir.path() / "leagues.json",
+                               R"({"leagueNames": ["A"], "trophyAmounts": [10]})");
     testing_support::WriteFile(dir.path() / "colors.json", R"({"playerColors": []})");
     TestEngine t;
     EXPECT_THROW(swingshot::CreateGameServices(t.scene(), dir.path()), std::runtime_error);

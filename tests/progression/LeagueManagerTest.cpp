@@ -37,11 +37,11 @@ TEST_F(LeagueManagerTest, TrophiesMapToLeaguesFloorsCeilsAndProgress) {
         float progress;
     };
     const Case cases[] = {
-        {1, 1, "Bronze", "Bronze", 0, 10, 0.1f},     {0, 1, "Bronze", "Bronze", 0, 10, 0.0f},
-        {9, 1, "Bronze", "Bronze", 0, 10, 0.9f},     {10, 2, "Silver", "Bronze", 10, 30, 0.0f},
-        {15, 2, "Silver", "Bronze", 10, 30, 0.25f},  {29, 2, "Silver", "Bronze", 10, 30, 0.95f},
-        {30, 3, "Gold", "Silver", 30, 60, 0.0f},     {45, 3, "Gold", "Silver", 30, 60, 0.5f},
-        {60, 3, "Gold", "Silver", 30, 60, 1.0f},     {90, 3, "Gold", "Silver", 30, 60, 2.0f},
+        {1, 1, "Bronze", "Bronze", 0, 10, 0.1f},    {0, 1, "Bronze", "Bronze", 0, 10, 0.0f},
+        {9, 1, "Bronze", "Bronze", 0, 10, 0.9f},    {10, 2, "Silver", "Bronze", 10, 30, 0.0f},
+        {15, 2, "Silver", "Bronze", 10, 30, 0.25f}, {29, 2, "Silver", "Bronze", 10, 30, 0.95f},
+        {30, 3, "Gold", "Silver", 30, 60, 0.0f},    {45, 3, "Gold", "Silver", 30, 60, 0.5f},
+        {60, 3, "Gold", "Silver", 30, 60, 1.0f},    {90, 3, "Gold", "Silver", 30, 60, 2.0f},
         {-5, 1, "Bronze", "Bronze", 0, 10, -0.5f},
     };
     for (const Case& c : cases) {

@@ -13,15 +13,15 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     h.promise().wait = std::move(w);
 }
 
-detail::WaitAwaiter WaitFrame() { return {{RoutineWait::Kind::Frame}}; }
-detail::WaitAwaiter WaitFixedStep() { return {{RoutineWait::Kind::FixedStep}}; }
-detail::WaitAwaiter WaitSeconds(float s) { return {{RoutineWait::Kind::GameSeconds, s}}; }
-detail::WaitAwaiter WaitRealSeconds(float s) { return {{RoutineWait::Kind::RealSeconds, s}}; }
+detail::WaitAwaiter WaitFrame() { return {{.kind = RoutineWait::Kind::Frame}}; }
+detail::WaitAwaiter WaitFixedStep() { return {{.kind = RoutineWait::Kind::FixedStep}}; }
+detail::WaitAwaiter WaitSeconds(float s) { return {{.kind = RoutineWait::Kind::GameSeconds, .until = s}}; }
+detail::WaitAwaiter WaitRealSeconds(float s) { return {{.kind = RoutineWait::Kind::RealSeconds, .until = s}}; }
 detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
-    return {{RoutineWait::Kind::Until, 0, std::move(c)}};
+    return {{.kind = RoutineWait::Kind::Until, .test = std::move(c)}};
 }
 detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
-    return {{RoutineWait::Kind::While, 0, std::move(c)}};
+    return {{.kind = RoutineWait::Kind::While, .test = std::move(c)}};
 }
 
 }  // namespace engine

@@ -68,7 +68,7 @@ TEST(Guid, Base64IsTwentyFourCharactersAndUnique) {
 TEST(Color, HexHsvAndLerp) {
     EXPECT_EQ(Color::FromHex("#ff8000"), Color(1, 128 / 255.0f, 0, 1));
     EXPECT_FLOAT_EQ(Color::FromHex("#00000080").a, 128 / 255.0f);
-    for (const char* bad : {"ff8000", "#ff80", "#gg0000", ""}) {
+    for (const char* bad : {"ff8000", "#ff80", "#gg0000", "", "#-1-1-1", "#+1+1+1"}) {
         EXPECT_THROW(Color::FromHex(bad), std::invalid_argument) << bad;
     }
     float h, s, v;

@@ -56,7 +56,8 @@ public:
 
     /// Takes a model and copies of its materials. Throws std::invalid_argument when the model
     /// uses more slots than `newMaterials` has.
-    void SetMeshAndMaterials(std::shared_ptr<const CharacterModel> model, std::vector<SkinMaterial> newMaterials);
+    void SetMeshAndMaterials(std::shared_ptr<const CharacterModel> model,
+                             std::vector<SkinMaterial> newMaterials);
 };
 
 }  // namespace golfers

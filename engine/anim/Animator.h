@@ -87,7 +87,8 @@ public:
     /// unknown state.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     /// Starts a cross-fade of `durationSeconds` to a state, as a transition would.
-    void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1, float normalizedTime = 0);
+    void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1,
+                   float normalizedTime = 0);
 
     /// The state a layer is in (during a cross-fade, the one being left).
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
@@ -100,7 +101,8 @@ public:
 
     /// Adds a behaviour to one state of this animator only; its OnStateEnter runs at once when
     /// the state is current. Throws std::invalid_argument for an unknown layer or state.
-    void AddStateBehaviour(int layer, std::string_view stateName, std::unique_ptr<StateMachineBehaviour> behaviour);
+    void AddStateBehaviour(int layer, std::string_view stateName,
+                           std::unique_ptr<StateMachineBehaviour> behaviour);
     /// The first behaviour of type T on any state, null when none.
     template <typename T>
     T* GetBehaviour() const {
@@ -127,7 +129,7 @@ public:
 private:
     struct Playing {
         int state = -1;
-        double time = 0;  // normalised
+        double time = 0;           // normalised
         bool fireAtStart = false;  // events at exactly `time` fire on the next advance
     };
     struct LayerRuntime {
@@ -136,7 +138,7 @@ private:
         float fadeElapsed = 0;
         float fadeDuration = 0;
         float weight = 1;
-        std::vector<char> mask;  // per bound bone
+        std::vector<char> mask;                                                       // per bound bone
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };
     struct Bone {

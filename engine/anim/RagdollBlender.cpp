@@ -10,17 +10,17 @@ namespace engine {
 
 void RagdollBlender::AddBone(Transform& bone, RagdollBody* body, bool isHips) {
     if (&bone != &transform() && !bone.IsChildOf(transform())) {
-        throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
-                                    "' is not below it");
+        throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" +
+                                    bone.gameObject().name + "' is not below it");
     }
     for (const auto& b : bones_) {
         if (b.transform == &bone) {
-            throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
-                                        "' is registered twice");
+            throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" +
+                                        bone.gameObject().name + "' is registered twice");
         }
         if (isHips && b.isHips) {
-            throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': a second hips bone '" +
-                                        bone.gameObject().name + "'");
+            throw std::invalid_argument("RagdollBlender on '" + gameObject().name +
+                                        "': a second hips bone '" + bone.gameObject().name + "'");
         }
     }
     bones_.push_back(Bone{&bone, body, isHips});
@@ -34,8 +34,8 @@ void RagdollBlender::SetBody(Transform& bone, RagdollBody* body) {
         if (body) body->SetKinematic(!ragdolled_);
         return;
     }
-    throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
-                                "' is not registered");
+    throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" +
+                                bone.gameObject().name + "' is not registered");
 }
 
 void RagdollBlender::RemoveBody(RagdollBody* body) {
@@ -51,7 +51,9 @@ Transform* RagdollBlender::hips() const {
     return nullptr;
 }
 
-Animator* RagdollBlender::FindAnimator() const { return GetComponent<Animator>(); }
+Animator* RagdollBlender::FindAnimator() const {
+    return GetComponent<Animator>();
+}
 
 void RagdollBlender::SetRagdolled(bool ragdolled) {
     if (ragdolled == ragdolled_) return;
@@ -80,7 +82,8 @@ void RagdollBlender::SetRagdolled(bool ragdolled) {
         root.z = p.z;
         transform().SetPosition(root);
         // Moving the root dragged the bones along; put them back where the ragdoll left them.
-        for (size_t i = 0; i < bones_.size(); ++i) bones_[i].transform->SetPositionAndRotation(saved_[i].position, saved_[i].rotation);
+        for (size_t i = 0; i < bones_.size(); ++i)
+            bones_[i].transform->SetPositionAndRotation(saved_[i].position, saved_[i].rotation);
     }
     if (animator) animator->SetEnabled(true);
     blendElapsed_ = 0;
@@ -99,8 +102,9 @@ void RagdollBlender::LateUpdate() {
     target.reserve(bones_.size());
     for (auto& b : bones_) target.push_back(Saved{b.transform->position(), b.transform->rotation()});
     for (size_t i = 0; i < bones_.size(); ++i) {
-        bones_[i].transform->SetPositionAndRotation(saved_[i].position + (target[i].position - saved_[i].position) * f,
-                                                    Slerp(saved_[i].rotation, target[i].rotation, f));
+        bones_[i].transform->SetPositionAndRotation(
+            saved_[i].position + (target[i].position - saved_[i].position) * f,
+            Slerp(saved_[i].rotation, target[i].rotation, f));
     }
 }
 

@@ -26,7 +26,9 @@ struct Figure {
         animator.Play(state, kBaseLayer, t);
         animator.Evaluate(0);
     }
-    engine::Vec3 Local(std::string_view bone) { return root->transform().InverseTransformPoint(Bone(bone).position()); }
+    engine::Vec3 Local(std::string_view bone) {
+        return root->transform().InverseTransformPoint(Bone(bone).position());
+    }
     float ChestTurn() {
         // Shoulder turn against the hips, degrees (+ away from the target).
         engine::Vec3 f = Bone(bones::kHips).InverseTransformDirection(Bone(bones::kChest).forward());
@@ -38,10 +40,11 @@ struct Figure {
 
 TEST(GolferRig, BuildsTheSkeletonWithClubBonesAndMarkers) {
     Figure f;
-    for (auto name : {bones::kHips, bones::kSpine, bones::kChest, bones::kNeck, bones::kHead, bones::kLeftUpperArm,
-                      bones::kLeftLowerArm, bones::kLeftHand, bones::kRightUpperArm, bones::kRightLowerArm, bones::kRightHand,
-                      bones::kLeftUpperLeg, bones::kLeftLowerLeg, bones::kLeftFoot, bones::kRightUpperLeg,
-                      bones::kRightLowerLeg, bones::kRightFoot, bones::kClub, bones::kClubHead}) {
+    for (auto name :
+         {bones::kHips, bones::kSpine, bones::kChest, bones::kNeck, bones::kHead, bones::kLeftUpperArm,
+          bones::kLeftLowerArm, bones::kLeftHand, bones::kRightUpperArm, bones::kRightLowerArm,
+          bones::kRightHand, bones::kLeftUpperLeg, bones::kLeftLowerLeg, bones::kLeftFoot,
+          bones::kRightUpperLeg, bones::kRightLowerLeg, bones::kRightFoot, bones::kClub, bones::kClubHead}) {
         EXPECT_NE(f.animator.GetBoneTransform(name), nullptr) << name;
     }
     EXPECT_EQ(f.Bone(bones::kClub).parent(), &f.Bone(bones::kRightHand));
@@ -75,8 +78,9 @@ TEST(GolferRig, StateParameterAndTriggersReachTheirStates) {
         int state;
         const char* expected;
     };
-    for (const Case c : {Case{1, "Walk"}, Case{2, "Jog"}, Case{10, "Celebrate0"}, Case{13, "Celebrate3"}, Case{19, "Celebrate9"},
-                         Case{20, "Defeat0"}, Case{25, "Defeat5"}, Case{-1, "StandUp"}}) {
+    for (const Case c :
+         {Case{1, "Walk"}, Case{2, "Jog"}, Case{10, "Celebrate0"}, Case{13, "Celebrate3"},
+          Case{19, "Celebrate9"}, Case{20, "Defeat0"}, Case{25, "Defeat5"}, Case{-1, "StandUp"}}) {
         Figure f;
         f.animator.SetInteger("State", c.state);
         f.te.Seconds(0.4f);

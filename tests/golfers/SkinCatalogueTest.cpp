@@ -31,12 +31,18 @@ TEST(SkinCatalogue, RejectsBrokenEntries) {
         const char* json;
         const char* message;
     };
-    const char* colors = R"("colors": {"shirt": "#ffffff", "trousers": "#000000", "skinTone": "#f1c27d", "hair": "#222222", "shoes": "#ffffff", "accent": "#ff0000"})";
+    const char* colors =
+        R"("colors": {"shirt": "#ffffff", "trousers": "#000000", "skinTone": "#f1c27d", "hair": "#222222", "shoes": "#ffffff", "accent": "#ff0000"})";
     const std::vector<Case> cases = {
-        {"unknown piece", R"({"skins": [{"name": "A", "pieces": ["jetpack"], COLORS}]})", "unknown piece 'jetpack'"},
-        {"missing colour", R"({"skins": [{"name": "A", "colors": {"shirt": "#ffffff"}}]})", "no colour for 'trousers'"},
-        {"bad colour", R"({"skins": [{"name": "A", "colors": {"shirt": "white", "trousers": "#000000", "skinTone": "#f1c27d", "hair": "#222222", "shoes": "#ffffff", "accent": "#ff0000"}}]})", "colour 'shirt'"},
-        {"unknown slot", R"({"skins": [{"name": "A", "colors": {"hat": "#ffffff"}}]})", "unknown colour slot 'hat'"},
+        {"unknown piece", R"({"skins": [{"name": "A", "pieces": ["jetpack"], COLORS}]})",
+         "unknown piece 'jetpack'"},
+        {"missing colour", R"({"skins": [{"name": "A", "colors": {"shirt": "#ffffff"}}]})",
+         "no colour for 'trousers'"},
+        {"bad colour",
+         R"({"skins": [{"name": "A", "colors": {"shirt": "white", "trousers": "#000000", "skinTone": "#f1c27d", "hair": "#222222", "shoes": "#ffffff", "accent": "#ff0000"}}]})",
+         "colour 'shirt'"},
+        {"unknown slot", R"({"skins": [{"name": "A", "colors": {"hat": "#ffffff"}}]})",
+         "unknown colour slot 'hat'"},
         {"twice", R"({"skins": [{"name": "A", COLORS}, {"name": "A", COLORS}]})", "used twice"},
         {"empty", R"({"skins": []})", "no skins"},
         {"not json", R"({"skins": [)", "not valid JSON"},

@@ -26,8 +26,8 @@ struct BodiedFigure {
 };
 
 bool IsLegOrHips(const std::string& n) {
-    return n == bones::kHips || n == bones::kLeftUpperLeg || n == bones::kRightUpperLeg || n == bones::kLeftLowerLeg ||
-           n == bones::kRightLowerLeg;
+    return n == bones::kHips || n == bones::kLeftUpperLeg || n == bones::kRightUpperLeg ||
+           n == bones::kLeftLowerLeg || n == bones::kRightLowerLeg;
 }
 
 }  // namespace

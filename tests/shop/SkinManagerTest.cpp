@@ -155,7 +155,9 @@ TEST(SkinManager, InstantiateDressesTheBaseFigure) {
     testing_support::TestEngine te;
     SkinManager& m = Start(te);
     m.SetSkinIndex(2);
-    auto look = [](engine::GameObject& o) { return o.GetComponent<golfers::Skin>()->skinnedMeshRenderer->mesh; };
+    auto look = [](engine::GameObject& o) {
+        return o.GetComponent<golfers::Skin>()->skinnedMeshRenderer->mesh;
+    };
     EXPECT_EQ(look(m.InstantiateSkin(te.scene())), m.skinTemplates[2].look().mesh);
     EXPECT_EQ(look(m.InstantiateSkin(te.scene(), 4)), m.skinTemplates[4].look().mesh);
     EXPECT_EQ(look(m.InstantiateSkin(te.scene(), 40)), m.skinTemplates[5].look().mesh);
@@ -176,5 +178,6 @@ TEST(SkinManager, SecondManagerRemovesItself) {
 
 TEST(SkinManager, NoTemplatesIsAnError) {
     testing_support::TestEngine te;
-    EXPECT_THROW(te.Create("M").AddComponent<SkinManager>(std::vector<golfers::SkinTemplate>{}), std::logic_error);
+    EXPECT_THROW(te.Create("M").AddComponent<SkinManager>(std::vector<golfers::SkinTemplate>{}),
+                 std::logic_error);
 }

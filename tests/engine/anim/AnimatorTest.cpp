@@ -30,11 +30,16 @@ std::shared_ptr<AnimatorController> Controller() {
     nlohmann::json j = {
         {"name", "test"},
         {"parameters",
-         {{{"name", "State"}, {"type", "int"}}, {{"name", "Go"}, {"type", "trigger"}}, {{"name", "Flag"}, {"type", "bool"}}}},
+         {{{"name", "State"}, {"type", "int"}},
+          {{"name", "Go"}, {"type", "trigger"}},
+          {{"name", "Flag"}, {"type", "bool"}}}},
         {"layers",
          {{{"name", "Base"},
            {"default", "Idle"},
-           {"states", {{{"name", "Idle"}, {"clip", "idle"}}, {{"name", "Walk"}, {"clip", "walk"}}, {{"name", "Swing"}, {"clip", "swing"}}}},
+           {"states",
+            {{{"name", "Idle"}, {"clip", "idle"}},
+             {{"name", "Walk"}, {"clip", "walk"}},
+             {{"name", "Swing"}, {"clip", "swing"}}}},
            {"transitions",
             {{{"from", "Idle"}, {"to", "Walk"}, {"when", {{"State", "==", 1}}}, {"duration", 0.25}},
              {{"from", "Walk"}, {"to", "Idle"}, {"when", {{"State", "==", 0}}}, {"duration", 0}},
@@ -225,7 +230,8 @@ TEST(Animator, LayerWeightBlendsOnlyTheMaskedBones) {
 TEST(Animator, BehavioursSeeEnterAndExitInOrder) {
     auto c = Controller();
     std::vector<std::string> log;
-    for (const char* s : {"Idle", "Walk", "Swing"}) c->AddBehaviour(0, s, [&] { return std::make_unique<LoggingBehaviour>(log); });
+    for (const char* s : {"Idle", "Walk", "Swing"})
+        c->AddBehaviour(0, s, [&] { return std::make_unique<LoggingBehaviour>(log); });
     Rig rig;
     Animator& a = rig.Attach(c);
     EXPECT_EQ(log, std::vector<std::string>({"enter Idle@0"}));
@@ -240,7 +246,8 @@ TEST(Animator, BehavioursSeeEnterAndExitInOrder) {
 
     a.SetInteger("State", 0);
     rig.te.Frame(1);
-    EXPECT_EQ(log, std::vector<std::string>({"exit Walk@0", "enter Idle@0"})) << "an instant switch leaves first";
+    EXPECT_EQ(log, std::vector<std::string>({"exit Walk@0", "enter Idle@0"}))
+        << "an instant switch leaves first";
     log.clear();
 
     a.Play("Swing", 0, 0.9f);
@@ -275,7 +282,8 @@ TEST(Animator, PerAnimatorBehaviourEntersAtOnceWhenItsStateIsCurrent) {
     a.AddStateBehaviour(0, "Idle", std::make_unique<LoggingBehaviour>(log));
     EXPECT_EQ(log, std::vector<std::string>({"enter Idle@0"}));
     EXPECT_NE(a.GetBehaviour<LoggingBehaviour>(), nullptr);
-    EXPECT_THROW(a.AddStateBehaviour(0, "Wave", std::make_unique<LoggingBehaviour>(log)), std::invalid_argument);
+    EXPECT_THROW(a.AddStateBehaviour(0, "Wave", std::make_unique<LoggingBehaviour>(log)),
+                 std::invalid_argument);
 }
 
 TEST(Animator, ParameterMisuseThrows) {

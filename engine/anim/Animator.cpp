@@ -102,7 +102,8 @@ void Animator::Bind() {
                 if (boneIndex.count(curve.bone)) continue;
                 Transform* t = findUnique(curve.bone, "clip '" + state.clip->name + "'");
                 boneIndex[curve.bone] = static_cast<int>(bones_.size());
-                bones_.push_back(Bone{t, curve.bone, t->localRotation(), t->localPosition()});
+                bones_.push_back(Bone{t, Ref<GameObject>(&t->gameObject()), curve.bone, t->localRotation(),
+                                      t->localPosition()});
             }
         }
     }
@@ -471,8 +472,11 @@ void Animator::Evaluate(float deltaSeconds) {
 
 void Animator::Pose() {
     if (bones_.empty()) return;
-    std::vector<Quat> rot(bones_.size());
-    std::vector<Vec3> pos(bones_.size());
+    // Reused between frames: posing runs for every character every frame.
+    std::vector<Quat>& rot = poseRotations_;
+    std::vector<Vec3>& pos = posePositions_;
+    rot.resize(bones_.size());
+    pos.resize(bones_.size());
     for (size_t b = 0; b < bones_.size(); ++b) {
         rot[b] = bones_[b].restRotation;
         pos[b] = bones_[b].restPosition;
@@ -525,6 +529,7 @@ void Animator::Pose() {
         }
     }
     for (size_t b = 0; b < bones_.size(); ++b) {
+        if (!bones_[b].object) continue;
         Transform& t = *bones_[b].transform;
         if (t.localRotation() != rot[b]) t.SetLocalRotation(rot[b]);
         if (t.localPosition() != pos[b]) t.SetLocalPosition(pos[b]);

@@ -143,6 +143,8 @@ private:
     };
     struct Bone {
         Transform* transform = nullptr;
+        // A bone object destroyed after binding is skipped from then on.
+        Ref<GameObject> object;
         std::string name;
         Quat restRotation{1, 0, 0, 0};
         Vec3 restPosition{0};
@@ -179,6 +181,8 @@ private:
     std::vector<std::vector<StateBinding>> bindings_;  // [layer][state]
     std::vector<Bone> bones_;
     std::vector<Pending> pending_;
+    std::vector<Quat> poseRotations_;
+    std::vector<Vec3> posePositions_;
     std::vector<std::string> unhandledLogged_;
     bool dispatching_ = false;
     bool awake_ = false;

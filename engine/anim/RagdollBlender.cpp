@@ -23,7 +23,7 @@ void RagdollBlender::AddBone(Transform& bone, RagdollBody* body, bool isHips) {
                                         "': a second hips bone '" + bone.gameObject().name + "'");
         }
     }
-    bones_.push_back(Bone{&bone, body, isHips});
+    bones_.push_back(Bone{&bone, Ref<GameObject>(&bone.gameObject()), body, isHips});
     if (body) body->SetKinematic(!ragdolled_);
 }
 
@@ -46,7 +46,7 @@ void RagdollBlender::RemoveBody(RagdollBody* body) {
 
 Transform* RagdollBlender::hips() const {
     for (const auto& b : bones_) {
-        if (b.isHips) return b.transform;
+        if (b.isHips && b.object) return b.transform;
     }
     return nullptr;
 }
@@ -55,9 +55,19 @@ Animator* RagdollBlender::FindAnimator() const {
     return GetComponent<Animator>();
 }
 
+void RagdollBlender::Prune() {
+    const bool withSaved = saved_.size() == bones_.size();
+    for (size_t i = bones_.size(); i-- > 0;) {
+        if (bones_[i].object) continue;
+        bones_.erase(bones_.begin() + static_cast<long>(i));
+        if (withSaved) saved_.erase(saved_.begin() + static_cast<long>(i));
+    }
+}
+
 void RagdollBlender::SetRagdolled(bool ragdolled) {
     if (ragdolled == ragdolled_) return;
     ragdolled_ = ragdolled;
+    Prune();
     Animator* animator = FindAnimator();
     if (ragdolled) {
         blendActive_ = false;
@@ -92,6 +102,7 @@ void RagdollBlender::SetRagdolled(bool ragdolled) {
 
 void RagdollBlender::LateUpdate() {
     if (!blendActive_) return;
+    Prune();
     blendElapsed_ += Time::deltaTime();
     const float f = Clamp01(blendElapsed_ / blendSeconds);
     if (f >= 1) {

@@ -332,3 +332,13 @@ TEST(Animator, DestroyedAnimatorLeavesTheEngineList) {
     rig.te.Frame(2);
     EXPECT_EQ(rig.te.engine().animation().count(), 0u);
 }
+
+TEST(Animator, DestroyedBoneIsSkipped) {
+    Rig rig;
+    Animator& a = rig.Attach(Controller());
+    Destroy(&rig.hand->gameObject());
+    rig.te.Frame(1);
+    a.Play("Wave", 1, 0);
+    rig.te.Frame(3);
+    EXPECT_EQ(a.GetCurrentStateInfo(1).name, "Wave");
+}

@@ -408,14 +408,14 @@ void Animator::RunTransitions(int layer, std::vector<int>& triggersUsed) {
     }
 }
 
-void Animator::Advance(int layer, Playing& slot, float scaledDelta) {
+void Animator::Advance(int layer, Playing& slot, float scaledDelta, bool fireEvents) {
     const AnimatorState& state = controller_->layers[layer].states[slot.state];
     const double prev = slot.time;
     const double cur = prev + static_cast<double>(scaledDelta) * state.speed / StateLength(state);
     const bool inclusive = slot.fireAtStart;
     slot.time = cur;
     slot.fireAtStart = false;
-    if (!state.clip || state.clip->events.empty()) return;
+    if (!fireEvents || !state.clip || state.clip->events.empty()) return;
     const auto& events = state.clip->events;
     const bool loop = state.clip->loop;
     const double lo = std::min(prev, cur), hi = std::max(prev, cur);
@@ -453,9 +453,12 @@ void Animator::Evaluate(float deltaSeconds) {
     for (size_t li = 0; li < layers_.size(); ++li) {
         const int l = static_cast<int>(li);
         LayerRuntime& rt = layers_[li];
-        Advance(l, rt.current, scaled);
-        if (rt.next.state >= 0) {
-            Advance(l, rt.next, scaled);
+        // A state being faded out has been left: its remaining events (a club's contact) must not
+        // happen on the way out.
+        const bool fading = rt.next.state >= 0;
+        Advance(l, rt.current, scaled, !fading);
+        if (fading) {
+            Advance(l, rt.next, scaled, true);
             rt.fadeElapsed += std::fabs(scaled);
             if (rt.fadeElapsed >= rt.fadeDuration) {
                 Queue(Pending::Exit, l, rt.current);

@@ -39,7 +39,8 @@ struct AnimatorStateInfo {
 /// in headless runs as well. A disabled animator leaves the bones alone (the ragdoll's turn).
 ///
 /// Triggers stay set until a transition uses them (or ResetTrigger); a trigger used by a
-/// transition in any layer is cleared after that frame's transitions of every layer.
+/// transition in any layer is cleared after that frame's transitions of every layer. During a
+/// cross-fade only the state being entered raises clip events; the one being left is silent.
 class Animator : public Component {
 public:
     /// Sentinel for Play: keep the time when the state is already playing, else start at 0.
@@ -168,7 +169,7 @@ private:
     void StartFade(int layer, int state, float duration, double time);
     bool ConditionsHold(const AnimatorTransition& t, std::vector<int>& triggersUsed) const;
     void RunTransitions(int layer, std::vector<int>& triggersUsed);
-    void Advance(int layer, Playing& slot, float scaledDelta);
+    void Advance(int layer, Playing& slot, float scaledDelta, bool fireEvents);
     void Pose();
     void Dispatch();
     AnimatorStateInfo Info(int layer, const Playing& slot) const;

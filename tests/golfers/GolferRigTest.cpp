@@ -173,3 +173,19 @@ TEST(GolferRig, EveryEmoteLoopsWithoutEvents) {
     }
     EXPECT_TRUE(log.hits.empty());
 }
+
+TEST(GolferRig, BotSwingAfterTheHeldIdlePoseStrikesOnce) {
+    // Idle holds the swing at 0.2 with speed 0; the bot then aims and drives at speed 1.
+    Figure f;
+    auto& log = f.root->AddComponent<EventLog>();
+    f.Hold("GolfDrive", 0.2f);
+    f.animator.SetInteger("State", 0);
+    f.animator.SetTrigger("GolfDriveIdle");
+    f.te.Seconds(1.0f);
+    f.animator.speed = 1;
+    f.animator.SetTrigger("GolfDrive");
+    f.te.Seconds(3.0f);
+    ASSERT_EQ(log.hits.size(), 1u);
+    EXPECT_EQ(log.hits[0].state, "GolfDrive");
+    EXPECT_EQ(f.animator.GetCurrentStateInfo(kBaseLayer).name, "Idle1");
+}

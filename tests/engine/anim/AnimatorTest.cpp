@@ -342,3 +342,20 @@ TEST(Animator, DestroyedBoneIsSkipped) {
     rig.te.Frame(3);
     EXPECT_EQ(a.GetCurrentStateInfo(1).name, "Wave");
 }
+
+TEST(Animator, StateBeingFadedOutRaisesNoMoreEvents) {
+    auto c = Controller();
+    c->layers[0].transitions.push_back(AnimatorTransition{
+        "Swing", "Walk", {{"State", AnimatorConditionMode::Equals, 1}}, false, 1, 0.5f, 0, false});
+    Rig rig;
+    Animator& a = rig.Attach(c);
+    auto& rec = rig.root->AddComponent<RecordingReceiver>();
+    a.Play("Swing", 0, 0.3f);
+    a.SetInteger("State", 1);
+    rig.te.Seconds(0.4f);  // the swing passes its 0.51 contact while fading out
+    EXPECT_TRUE(a.IsInTransition(0));
+    ASSERT_EQ(rec.hits.size(), 1u);
+    EXPECT_EQ(rec.hits[0].name, "Step") << "the state fading in fires its own";
+    rig.te.Seconds(1.0f);
+    for (const auto& h : rec.hits) EXPECT_NE(h.name, "Hit");
+}

@@ -271,6 +271,10 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     const int s = controller_->layers[l].FindState(stateName);
     LayerRuntime& rt = layers_[l];
     const bool keep = normalizedTime == kKeepTime;
+    if (!keep && !std::isfinite(normalizedTime)) {
+        throw std::invalid_argument("Animator::Play('" + std::string(stateName) +
+                                    "'): the time is not a number");
+    }
     if (rt.current.state == s) {
         if (rt.next.state >= 0) {
             Queue(Pending::Exit, l, rt.next);
@@ -292,6 +296,11 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
     const int l = ResolveLayer(stateName, layer);
     const int s = controller_->layers[l].FindState(stateName);
+    if (normalizedTime == kKeepTime) normalizedTime = 0;
+    if (!std::isfinite(normalizedTime) || std::isnan(durationSeconds)) {
+        throw std::invalid_argument("Animator::CrossFade('" + std::string(stateName) +
+                                    "'): time or duration is not a number");
+    }
     if (!(durationSeconds > 0)) {
         Play(stateName, l, normalizedTime);
         return;

@@ -202,6 +202,7 @@ TEST(Animator, PlayKeepsTimeOnTheCurrentStateWhenAskedAndRejectsUnknownStates) {
     a.Play("Wave");
     EXPECT_EQ(a.GetCurrentStateInfo(1).name, "Wave");
     EXPECT_THROW(a.Play("Nope"), std::invalid_argument);
+    EXPECT_THROW(a.Play("Walk", 0, std::nanf("")), std::invalid_argument);
     EXPECT_THROW(a.Play("Wave", 0), std::invalid_argument);
 }
 
@@ -358,4 +359,19 @@ TEST(Animator, StateBeingFadedOutRaisesNoMoreEvents) {
     EXPECT_EQ(rec.hits[0].name, "Step") << "the state fading in fires its own";
     rig.te.Seconds(1.0f);
     for (const auto& h : rec.hits) EXPECT_NE(h.name, "Hit");
+}
+
+TEST(Animator, CrossFadeBlendsLikeATransitionAndScalesWithSpeed) {
+    Rig rig;
+    Animator& a = rig.Attach(Controller());
+    a.SetInteger("State", 1);
+    a.speed = 2;
+    a.CrossFade("Walk", 0.5f, 0, 0.5f);
+    EXPECT_EQ(a.GetNextStateInfo(0).name, "Walk");
+    EXPECT_NEAR(a.GetNextStateInfo(0).normalizedTime, 0.5f, 1e-6);
+    rig.te.Seconds(0.2f);
+    EXPECT_TRUE(a.IsInTransition(0));
+    rig.te.Seconds(0.1f);
+    EXPECT_FALSE(a.IsInTransition(0)) << "0.5 s of fade at speed 2";
+    EXPECT_EQ(a.GetCurrentStateInfo(0).name, "Walk");
 }

@@ -40,7 +40,7 @@ TEST(SkinManager, FreshStoreOwnsTheFirstFourAndWritesTheirKeys) {
         EXPECT_EQ(m.IsUnlocked(i), i < 4) << i;
         const std::string key = "skin" + std::to_string(i) + "Unlocked";
         EXPECT_EQ(PlayerPrefs::HasKey(key), i < 4) << key;
-        if (i < 4) EXPECT_EQ(PlayerPrefs::GetInt(key), 1) << key;
+        EXPECT_EQ(PlayerPrefs::GetInt(key, -1), i < 4 ? 1 : -1) << key;
     }
     EXPECT_EQ(m.SkinsRemaining(), 2);
     EXPECT_FALSE(m.NoSkinsUnlocked());

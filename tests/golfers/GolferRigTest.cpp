@@ -189,3 +189,18 @@ TEST(GolferRig, BotSwingAfterTheHeldIdlePoseStrikesOnce) {
     EXPECT_EQ(log.hits[0].state, "GolfDrive");
     EXPECT_EQ(f.animator.GetCurrentStateInfo(kBaseLayer).name, "Idle1");
 }
+
+TEST(GolferRig, NoClipPutsTheClubOrAFootIntoTheGround) {
+    Figure f;
+    const auto& layer = f.animator.controller()->layers[kBaseLayer];
+    for (const auto& state : layer.states) {
+        for (int i = 0; i <= 20; ++i) {
+            const float t = i / 20.0f;
+            f.Hold(state.name.c_str(), t);
+            for (auto bone : {bones::kClubHead, bones::kLeftFoot, bones::kRightFoot, bones::kLeftHand,
+                              bones::kRightHand}) {
+                EXPECT_GT(f.Local(bone).y, -0.03f) << state.name << " at " << t << ": " << bone;
+            }
+        }
+    }
+}

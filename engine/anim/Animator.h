@@ -23,6 +23,7 @@ struct AnimatorStateInfo {
     float length = 0;
     /// The state's own speed factor (the animator's speed is separate).
     float speed = 1;
+    /// Whether the clip wraps around.
     bool loop = false;
 
     bool IsName(std::string_view stateName) const { return name == stateName; }
@@ -46,6 +47,7 @@ public:
     /// Sentinel for Play: keep the time when the state is already playing, else start at 0.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
+    /// An animator without a controller (SetController gives it one).
     Animator() = default;
     /// Same as SetController on a fresh animator.
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -61,7 +63,8 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
-    // Parameters. Unknown names and the wrong type throw std::invalid_argument.
+    /// Parameters, read by the transitions at the next update. Unknown names and the wrong type
+    /// throw std::invalid_argument; an animator that has not woken yet throws std::logic_error.
     void SetInteger(std::string_view name, int value);
     int GetInteger(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
@@ -73,12 +76,14 @@ public:
     /// Whether a trigger is set and not yet used.
     bool GetTrigger(std::string_view name) const;
 
-    // Layers. Indices out of range throw std::out_of_range.
+    /// Number of layers of the bound controller (0 before it binds). Layer indices out of range
+    /// throw std::out_of_range in the calls below.
     int layerCount() const;
     /// Index of a layer by name, -1 when missing.
     int GetLayerIndex(std::string_view layerName) const;
     /// Weight in [0, 1] (clamped). Layer 0 always counts as 1.
     void SetLayerWeight(int layer, float weight);
+    /// Current weight of a layer.
     float GetLayerWeight(int layer) const;
 
     /// Jumps to a state at once, ending any cross-fade on that layer: `layer` -1 finds the first
@@ -95,6 +100,7 @@ public:
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     /// During a cross-fade, the state being entered; otherwise an empty info.
     AnimatorStateInfo GetNextStateInfo(int layer) const;
+    /// Whether a layer is cross-fading.
     bool IsInTransition(int layer) const;
 
     /// The bone object with this name below this object (animated or not), null when missing.

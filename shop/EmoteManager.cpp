@@ -7,6 +7,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "shop/DisplayOrder.h"
 
 namespace shop {
 
@@ -16,19 +17,6 @@ namespace {
 
 std::string UnlockKey(const char* kind, int index) {
     return kind + std::to_string(index) + "Unlocked";
-}
-
-std::map<int, int> SortedIndices(const std::vector<bool>& unlocked, int selected) {
-    std::map<int, int> order;
-    int position = 0;
-    order[position++] = selected;
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (unlocked[i] && i != selected) order[position++] = i;
-    }
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (!unlocked[i]) order[position++] = i;
-    }
-    return order;
 }
 
 }  // namespace
@@ -129,13 +117,13 @@ void EmoteManager::SetIdleIndex(int index) {
     Select(Idle(), index);
 }
 std::map<int, int> EmoteManager::GetSortedCelebrateUnlockedIndices() const {
-    return SortedIndices(celebrateUnlocked, celebrateIndex);
+    return DisplayOrder(celebrateUnlocked, celebrateIndex);
 }
 std::map<int, int> EmoteManager::GetSortedDefeatUnlockedIndices() const {
-    return SortedIndices(defeatUnlocked, defeatIndex);
+    return DisplayOrder(defeatUnlocked, defeatIndex);
 }
 std::map<int, int> EmoteManager::GetSortedIdleUnlockedIndices() const {
-    return SortedIndices(idleUnlocked, idleIndex);
+    return DisplayOrder(idleUnlocked, idleIndex);
 }
 
 void EmoteManager::UnlockAll() {

@@ -10,6 +10,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "golfers/SkinLoader.h"
+#include "shop/DisplayOrder.h"
 
 namespace shop {
 
@@ -130,16 +131,7 @@ int SkinManager::GetUnlockSkinIndex() const {
 }
 
 std::map<int, int> SkinManager::GetSortedUnlockedIndices() const {
-    std::map<int, int> order;
-    int position = 0;
-    order[position++] = skinIndex;
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (unlocked[i] && i != skinIndex) order[position++] = i;
-    }
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (!unlocked[i]) order[position++] = i;
-    }
-    return order;
+    return DisplayOrder(unlocked, skinIndex);
 }
 
 }  // namespace shop

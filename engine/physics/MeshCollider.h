@@ -27,7 +27,8 @@ struct CollisionMesh {
 };
 
 /// A collider shaped like a triangle mesh. A concave mesh may only be static or on a kinematic
-/// body; set `convex` to use its convex hull on a moving body.
+/// body; set `convex` to use its convex hull on a moving body. Collides with nothing until a
+/// mesh is set.
 class MeshCollider final : public Collider {
 public:
     const std::shared_ptr<const CollisionMesh>& mesh() const { return mesh_; }

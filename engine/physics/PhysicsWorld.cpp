@@ -242,6 +242,8 @@ void WorldImpl::AddStandalone(Collider& c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
+    // Inactive, so Bullet does not refresh its bounds every step; we do when it moves.
+    s.object->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 

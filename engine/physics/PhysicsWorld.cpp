@@ -200,7 +200,14 @@ Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childI
 
 void WorldImpl::WakeAll() {
     for (Rigidbody* b : bodies) {
-        if (b->state().body && !b->isKinematic()) b->state().body->activate(true);
+        BodyState& s = b->state();
+        if (!s.body) continue;
+        if (b->isKinematic()) {
+            s.awakeSteps = 1;
+            s.body->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            s.body->activate(true);
+        }
     }
 }
 
@@ -210,6 +217,7 @@ void WorldImpl::AddCollider(Collider& c) {
     ColliderState& s = c.state();
     if (s.world) throw std::logic_error("collider on '" + c.gameObject().name + "' is already in a world");
     s.world = this;
+    s.transform = &c.transform();
     s.appliedScale = ColliderScale(c);
     s.shape = c.CreateShape(s.appliedScale);
     s.shapeResources = c.shapeResources();
@@ -245,6 +253,7 @@ void WorldImpl::AddStandalone(Collider& c) {
     // Inactive, so Bullet does not refresh its bounds every step; we do when it moves.
     s.object->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    WakeAll();
 }
 
 void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
@@ -356,7 +365,8 @@ void WorldImpl::AddBodyToBullet(Rigidbody& b) {
     btRigidBody& rb = *s.body;
     if (b.isKinematic()) {
         rb.setMassProps(0, btVector3(0, 0, 0));
-        rb.setActivationState(DISABLE_DEACTIVATION);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        s.awakeSteps = 1;
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     } else {
@@ -497,7 +507,7 @@ void WorldImpl::RefreshJoints() {
 
 void WorldImpl::SyncCollider(Collider& c) {
     ColliderState& s = c.state();
-    const uint64_t version = c.transform().worldVersion();
+    const uint64_t version = s.transform->worldVersion();
     if (!s.shapeDirty && version == s.syncedVersion) return;
     s.syncedVersion = version;
     const Vec3 scale = ColliderScale(c);
@@ -549,7 +559,12 @@ void WorldImpl::SyncBody(Rigidbody& b) {
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
     world.updateSingleAabb(s.body.get());
-    if (!b.isKinematic()) s.body->activate(true);
+    if (b.isKinematic()) {
+        s.awakeSteps = 1;
+        s.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        s.body->activate(true);
+    }
 }
 
 void WorldImpl::Sync() {
@@ -588,6 +603,16 @@ void WorldImpl::Step(float dt) {
                 if (s.hasMoveRotation) target.setRotation(ToBt(s.moveRotation));
                 // Bullet derives the kinematic velocity from the previous to this pose.
                 rb.setWorldTransform(target);
+                rb.forceActivationState(DISABLE_DEACTIVATION);
+                s.awakeSteps = 1;
+            } else if (s.awakeSteps > 0) {
+                --s.awakeSteps;
+            } else if (rb.getActivationState() != ISLAND_SLEEPING) {
+                // Not moving this step: at rest, and Bullet need not track it.
+                rb.setLinearVelocity(btVector3(0, 0, 0));
+                rb.setAngularVelocity(btVector3(0, 0, 0));
+                rb.setInterpolationWorldTransform(rb.getWorldTransform());
+                rb.forceActivationState(ISLAND_SLEEPING);
             }
             s.pendingAcceleration = s.pendingAngularAcceleration = Vec3(0);
             continue;

@@ -43,6 +43,8 @@ struct WorldImpl;
 
 struct ColliderState {
     WorldImpl* world = nullptr;
+    /// The collider's own transform (embedded in its object, so stable).
+    const Transform* transform = nullptr;
     /// The body this collider moves with (also set for a trigger on a body).
     Rigidbody* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -70,6 +72,9 @@ struct BodyState {
     Vec3 movePosition{0};
     Quat moveRotation{1, 0, 0, 0};
     bool sleepRequested = false;
+    /// Steps a kinematic body stays tracked by Bullet without moving, so that new overlaps
+    /// around it are found.
+    int awakeSteps = 1;
 };
 
 struct JointState {

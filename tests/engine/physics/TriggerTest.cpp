@@ -131,6 +131,31 @@ TEST(Trigger, KinematicBallOnATeeInsideARingReportsEnter) {
     EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
 }
 
+TEST(Trigger, RingAppearingAroundAnIdleKinematicBallReportsEnter) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0.5f, 0, 0));
+    Body(ball).SetKinematic(true);
+    for (int i = 0; i < 20; ++i) world.Step(kStep);  // long idle on its tee
+    GameObject& ring = MakeBox(t.scene(), "ring", Vec3(0), Vec3(2), true);
+    ring.transform().SetLocalScale(Vec3(0));
+    ring.AddComponent<Recorder>().log = &log;
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    EXPECT_TRUE(log.empty());
+    ring.transform().SetLocalScale(Vec3(1));
+    world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    // Teleported out and back after idling: exit, then enter again.
+    ball.transform().SetPosition(Vec3(10, 0, 0));
+    world.Step(kStep);
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    ball.transform().SetPosition(Vec3(0.5f, 0, 0));
+    world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball", "ring>exit:ball", "ring>enter:ball"}));
+}
+
 TEST(Trigger, ScaledUpRingStartsOverlapping) {
     testing_support::TestEngine t;
     auto& world = ManualWorld(t);

@@ -198,7 +198,8 @@ Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childI
     return s.colliders[static_cast<size_t>(childIndex)];
 }
 
-void WorldImpl::WakeAll() {
+void WorldImpl::ApplyWake() {
+    wakeRequested = false;
     for (Rigidbody* b : bodies) {
         BodyState& s = b->state();
         if (!s.body) continue;
@@ -224,6 +225,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s.shapeDirty = false;
     s.syncedVersion = c.transform().worldVersion();
     colliders.push_back(&c);
+    watch.push_back({s.transform, s.syncedVersion});
     Rigidbody* body = FindLiveBody(c, this);
     s.body = body;
     if (body && !c.isTrigger()) {
@@ -286,7 +288,9 @@ void WorldImpl::RemoveCollider(Collider& c) {
     s.shape.reset();
     s.shapeResources.reset();
     s.world = nullptr;
-    std::erase(colliders, &c);
+    const auto at = std::find(colliders.begin(), colliders.end(), &c);
+    watch.erase(watch.begin() + (at - colliders.begin()));
+    colliders.erase(at);
     WakeAll();
     if (!unloading) Deliver(exits);
 }
@@ -569,11 +573,13 @@ void WorldImpl::SyncBody(Rigidbody& b) {
 
 void WorldImpl::Sync() {
     for (Rigidbody* b : bodies) SyncBody(*b);
-    if (anyShapeDirty) {
-        anyShapeDirty = false;
-        for (Collider* c : std::vector<Collider*>(colliders)) SyncCollider(*c);
-    } else {
-        for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    const bool all = anyShapeDirty;
+    anyShapeDirty = false;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (all || watch[i].transform->worldVersion() != watch[i].version) {
+            SyncCollider(*colliders[i]);
+            watch[i].version = colliders[i]->state().syncedVersion;
+        }
     }
 }
 
@@ -592,6 +598,7 @@ void WorldImpl::RefreshContactMaterials() {
 
 void WorldImpl::Step(float dt) {
     Sync();
+    if (wakeRequested) ApplyWake();
     const btVector3 g = ToBt(gravity);
     for (Rigidbody* b : bodies) {
         BodyState& s = b->state();

@@ -131,6 +131,13 @@ struct WorldImpl {
     btEmptyShape emptyShape;
 
     std::vector<Collider*> colliders;
+    /// Per entry of `colliders`: its transform and the version last synced, packed so the
+    /// per-step scan for moved colliders stays in cache.
+    struct Watch {
+        const Transform* transform;
+        uint64_t version;
+    };
+    std::vector<Watch> watch;
     std::vector<Rigidbody*> bodies;
     std::vector<CharacterJoint*> joints;
     std::map<PairKey, PairRecord> touching;
@@ -139,6 +146,7 @@ struct WorldImpl {
     bool stepping = false;
     bool unloading = false;
     bool anyShapeDirty = false;
+    bool wakeRequested = false;
 
     void AddCollider(Collider& c);
     /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered.
@@ -152,7 +160,8 @@ struct WorldImpl {
     void ReapplyKinematic(Rigidbody& b);
     void ApplyCcd(Rigidbody& b);
     void MarkShapeDirty(Collider& c);
-    void WakeAll();
+    /// Wakes every body at the start of the next step (something in the world changed).
+    void WakeAll() { wakeRequested = true; }
 
     /// Brings Bullet up to date with transforms and changed shapes (before steps and queries).
     void Sync();
@@ -169,6 +178,7 @@ private:
     void AddBodyToBullet(Rigidbody& b);
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& b);
+    void ApplyWake();
     void CollectPairs(std::map<PairKey, PairRecord>& out) const;
     void Deliver(std::vector<PendingEvent>& events);
     PendingEvent MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const;

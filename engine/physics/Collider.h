@@ -32,9 +32,9 @@ public:
     void SetTrigger(bool trigger);
 
     /// The surface material; null means the default (friction 0.6, no bounce). May be swapped
-    /// at any time; the next physics step uses the new one.
+    /// at any time; the next physics step uses the new one (also for existing contacts).
     const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
-    void SetMaterial(std::shared_ptr<PhysicMaterial> material) { material_ = std::move(material); }
+    void SetMaterial(std::shared_ptr<PhysicMaterial> material);
     /// The material in force: sharedMaterial() or the default.
     const PhysicMaterial& material() const;
 

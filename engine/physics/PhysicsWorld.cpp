@@ -263,7 +263,7 @@ void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
     RebuildBody(b);
 }
 
-void WorldImpl::RemoveCollider(Collider& c) {
+void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     ColliderState& s = c.state();
     if (s.world != this) return;
     // End its pairs first, so that handlers see a consistent world.
@@ -292,7 +292,7 @@ void WorldImpl::RemoveCollider(Collider& c) {
     watch.erase(watch.begin() + (at - colliders.begin()));
     colliders.erase(at);
     WakeAll();
-    if (!unloading) Deliver(exits);
+    if (notify && !unloading) Deliver(exits);
 }
 
 void WorldImpl::MarkShapeDirty(Collider& c) {
@@ -333,7 +333,7 @@ void WorldImpl::AddBody(Rigidbody& b) {
     RefreshJoints();
 }
 
-void WorldImpl::RemoveBody(Rigidbody& b) {
+void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
     BodyState& s = b.state();
     if (s.world != this) return;
     for (CharacterJoint* j : std::vector<CharacterJoint*>(joints)) {
@@ -353,8 +353,8 @@ void WorldImpl::RemoveBody(Rigidbody& b) {
     s.body.reset();
     s.compound.reset();
     for (Collider* c : attached) {
-        RemoveCollider(*c);
-        if (!unloading && ShouldBeLive(*c) && !c->state().world) {
+        RemoveCollider(*c, notify);
+        if (notify && !unloading && ShouldBeLive(*c) && !c->state().world) {
             PhysicsWorld::Of(c->gameObject().scene()).impl().AddCollider(*c);
         }
     }

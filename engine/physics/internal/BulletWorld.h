@@ -149,10 +149,12 @@ struct WorldImpl {
     bool wakeRequested = false;
 
     void AddCollider(Collider& c);
-    /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered.
-    void RemoveCollider(Collider& c);
+    /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered
+    /// (unless `notify` is false: a component being torn down without its hooks).
+    void RemoveCollider(Collider& c, bool notify = true);
     void AddBody(Rigidbody& b);
-    void RemoveBody(Rigidbody& b);
+    /// Takes `b` out; its colliders stay in the world as static ones when still live.
+    void RemoveBody(Rigidbody& b, bool notify = true);
     void AddJoint(CharacterJoint& j);
     void RemoveJoint(CharacterJoint& j);
     void RemoveJointConstraint(CharacterJoint& j);

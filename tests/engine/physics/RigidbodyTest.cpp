@@ -76,6 +76,13 @@ TEST(Rigidbody, ForcesOnAKinematicBodyDoNothing) {
     world.Step(kStep);
     EXPECT_LT(ball.transform().position().y, 5.0f);  // falls once dynamic, with no stored impulse
     EXPECT_LT(Body(ball).velocity().y, 0.0f);
+
+    // A strike: off the tee (kinematic) and an impulse at once.
+    Body(ball).SetKinematic(true);
+    world.Step(kStep);
+    Body(ball).SetKinematic(false);
+    Body(ball).AddForce(Vec3(0, 0, 12), ForceMode::Impulse);
+    EXPECT_EQ(Body(ball).velocity(), Vec3(0, 0, 12));
 }
 
 TEST(Rigidbody, BadInputIsRefused) {

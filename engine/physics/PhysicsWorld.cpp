@@ -476,7 +476,7 @@ void WorldImpl::RefreshJoints() {
         Rigidbody* a = j->GetComponent<Rigidbody>();
         Rigidbody* b = j->connectedBody();
         const bool aOk = a && a->state().world == this;
-        const bool bOk = !b || (b->state().world == this && b != a);
+        const bool bOk = b && b->state().world == this && b != a;
         if (s.constraint && (s.bodyA != a || s.bodyB != b || !aOk || !bOk)) RemoveJointConstraint(*j);
         if (s.constraint || !aOk || !bOk) continue;
         // Frame in A: origin at the anchor, x along the twist axis.
@@ -492,13 +492,8 @@ void WorldImpl::RefreshJoints() {
         const btTransform frameA(basis, ToBt(j->anchor * j->transform().lossyScale()));
         const btTransform poseA = a->state().body->getWorldTransform();
         btRigidBody& rbA = *a->state().body;
-        std::unique_ptr<btConeTwistConstraint> c;
-        if (b) {
-            const btTransform frameB = b->state().body->getWorldTransform().inverse() * poseA * frameA;
-            c = std::make_unique<btConeTwistConstraint>(rbA, *b->state().body, frameA, frameB);
-        } else {
-            c = std::make_unique<btConeTwistConstraint>(rbA, frameA);
-        }
+        const btTransform frameB = b->state().body->getWorldTransform().inverse() * poseA * frameA;
+        auto c = std::make_unique<btConeTwistConstraint>(rbA, *b->state().body, frameA, frameB);
         c->setLimit(j->swing1Limit * kDeg2Rad, j->swing2Limit * kDeg2Rad, j->twistLimit * kDeg2Rad);
         world.addConstraint(c.get(), true);
         s.constraint = std::move(c);

@@ -100,7 +100,14 @@ TEST(Collider, ChildCollidersMoveWithTheParentsBody) {
     wheel.transform().SetLocalPosition(Vec3(0, -0.5f, 0));
     wheel.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
     EXPECT_EQ(wheel.GetComponent<engine::SphereCollider>()->attachedRigidbody(), &rb);
+    std::vector<std::string> log;
+    cart.AddComponent<Recorder>().log = &log;  // the body's object hears its colliders' contacts
     for (int i = 0; i < 60; ++i) world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"cart>contact:ground"}));
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 10, ~0u, hit));
+    EXPECT_EQ(hit.collider, wheel.GetComponent<engine::SphereCollider>());
+    EXPECT_EQ(hit.rigidbody(), &rb);
     EXPECT_NEAR(wheel.transform().position().y, 0.25f, 0.03f);  // the wheel rests on the ground
     EXPECT_NEAR(cart.transform().position().y, 0.75f, 0.03f);
     rb.SetEnabled(false);

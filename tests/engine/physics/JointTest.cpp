@@ -54,10 +54,9 @@ TEST(CharacterJoint, RagdollBonesStayLinkedAndSwingWithinTheirLimits) {
     // Linked: each bone's top stays at the joint point.
     EXPECT_LT(glm::distance(r.Anchor(0), Vec3(0, 5, 0)), 0.05f);
     EXPECT_LT(glm::distance(r.Anchor(1), r.End(0)), 0.05f);
-    // Limited: a free bone would hang straight down; the 30° cone keeps it near sideways.
-    const Vec3 dir = glm::normalize(r.End(0) - r.Anchor(0));
-    EXPECT_LT(engine::Angle(dir, Vec3(1, 0, 0)), 45.0f);
-    EXPECT_GT(r.bones[0]->transform().position().y, 4.5f);
+    // Limited: a free bone would hang straight down; it droops to its 30° cone and stops.
+    EXPECT_NEAR(engine::Angle(r.End(0) - r.Anchor(0), Vec3(1, 0, 0)), 30.0f, 3.0f);
+    EXPECT_NEAR(engine::Angle(r.End(1) - r.Anchor(1), r.End(0) - r.Anchor(0)), 30.0f, 3.0f);
 }
 
 TEST(CharacterJoint, RemovingABoneBodyDropsItsJointsAndTheRestFalls) {
@@ -71,6 +70,18 @@ TEST(CharacterJoint, RemovingABoneBodyDropsItsJointsAndTheRestFalls) {
     EXPECT_LT(r.bones[1]->transform().position().y, y - 1.0f);
     r.bones[0]->GetComponent<engine::Rigidbody>()->SetEnabled(true);
     EXPECT_TRUE(r.bones[0]->GetComponent<CharacterJoint>()->isActive());
+}
+
+TEST(CharacterJoint, JointOfADestroyedParentBoneDoesNotPinTheBoneInTheAir) {
+    Ragdoll r;
+    for (int i = 0; i < 10; ++i) r.world.Step(kStep);
+    engine::Destroy(r.bones[0]);
+    r.t.Frame();
+    MakeBall(r.t.scene(), "newcomer", Vec3(20, 0, 0));  // any new body re-checks the joints
+    EXPECT_FALSE(r.bones[1]->GetComponent<CharacterJoint>()->isActive());
+    const float y = r.bones[1]->transform().position().y;
+    for (int i = 0; i < 20; ++i) r.world.Step(kStep);
+    EXPECT_LT(r.bones[1]->transform().position().y, y - 1.0f);
 }
 
 TEST(CharacterJoint, AnimatedBonesAreKinematicAndGoLooseTogether) {

@@ -146,7 +146,8 @@ void BM_ShotSimulation(benchmark::State& state) {
         rb.AddForce(Vec3(2, 9, 18), ForceMode::VelocityChange);
         positions.clear();
         positions.push_back(ball.transform().localPosition());
-        for (int i = 0; i < 50; ++i) {
+        const int steps = static_cast<int>(state.range(0));
+        for (int i = 0; i < steps; ++i) {
             positions.push_back(ball.transform().localPosition());
             world.Step(kStep);
         }
@@ -161,10 +162,12 @@ void BM_ShotSimulation(benchmark::State& state) {
         }
     }
     state.counters["positions"] = static_cast<double>(positions.size());
-    state.counters["final_z_m"] = positions.back().z;
-    state.SetLabel("one 50-step simulation, 1 ball in a full course");
+    state.counters["final_z_m"] = positions.empty() ? 0.0 : positions.back().z;
+    state.SetLabel(state.range(0) == 50 ? "one 50-step simulation, 1 ball in a full course"
+                                        : "spawn and removal of the ball alone");
 }
-BENCHMARK(BM_ShotSimulation)->Unit(benchmark::kMicrosecond);
+// 50 steps is the shot simulation; 0 steps isolates the cost of spawning and removing the ball.
+BENCHMARK(BM_ShotSimulation)->Arg(50)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_MatchWorldStep(benchmark::State& state) {
     Engine engine;

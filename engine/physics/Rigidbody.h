@@ -48,8 +48,9 @@ public:
     float angularDrag = 0.05f;
     /// Whether the world's gravity acts on this body; read every step. Default true.
     bool useGravity = true;
-    /// Angular speed limit, rad/s, applied after every step. Default 7.
-    float maxAngularVelocity = 7.0f;
+    /// Angular speed limit, rad/s, applied after every step. Default 50: a ball of radius
+    /// 0.1 m can still roll without slipping at 5 m/s.
+    float maxAngularVelocity = 50.0f;
     /// Speed (m/s and rad/s) below which a body may fall asleep. Default 0.02.
     float sleepThreshold = 0.02f;
 

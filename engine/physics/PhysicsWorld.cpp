@@ -653,11 +653,11 @@ void WorldImpl::Step(float dt) {
     ++steps;
 
     // Poses back to transforms, parents before children so a child's write sticks.
-    std::vector<std::pair<int, Rigidbody*>> order;
-    order.reserve(bodies.size());
-    for (Rigidbody* b : bodies) order.emplace_back(Depth(b->transform()), b);
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : order) {
+    writeOrder.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) writeOrder.push_back({Depth(bodies[i]->transform()), i});
+    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
         BodyState& s = b->state();
         btRigidBody& rb = *s.body;
         const bool moved = s.hasMovePosition || s.hasMoveRotation;

@@ -139,6 +139,8 @@ struct WorldImpl {
     };
     std::vector<Watch> watch;
     std::vector<Rigidbody*> bodies;
+    /// (hierarchy depth, index into bodies), reused every step.
+    std::vector<std::pair<int, size_t>> writeOrder;
     std::vector<CharacterJoint*> joints;
     std::map<PairKey, PairRecord> touching;
     Vec3 gravity{0, -9.81f, 0};

@@ -18,6 +18,7 @@ struct JointState;
 /// both bodies are in the same world.
 class CharacterJoint final : public Component {
 public:
+    /// A joint with no connected body yet.
     CharacterJoint();
     ~CharacterJoint() override;
 
@@ -41,9 +42,12 @@ public:
     /// Whether the joint currently links two bodies.
     bool isActive() const;
 
+    /// Engine hooks: the joint is made when enabled (once both bodies are in one world) and
+    /// removed when disabled.
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Bullet-side state (physics-internal).
     physics_internal::JointState& state() const { return *state_; }
 
 private:

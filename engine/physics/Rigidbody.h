@@ -39,6 +39,7 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 /// removing a collider of the world.
 class Rigidbody final : public Component {
 public:
+    /// A dynamic body of mass 1; it joins the world when its object is active.
     Rigidbody();
     ~Rigidbody() override;
 
@@ -95,9 +96,12 @@ public:
     /// The world this body is in, or null while disabled.
     PhysicsWorld* world() const;
 
+    /// Engine hooks: the body joins its scene's world when enabled (taking over the colliders of
+    /// its subtree) and leaves it when disabled, deactivated or destroyed.
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Bullet-side state (physics-internal).
     physics_internal::BodyState& state() const { return *state_; }
 
 private:

@@ -208,10 +208,13 @@ TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
     GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.5f, 0));
     ball.layer = engine::Layers::kBall;
     engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall);
+    // The table is engine-wide: restore it whatever happens below.
+    struct Restore {
+        ~Restore() { engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false); }
+    } restore;
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(engine::Layers::kBall, 12));
     for (int i = 0; i < 30; ++i) world.Step(kStep);
     EXPECT_LT(ball.transform().position().y, -1.0f);
-    engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false);
-    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(12, engine::Layers::kBall));
 }
 
 }  // namespace

@@ -311,7 +311,8 @@ void WorldImpl::AddBody(Rigidbody& b) {
     s.body->setUserPointer(&b);
     s.body->setUserIndex(kBodyObject);
     s.body->setDamping(0, 0);
-    s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gravity is set per body every step; no gyroscopic term (zero for a ball anyway).
+    s.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     const btTransform pose = ObjectPose(b.transform());
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);

@@ -39,6 +39,10 @@ void Scene::MoveTo(GameObject* o, Scene& target) {
     o->scene_ = &target;
     target.objects_.push_back(std::move(owned));
     if (!o->transform().parent()) target.roots_.push_back(o);
+    if (Engine::HasCurrent()) {
+        const auto& modules = Engine::Current().modules();
+        for (size_t i = 0; i < modules.size(); ++i) modules[i]->OnObjectMovedToScene(*o, *this);
+    }
     for (Transform* c : o->transform().children()) MoveTo(&c->gameObject(), target);
 }
 

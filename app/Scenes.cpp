@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/DemoScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -11,6 +12,7 @@ void RegisterScenes(engine::Engine& eng) {
         scene.CreateObject("Setup");
         engine::Log::Info("start-up: no game scene is built yet; staying in the start-up scene");
     });
+    RegisterDemoScene(eng);
 }
 
 }  // namespace swingshot

@@ -1,0 +1,41 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class ParticleSystem;
+class TrailRenderer;
+}  // namespace engine
+
+namespace swingshot {
+
+/// Flies its object along a closed-form ballistic arc, over and over: launched from `start` with
+/// `velocity` under `gravity`, landing after `flightTime`, resting for `restTime`. At each landing
+/// it plays `landingBurst`; at each launch it clears `trail`.
+class DemoBallFlight : public engine::Component {
+public:
+    engine::Vec3 start{0};
+    engine::Vec3 velocity{0, 5, 5};
+    engine::Vec3 gravity{0, -9.81f, 0};
+    /// Seconds of game clock in the air and at rest.
+    float flightTime = 2.0f;
+    float restTime = 1.0f;
+    engine::Ref<engine::ParticleSystem> landingBurst;
+    engine::Ref<engine::TrailRenderer> trail;
+
+    /// The arc's point `t` seconds after launch.
+    engine::Vec3 PointAt(float t) const;
+    /// `count` (at least 2) points evenly spread in time over the whole flight.
+    std::vector<engine::Vec3> Path(int count) const;
+
+    void Update() override;
+
+private:
+    int lastCycle_ = -1;
+    bool landed_ = false;
+};
+
+}  // namespace swingshot

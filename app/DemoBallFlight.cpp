@@ -18,8 +18,8 @@ std::vector<engine::Vec3> DemoBallFlight::Path(int count) const {
 
 void DemoBallFlight::Update() {
     const float period = flightTime + restTime;
-    const double now = engine::Time::timeAsDouble();
-    const int cycle = static_cast<int>(now / period);
+    const double now = engine::Time::timeAsDouble() + phase;
+    const int cycle = static_cast<int>(std::floor(now / period));
     const float t = static_cast<float>(now - cycle * static_cast<double>(period));
     if (cycle != lastCycle_) {
         lastCycle_ = cycle;

@@ -23,6 +23,8 @@ public:
     /// Seconds of game clock in the air and at rest.
     float flightTime = 2.0f;
     float restTime = 1.0f;
+    /// Seconds into the first cycle at game time 0 (shifts where the ball is on a given frame).
+    float phase = 0.0f;
     engine::Ref<engine::ParticleSystem> landingBurst;
     engine::Ref<engine::TrailRenderer> trail;
 

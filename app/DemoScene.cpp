@@ -41,6 +41,8 @@ const Color kWater = Color::FromBytes(0x3f, 0xc4, 0xf0);
 const Color kWaterDeep = Color::FromBytes(0x1b, 0x7f, 0xc9);
 const Color kRingOuter = Color::FromBytes(0xff, 0xc8, 0x2e);
 const Color kRingInner = Color::FromBytes(0xff, 0x5c, 0x7a);
+// Where the ball sits on its tee pad.
+const Vec3 kTee(-3.0f, 1.15f, -4.5f);
 
 GameObject& MeshObject(Scene& s, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat,
                        Vec3 pos, Transform* parent = nullptr) {
@@ -83,10 +85,10 @@ void BuildWorld(Scene& s) {
 
     GameObject& cam = s.CreateObject("Main Camera");
     cam.tag = "MainCamera";
-    cam.transform().SetPosition(Vec3(0, 8.5f, -13));
-    cam.transform().LookAt(Vec3(0, 2.0f, 7.5f));
+    cam.transform().SetPosition(Vec3(-4.0f, 11.5f, -18.5f));
+    cam.transform().LookAt(Vec3(0.2f, 1.6f, 6.0f));
     Camera& c = cam.AddComponent<Camera>();
-    c.fieldOfView = 58;
+    c.fieldOfView = 56;
 
     GameObject& sun = s.CreateObject("Sun");
     sun.transform().SetEulerAngles(Vec3(50, -35, 0));
@@ -99,25 +101,26 @@ void BuildWorld(Scene& s) {
 
     // The tee area: painted terrain with a hexagonal pad and two golfers.
     MeshObject(s, "Terrain", Meshes::Terrain(TeeTerrain()), std::make_shared<Material>(ShaderKind::Lit),
-               Vec3(-7, 0.1f, -8));
+               Vec3(-9.5f, 0.1f, -9.5f));
     MeshObject(s, "Terrain Base", Meshes::Box(Vec3(13.4f, 1.6f, 10.4f)), std::make_shared<Material>(ShaderKind::Lit, kDirt),
-               Vec3(0, -0.55f, -2.5f));
+               Vec3(-2.5f, -0.55f, -4.0f));
     GameObject& grass = s.CreateObject("Grass");
-    grass.transform().SetPosition(Vec3(-4.6f, 0.62f, -5.2f));
+    grass.transform().SetPosition(Vec3(-6.4f, 0.7f, -1.8f));
     GrassRenderer& g = grass.AddComponent<GrassRenderer>();
-    g.areaSize = Vec2(3.2f, 4.5f);
+    g.areaSize = Vec2(2.4f, 2.6f);
     g.bladeCount = 2500;
     g.bladeHeight = 0.32f;
+    g.mask = [](Vec2 p) { return glm::length(p / Vec2(1.2f, 1.3f)) < 1.0f; };
     g.material->SetColor("_Color", Color::FromBytes(0xa6, 0xe8, 0x5a));
     g.material->SetColor("_BaseColor", kGrassDark);
 
     auto padMat = std::make_shared<Material>(ShaderKind::Lit, Color::FromBytes(0xff, 0xff, 0xff));
     auto padRim = std::make_shared<Material>(ShaderKind::Lit, Color::FromBytes(0x6a, 0x7c, 0xff));
-    MeshObject(s, "Tee Pad", Meshes::HexPad(1.3f, 0.35f), padRim, Vec3(0, 1.0f, -3.2f));
-    MeshObject(s, "Tee Pad Top", Meshes::HexPad(1.1f, 0.05f), padMat, Vec3(0, 1.03f, -3.2f));
+    MeshObject(s, "Tee Pad", Meshes::HexPad(1.4f, 0.45f), padRim, kTee + Vec3(0, -0.25f, 0));
+    MeshObject(s, "Tee Pad Top", Meshes::HexPad(1.15f, 0.05f), padMat, kTee + Vec3(0, -0.22f, 0));
 
     const Color golferColors[2] = {Color::FromBytes(0xff, 0x5a, 0x4e), Color::FromBytes(0x4e, 0x8c, 0xff)};
-    const Vec3 golferPos[2] = {Vec3(-1.2f, 1.05f, -3.6f), Vec3(3.6f, 1.1f, -1.5f)};
+    const Vec3 golferPos[2] = {kTee + Vec3(-0.9f, -0.2f, -0.5f), Vec3(0.4f, 0.85f, -1.4f)};
     for (int i = 0; i < 2; ++i) {
         GameObject& golfer = s.CreateObject(i == 0 ? "Golfer Red" : "Golfer Blue");
         golfer.layer = Layers::kGolfer;
@@ -137,7 +140,7 @@ void BuildWorld(Scene& s) {
 
 void BuildGreen(Scene& s) {
     // A floating island: a dirt cone under a round green with scoring rings and a pin.
-    const Vec3 centre(0.4f, 2.2f, 10.5f);
+    const Vec3 centre(2.0f, 2.2f, 11.5f);
     GameObject& island = s.CreateObject("Green");
     island.transform().SetPosition(centre);
     MeshObject(s, "Island Rock", Meshes::Cylinder(4.2f, 2.4f, 40), std::make_shared<Material>(ShaderKind::Lit, kDirt),
@@ -181,7 +184,7 @@ void BuildGreen(Scene& s) {
 
     // Floating score text over the green.
     GameObject& score = s.CreateObject("Score Text");
-    score.transform().SetPosition(centre + Vec3(-1.6f, 3.6f, 0));
+    score.transform().SetPosition(centre + Vec3(-3.2f, 3.0f, -1.0f));
     TextMesh& text = score.AddComponent<TextMesh>();
     text.text = "+20";
     text.characterSize = 1.5f;
@@ -201,7 +204,7 @@ void BuildGreen(Scene& s) {
     outline.color = Color::FromBytes(0xff, 0x5a, 0x4e);
     BlobShadow& shadow = ball.AddComponent<BlobShadow>();
     shadow.radius = 0.45f;
-    shadow.maxDistance = 10;
+    shadow.maxDistance = 7;
     TrailRenderer& trail = ball.AddComponent<TrailRenderer>();
     trail.time = 0.7f;
     trail.startWidth = 0.42f;
@@ -209,10 +212,11 @@ void BuildGreen(Scene& s) {
     trail.startColor = Color::FromBytes(0xff, 0x7a, 0x6e, 220);
     trail.endColor = Color::FromBytes(0xff, 0xe0, 0x80, 0);
     DemoBallFlight* flight = &ball.AddComponent<DemoBallFlight>();
-    flight->start = Vec3(0, 1.35f, -3.2f);
+    flight->start = kTee;
     const Vec3 landing = centre + Vec3(0.9f, 0.2f, -1.2f);
     flight->flightTime = 2.0f;
     flight->restTime = 1.2f;
+    flight->phase = 2.65f;
     flight->velocity = (landing - flight->start - 0.5f * flight->gravity * 4.0f) / 2.0f;
     flight->trail = Ref<TrailRenderer>(&trail);
     ball.transform().SetPosition(flight->start);

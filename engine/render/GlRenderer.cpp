@@ -22,10 +22,10 @@ namespace engine {
 namespace gl {
 
 namespace {
-GLuint Compile(GLenum type, const char* body, bool gles, const char* name) {
+GLuint Compile(GLenum type, const char* body, bool gles, const char* name, const std::string& defines) {
     const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                     : "#version 330 core\n";
-    const std::string text = header + body;
+    const std::string text = header + defines + body;
     const char* src = text.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -43,9 +43,9 @@ GLuint Compile(GLenum type, const char* body, bool gles, const char* name) {
 }
 }  // namespace
 
-Program::Program(const char* vs, const char* fs, bool gles, const char* name) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, gles, name);
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, gles, name);
+Program::Program(const char* vs, const char* fs, bool gles, const char* name, const std::string& defines) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, gles, name, defines);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, gles, name, defines);
     id_ = glCreateProgram();
     glAttachShader(id_, v);
     glAttachShader(id_, f);
@@ -88,7 +88,13 @@ GLint Program::Loc(const char* name) {
 using gl::ShaderSources;
 
 GlRenderer::Impl::Impl(bool gles) {
-    mesh = gl::Program(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, gles, "mesh");
+    const char* meshNames[4] = {"lit", "unlit", "water", "tunnel"};
+    for (int m = 0; m < 4; ++m) {
+        meshModes[m] = gl::Program(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, gles, meshNames[m],
+                                   "#define MODE " + std::to_string(m) + "\n");
+        meshModes[m].Use();
+        meshModes[m].Set("uMainTex", 0);
+    }
     outline = gl::Program(ShaderSources::kOutlineVertex, ShaderSources::kOutlineFragment, gles, "outline");
     grass = gl::Program(ShaderSources::kGrassVertex, ShaderSources::kGrassFragment, gles, "grass");
     sprite = gl::Program(ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, gles, "sprite");
@@ -144,8 +150,6 @@ GlRenderer::Impl::Impl(bool gles) {
 
     sprite.Use();
     sprite.Set("uTex", 0);
-    mesh.Use();
-    mesh.Set("uMainTex", 0);
 }
 
 GlRenderer::Impl::~Impl() {
@@ -291,7 +295,6 @@ bool Visible(const Component& c, uint32_t mask) { return (mask >> (c.gameObject(
 }  // namespace
 
 void GlRenderer::Impl::DrawSky(const gl::View& v) {
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     sky.Use();
     sky.Set("uInvViewProj", glm::inverse(v.viewProj));
@@ -304,7 +307,6 @@ void GlRenderer::Impl::DrawSky(const gl::View& v) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats->drawCalls++;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool transparent) {
@@ -358,18 +360,6 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         if (decals.size() > 12) decals.resize(12);
     }
 
-    mesh.Use();
-    mesh.Set("uViewProj", v.viewProj);
-    mesh.Set("uCamPos", v.position);
-    mesh.Set("uLightDir", lightDir);
-    mesh.Set("uLightColor", Vec3(lightColor.ToVec4()));
-    mesh.Set("uAmbSky", Vec3(settings.ambientSky.ToVec4()));
-    mesh.Set("uAmbGround", Vec3(settings.ambientGround.ToVec4()));
-    mesh.Set("uFogColor", Vec3(settings.fogColor.ToVec4()));
-    mesh.Set("uFog", Vec3(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f));
-    mesh.Set("uSkyTop", Vec3(settings.skyTop.ToVec4()));
-    mesh.Set("uSkyHorizon", Vec3(settings.skyHorizon.ToVec4()));
-    mesh.Set("uTime", time);
     std::vector<Mat4> dm;
     std::vector<Vec4> dc, dp;
     for (const Decal& d : decals) {
@@ -377,10 +367,24 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         dc.push_back(d.color.ToVec4());
         dp.push_back(d.params);
     }
-    if (!decals.empty()) {
-        glUniformMatrix4fv(mesh.Loc("uDecalM"), static_cast<GLsizei>(dm.size()), GL_FALSE, &dm[0][0][0]);
-        glUniform4fv(mesh.Loc("uDecalColor"), static_cast<GLsizei>(dc.size()), &dc[0][0]);
-        glUniform4fv(mesh.Loc("uDecalParams"), static_cast<GLsizei>(dp.size()), &dp[0][0]);
+    for (gl::Program& mesh : meshModes) {
+        mesh.Use();
+        mesh.Set("uViewProj", v.viewProj);
+        mesh.Set("uCamPos", v.position);
+        mesh.Set("uLightDir", lightDir);
+        mesh.Set("uLightColor", Vec3(lightColor.ToVec4()));
+        mesh.Set("uAmbSky", Vec3(settings.ambientSky.ToVec4()));
+        mesh.Set("uAmbGround", Vec3(settings.ambientGround.ToVec4()));
+        mesh.Set("uFogColor", Vec3(settings.fogColor.ToVec4()));
+        mesh.Set("uFog", Vec3(settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f));
+        mesh.Set("uSkyTop", Vec3(settings.skyTop.ToVec4()));
+        mesh.Set("uSkyHorizon", Vec3(settings.skyHorizon.ToVec4()));
+        mesh.Set("uTime", time);
+        if (!decals.empty()) {
+            glUniformMatrix4fv(mesh.Loc("uDecalM"), static_cast<GLsizei>(dm.size()), GL_FALSE, &dm[0][0][0]);
+            glUniform4fv(mesh.Loc("uDecalColor"), static_cast<GLsizei>(dc.size()), &dc[0][0]);
+            glUniform4fv(mesh.Loc("uDecalParams"), static_cast<GLsizei>(dp.size()), &dp[0][0]);
+        }
     }
     if (transparent) {
         glEnable(GL_BLEND);
@@ -394,9 +398,6 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         const Material& mat = *r.material;
         const Mat4& model = r.transform().localToWorldMatrix();
         const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(model)));
-        mesh.Use();
-        mesh.Set("uModel", model);
-        mesh.Set("uNormalMat", normalMat);
         int mode = 0;
         switch (mat.shader()) {
             case ShaderKind::Lit: mode = 0; break;
@@ -405,7 +406,10 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             case ShaderKind::Tunnel: mode = 3; break;
             case ShaderKind::Grass: continue;  // grass materials drive GrassRenderer patches only
         }
-        mesh.Set("uMode", mode);
+        gl::Program& mesh = meshModes[mode];
+        mesh.Use();
+        mesh.Set("uModel", model);
+        mesh.Set("uNormalMat", normalMat);
         mesh.Set("uColor", mat.color());
         if (mode == 2) mesh.Set("uColor2", mat.GetColor("_DeepColor", Color(0.05f, 0.35f, 0.6f)));
         if (mode == 3) {
@@ -556,10 +560,10 @@ void GlRenderer::Impl::DrawCamera(const RenderFrame& f, const Camera& cam, int s
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (cam.clearFlags == CameraClear::Sky) DrawSky(v);
-
     DrawMeshes(f, v, false);
     DrawGrass(f, v);
+    // The sky goes in after the opaque scene so that it only shades the pixels left uncovered.
+    if (cam.clearFlags == CameraClear::Sky) DrawSky(v);
     DrawMeshes(f, v, true);
     DrawTrails(f, v);
     DrawLines(f, v);

@@ -25,7 +25,7 @@ namespace gl {
 class Program {
 public:
     Program() = default;
-    Program(const char* vs, const char* fs, bool gles, const char* name);
+    Program(const char* vs, const char* fs, bool gles, const char* name, const std::string& defines = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -96,7 +96,9 @@ struct GlRenderer::Impl {
     explicit Impl(bool gles);
     ~Impl();
 
-    gl::Program mesh, outline, grass, sprite, sky;
+    /// The mesh program built once per shading mode: lit, unlit, water, tunnel.
+    gl::Program meshModes[4];
+    gl::Program outline, grass, sprite, sky;
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, dispUbo = 0;
     std::unordered_map<uint64_t, gl::GpuMesh> meshes;
     std::unordered_map<uint64_t, gl::GpuTexture> textures;

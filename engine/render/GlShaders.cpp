@@ -24,13 +24,12 @@ void main() {
 }
 )";
 
-// Modes: 0 lit, 1 unlit, 2 water, 3 tunnel.
+// Built once per MODE: 0 lit, 1 unlit, 2 water, 3 tunnel.
 const char* ShaderSources::kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
-uniform int uMode;
 uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform vec4 uColor3;
@@ -69,7 +68,7 @@ vec3 Shade(vec3 base, vec3 n, float specular) {
     vec3 h = normalize(l + v);
     float spec = pow(max(dot(n, h), 0.0), 40.0) * specular * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    return base * (amb + uLightColor * wrap * 0.8) + uLightColor * spec + vec3(rim);
+    return base * (amb * 0.62 + uLightColor * wrap * 0.6) + uLightColor * spec + vec3(rim);
 }
 
 void main() {
@@ -77,17 +76,14 @@ void main() {
     if (!gl_FrontFacing) n = -n;
     vec4 base = uColor * vColor;
     if (uHasTex != 0) base *= texture(uMainTex, vUv);
-    if (uMode == 3) {
-        float s = fract(vUv.y * 6.0 - uTime * 1.2 + vUv.x * 3.0);
-        vec4 c = mix(uColor2, uColor3, smoothstep(0.45, 0.55, s));
-        float ends = smoothstep(0.0, 0.25, vUv.y) * (1.0 - smoothstep(0.75, 1.0, vUv.y));
-        fragColor = vec4(c.rgb, c.a * clamp(uTransparency, 0.0, 1.0) * ends);
-        return;
-    }
-    if (uMode == 1) {
-        fragColor = vec4(ApplyFog(base.rgb), base.a);
-        return;
-    }
+#if MODE == 3
+    float s = fract(vUv.y * 6.0 - uTime * 1.2 + vUv.x * 3.0);
+    vec4 c = mix(uColor2, uColor3, smoothstep(0.45, 0.55, s));
+    float ends = smoothstep(0.0, 0.25, vUv.y) * (1.0 - smoothstep(0.75, 1.0, vUv.y));
+    fragColor = vec4(c.rgb, c.a * clamp(uTransparency, 0.0, 1.0) * ends);
+#elif MODE == 1
+    fragColor = vec4(ApplyFog(base.rgb), base.a);
+#else
     float shadow = 0.0;
     for (int i = 0; i < 12; ++i) {
         if (i >= uDecalCount) break;
@@ -105,26 +101,27 @@ void main() {
             shadow = max(shadow, a);
         }
     }
-    vec3 lit;
-    if (uMode == 2) {
-        vec2 q = vWorld.xz;
-        vec3 wn = normalize(vec3(
-            0.05 * sin(q.x * 0.9 + uTime * 1.3) + 0.03 * sin(q.y * 1.7 - uTime * 1.9 + q.x * 0.4),
-            1.0,
-            0.05 * cos(q.y * 0.8 + uTime * 1.1) + 0.03 * cos(q.x * 1.5 + uTime * 1.6)));
-        vec3 v = normalize(uCamPos - vWorld);
-        float fres = pow(1.0 - max(dot(wn, v), 0.0), 4.0);
-        vec3 body = mix(uColor2.rgb, base.rgb, clamp(dot(wn, v), 0.0, 1.0));
-        vec3 sky = mix(uSkyHorizon, uSkyTop, 0.3);
-        lit = Shade(body, wn, 0.9);
-        lit = mix(lit, sky, fres * 0.6);
-        float sparkle = smoothstep(0.93, 1.0, sin(q.x * 3.1 + uTime * 2.0) * sin(q.y * 2.7 - uTime * 1.7));
-        lit += vec3(sparkle * 0.25);
-    } else {
-        lit = Shade(base.rgb, n, 0.25);
-    }
+#if MODE == 2
+    vec2 q = vWorld.xz;
+    vec3 wn = normalize(vec3(
+        0.05 * sin(q.x * 0.9 + uTime * 1.3) + 0.03 * sin(q.y * 1.7 - uTime * 1.9 + q.x * 0.4),
+        1.0,
+        0.05 * cos(q.y * 0.8 + uTime * 1.1) + 0.03 * cos(q.x * 1.5 + uTime * 1.6)));
+    vec3 v = normalize(uCamPos - vWorld);
+    float fres = pow(1.0 - max(dot(wn, v), 0.0), 4.0);
+    float near = clamp(distance(vWorld, uCamPos) / 90.0, 0.0, 1.0);
+    vec3 body = mix(base.rgb, uColor2.rgb, near * 0.7 + (1.0 - clamp(dot(wn, v), 0.0, 1.0)) * 0.3);
+    vec3 sky = mix(uSkyHorizon, uSkyTop, 0.35);
+    vec3 lit = Shade(body, wn, 0.7);
+    lit = mix(lit, sky, fres * 0.5);
+    float ripple = sin(q.x * 1.3 + q.y * 0.6 + uTime * 1.5) * sin(q.y * 1.1 - q.x * 0.4 - uTime * 1.2);
+    lit += vec3(smoothstep(0.82, 1.0, ripple) * 0.12 * (1.0 - near));
+#else
+    vec3 lit = Shade(base.rgb, n, 0.25);
+#endif
     lit *= 1.0 - shadow;
     fragColor = vec4(ApplyFog(lit), base.a);
+#endif
 }
 )";
 

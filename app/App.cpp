@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
@@ -37,6 +38,7 @@ int RunHeadless(engine::Engine& eng, const CommandLine& options) {
 int RunWindowed(engine::Engine& eng, const CommandLine& options) {
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
+    eng.AddModule(std::make_unique<engine::AudioModule>(eng));
     engine::RenderSurface surface;
     surface.drawableSize = [&platform](int& w, int& h) { platform.DrawableSize(w, h); };
     surface.present = [&platform] { platform.SwapBuffers(); };

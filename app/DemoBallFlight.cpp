@@ -1,5 +1,6 @@
 #include "app/DemoBallFlight.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -25,6 +26,7 @@ void DemoBallFlight::Update() {
         lastCycle_ = cycle;
         landed_ = false;
         if (auto* tr = trail.Get()) tr->Clear();
+        if (auto* a = launchSound.Get(); a && t < 0.1f) a->Play();
     }
     if (t < flightTime) {
         transform().SetPosition(PointAt(t));
@@ -37,6 +39,7 @@ void DemoBallFlight::Update() {
                 b->Stop();
                 b->Play();
             }
+            if (auto* a = landingSound.Get()) a->Play();
         }
     }
 }

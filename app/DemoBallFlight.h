@@ -6,6 +6,7 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class AudioSource;
 class ParticleSystem;
 class TrailRenderer;
 }  // namespace engine
@@ -14,7 +15,8 @@ namespace swingshot {
 
 /// Flies its object along a closed-form ballistic arc, over and over: launched from `start` with
 /// `velocity` under `gravity`, landing after `flightTime`, resting for `restTime`. At each landing
-/// it plays `landingBurst`; at each launch it clears `trail`.
+/// it plays `landingBurst` and `landingSound`; at each launch it clears `trail` and plays
+/// `launchSound`.
 class DemoBallFlight : public engine::Component {
 public:
     engine::Vec3 start{0};
@@ -27,6 +29,9 @@ public:
     float phase = 0.0f;
     engine::Ref<engine::ParticleSystem> landingBurst;
     engine::Ref<engine::TrailRenderer> trail;
+    /// Played at each launch and each landing, when set.
+    engine::Ref<engine::AudioSource> launchSound;
+    engine::Ref<engine::AudioSource> landingSound;
 
     /// The arc's point `t` seconds after launch.
     engine::Vec3 PointAt(float t) const;

@@ -2,6 +2,8 @@
 
 #include "app/DemoBallFlight.h"
 #include "app/DemoFloatingText.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthClips.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
@@ -220,6 +222,20 @@ void BuildGreen(Scene& s) {
     flight->velocity = (landing - flight->start - 0.5f * flight->gravity * 4.0f) / 2.0f;
     flight->trail = Ref<TrailRenderer>(&trail);
     ball.transform().SetPosition(flight->start);
+    AudioSource& strike = ball.AddComponent<AudioSource>();
+    strike.clip = SynthClips::BallStrike();
+    flight->launchSound = Ref<AudioSource>(&strike);
+    GameObject& chimeObject = s.CreateObject("Score Chime", ball.transform());
+    AudioSource& chime = chimeObject.AddComponent<AudioSource>();
+    chime.clip = SynthClips::ScoreChime();
+    flight->landingSound = Ref<AudioSource>(&chime);
+
+    GameObject& music = s.CreateObject("Music");
+    AudioSource& loop = music.AddComponent<AudioSource>();
+    loop.clip = SynthClips::BackgroundLoop();
+    loop.loop = true;
+    loop.volume = 0.5f;
+    loop.playOnAwake = true;
 
     GameObject& aim = s.CreateObject("Aim Line");
     LineRenderer& line = aim.AddComponent<LineRenderer>();

@@ -6,6 +6,7 @@
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
+#include "engine/render/GrassRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/RenderModule.h"
@@ -168,4 +169,63 @@ TEST_F(GlFixture, DecalsPaintRingsOnTheSurfaceBelowThem) {
     d.material->SetColor(Color(1, 0.8f, 0, 0));  // a highlighted ring hides its paint
     const auto after = Draw();
     EXPECT_LT(At(after, ringX, kH / 2).x, 0.35f);
+}
+
+TEST_F(GlFixture, GrassBendsAwayFromDisplacementSpheres) {
+    // A thin strip of grass seen from the side, so each column of pixels shows the blades there.
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.transform().SetPosition({0, 0.3f, -3});
+    GameObject& patch = t.Create("Grass");
+    auto& grass = patch.AddComponent<GrassRenderer>();
+    grass.areaSize = {4, 0.3f};
+    grass.bladeCount = 4000;
+    grass.bladeHeight = 0.5f;
+    grass.material->SetColor(Color(0, 1, 0));
+    grass.material->SetColor("_BaseColor", Color(0, 1, 0));
+    // 1 m at 3 m with a 60° view is 300 / 3.46 = 87 pixels; the band 0.2 to 0.45 m up in the middle.
+    auto tallGreen = [&](const std::vector<uint8_t>& px, int x0, int x1) {
+        int n = 0;
+        for (int y = kH / 2 - 8; y < kH / 2 + 13; ++y) {
+            for (int x = x0; x < x1; ++x) n += At(px, x, y).y > 0.2f ? 1 : 0;
+        }
+        return n;
+    };
+    const auto plain = Draw();
+    const int middleBefore = tallGreen(plain, kW / 2 - 15, kW / 2 + 15);
+    const int sideBefore = tallGreen(plain, 5, 35);
+
+    const Mat4 sphere = glm::translate(Mat4(1), Vec3(0, 0.3f, 0)) * glm::scale(Mat4(1), Vec3(0.6f));
+    grass.material->SetInt("_DisplacementCount", 1);
+    grass.material->SetInt("_DisplacementSphereCount", 1);
+    grass.material->SetMatrixArray("_DisplacementTransformations", {sphere});
+    grass.material->SetMatrixArray("_DisplacementTransformationsInverse", {glm::inverse(sphere)});
+    const auto bent = Draw();
+    EXPECT_GT(middleBefore, 200);
+    EXPECT_LT(tallGreen(bent, kW / 2 - 15, kW / 2 + 15), middleBefore / 2) << "blades under the sphere are pushed down and out";
+    EXPECT_NEAR(tallGreen(bent, 5, 35), sideBefore, sideBefore / 10 + 5) << "blades far from it stand as before";
+}
+
+TEST_F(GlFixture, TunnelTransparencyFadesTheEffect) {
+    MainCamera(Color(0, 0, 0));
+    GameObject& tunnel = t.Create("Tunnel");
+    auto mat = std::make_shared<Material>(ShaderKind::Tunnel);
+    mat->SetColor("_Tint", Color(1, 0, 0));
+    mat->SetColor("_Tint1", Color(1, 0.5f, 0));
+    tunnel.AddComponent<MeshRenderer>(Meshes::Tunnel(3, 40), mat);
+    auto brightness = [&] {
+        const auto px = Draw();
+        float sum = 0;
+        for (int y = 0; y < kH; y += 4) {
+            for (int x = 0; x < kW; x += 4) sum += At(px, x, y).x;
+        }
+        return sum;
+    };
+    mat->SetFloat("_Transparency", 0);
+    EXPECT_LT(brightness(), 1.0f);
+    mat->SetFloat("_Transparency", 1);
+    const float full = brightness();
+    mat->SetFloat("_Transparency", 0.5f);
+    const float half = brightness();
+    EXPECT_GT(full, 100.0f);
+    EXPECT_NEAR(half / full, 0.5f, 0.1f);
 }

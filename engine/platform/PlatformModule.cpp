@@ -114,8 +114,9 @@ PlatformModule::PlatformModule(Engine& engine, WindowSettings s) : engine_(engin
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
         Log::Info(std::string("no controller or haptic support: ") + SDL_GetError());
     }
-    bool ok = TryContext(*impl_, s, false, s.samples) || TryContext(*impl_, s, false, 0) ||
-              TryContext(*impl_, s, true, s.samples) || TryContext(*impl_, s, true, 0);
+    const bool firstEs = s.preferGles;
+    bool ok = TryContext(*impl_, s, firstEs, s.samples) || TryContext(*impl_, s, firstEs, 0) ||
+              TryContext(*impl_, s, !firstEs, s.samples) || TryContext(*impl_, s, !firstEs, 0);
     if (!ok) {
         const std::string why = SDL_GetError();
         throw std::runtime_error("cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: " + why);

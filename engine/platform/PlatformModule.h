@@ -22,6 +22,9 @@ struct WindowSettings {
     bool vsync = true;
     /// Multisample count to try first (falls back to none when the display cannot).
     int samples = 4;
+    /// Ask for OpenGL ES 3.0 straight away (what phones and browsers speak) instead of trying
+    /// desktop OpenGL 3.3 core first.
+    bool preferGles = false;
 };
 
 /// A synthetic pointer event pushed through the windowing system's own event queue, so tests

@@ -31,9 +31,11 @@ struct GlFixture : ::testing::Test {
     PlatformModule* platform = nullptr;
     RenderModule* render = nullptr;
 
-    void SetUp() override {
+    void SetUp() override { Open(false); }
+    void Open(bool gles) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         WindowSettings ws;
+        ws.preferGles = gles;
         ws.width = kW;
         ws.height = kH;
         ws.samples = 0;
@@ -84,6 +86,21 @@ struct GlFixture : ::testing::Test {
 };
 
 }  // namespace
+
+/// The same checks on an OpenGL ES 3.0 context: the shaders build for both.
+struct GlesFixture : GlFixture {
+    void SetUp() override { Open(true); }
+};
+
+TEST_F(GlesFixture, TheShadersBuildAndDrawOnOpenGlEs) {
+    ASSERT_TRUE(platform->gles());
+    EXPECT_NE(render->renderer().DescribeContext().find("OpenGL ES"), std::string::npos);
+    MainCamera(Color(0, 0, 1));
+    Box({0, 0, 5}, Color(1, 0, 0));
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 0, 0}, "the box");
+    ExpectColor(px, 3, 3, {0, 0, 1}, "the background");
+}
 
 TEST_F(GlFixture, DrawsMeshesWhereTheCameraSeesThemUnmirrored) {
     MainCamera(Color(0, 0, 1));

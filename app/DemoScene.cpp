@@ -92,6 +92,13 @@ void BuildWorld(Scene& s) {
     Camera& c = cam.AddComponent<Camera>();
     c.fieldOfView = 56;
 
+    // Soft clouds low over the far water.
+    auto cloud = std::make_shared<Material>(ShaderKind::Unlit, Color(1, 1, 1));
+    const Vec3 clouds[] = {{-14, 6, 78}, {-4, 8, 86}, {22, 5, 72}, {32, 7, 80}};
+    for (const Vec3& p : clouds) {
+        MeshObject(s, "Cloud", Meshes::Sphere(6, 16, 10), cloud, p).transform().SetLocalScale(Vec3(1.7f, 0.6f, 0.8f));
+    }
+
     GameObject& sun = s.CreateObject("Sun");
     sun.transform().SetEulerAngles(Vec3(50, -35, 0));
     sun.AddComponent<Light>().intensity = 1.05f;

@@ -296,6 +296,7 @@ bool Visible(const Component& c, uint32_t mask) { return (mask >> (c.gameObject(
 
 void GlRenderer::Impl::DrawSky(const gl::View& v) {
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
     sky.Use();
     sky.Set("uInvViewProj", glm::inverse(v.viewProj));
     sky.Set("uSkyTop", Vec3(settings.skyTop.ToVec4()));
@@ -307,6 +308,7 @@ void GlRenderer::Impl::DrawSky(const gl::View& v) {
     glDrawArrays(GL_TRIANGLES, 0, 3);
     stats->drawCalls++;
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool transparent) {

@@ -246,3 +246,18 @@ TEST_F(GlFixture, TunnelTransparencyFadesTheEffect) {
     EXPECT_GT(full, 100.0f);
     EXPECT_NEAR(half / full, 0.5f, 0.1f);
 }
+
+TEST_F(GlFixture, TheSkyIsAGradientFromBelowThroughTheHorizonToTheTop) {
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.clearFlags = CameraClear::Sky;
+    RenderSettings& env = RenderSettings::Of(t.scene());
+    env.skyTop = Color(0, 0, 1);
+    env.skyHorizon = Color(1, 1, 1);
+    env.skyBottom = Color(0, 1, 0);
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 1, 1}, "the horizon straight ahead");
+    ExpectColor(px, kW / 2, 2, {0, 1, 0}, "30° below the horizon");
+    const Vec4 top = At(px, kW / 2, kH - 2);
+    EXPECT_LT(top.x, 0.5f) << "30° up the sky has turned towards its top colour";
+    EXPECT_GT(top.z, 0.9f);
+}

@@ -38,6 +38,7 @@ public:
     /// Throws std::logic_error on a device that is not a loopback one.
     std::vector<int16_t> RenderLoopback(int frames);
 
+    /// Library objects behind this interface; defined in the source file.
     struct Impl;
 
 private:

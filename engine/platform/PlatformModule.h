@@ -66,6 +66,7 @@ public:
     /// renderer) can outlive this module during shutdown.
     std::shared_ptr<void> KeepAlive() const { return impl_; }
 
+    /// Library objects behind this interface; defined in the source file.
     struct Impl;
 
 private:

@@ -46,6 +46,7 @@ public:
     std::string DescribeContext() const;
     const RenderStats& stats() const { return stats_; }
 
+    /// Library objects behind this interface; defined in the source file.
     struct Impl;
 
 private:

@@ -66,9 +66,9 @@ vec3 Shade(vec3 base, vec3 n, float specular) {
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * specular * step(0.0, ndl);
+    float highlight = pow(max(dot(n, h), 0.0), 40.0) * specular * step(0.0, ndl);
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    return base * (amb * 0.62 + uLightColor * wrap * 0.6) + uLightColor * spec + vec3(rim);
+    return base * (amb * 0.62 + uLightColor * wrap * 0.6) + uLightColor * highlight + vec3(rim);
 }
 
 void main() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -23,6 +24,11 @@ public:
 
     /// The settings of `scene`, created with defaults on first use.
     static RenderSettings& Of(Scene& scene);
+    /// Expires with the scene, so tweens of these settings end quietly when it unloads.
+    const LifeToken& Life() const { return life_; }
+
+private:
+    LifeToken life_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTweens.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "support/TestEngine.h"
@@ -93,4 +95,34 @@ TEST(Material, PropertiesByNameWithFallbacks) {
     m.SetMatrixArray("_DisplacementTransformations", std::vector<Mat4>(100, Mat4(1)));
     ASSERT_NE(m.GetMatrixArray("_DisplacementTransformations"), nullptr);
     EXPECT_EQ(m.GetMatrixArray("_DisplacementTransformations")->size(), 100u);
+}
+
+TEST(RenderTweens, FogEndAnimatesAndStopsWithItsScene) {
+    testing_support::TestEngine t;
+    t.engine().scenes().Register("Match", [](Scene&) {});
+    t.engine().scenes().Register("Menu", [](Scene&) {});
+    t.engine().scenes().LoadScene("Match");
+    t.Frame();
+    RenderSettings& fog = RenderSettings::Of(t.scene());
+    fog.fogEndDistance = 600;
+    Tweens::FogEnd(fog, 100, 1.0f)->SetEase(Ease::Linear);
+    t.Seconds(0.5f);
+    EXPECT_NEAR(fog.fogEndDistance, 350, 10);
+    t.Seconds(0.6f);
+    EXPECT_FLOAT_EQ(fog.fogEndDistance, 100);
+
+    Tweens::FogEnd(fog, 600, 1.0f);
+    t.Frame();
+    t.engine().scenes().LoadScene("Menu");  // the settings die with the scene; the tween must not touch them
+    t.Seconds(1.5f);
+    EXPECT_EQ(t.engine().tweens().ActiveCount(), 0u);
+}
+
+TEST(RenderTweens, MaterialFloatFadesAProperty) {
+    testing_support::TestEngine t;
+    auto m = std::make_shared<Material>(ShaderKind::Tunnel);
+    m->SetFloat("_Transparency", 0);
+    Tweens::MaterialFloat(m, "_Transparency", 1, 0.33f);
+    t.Seconds(0.4f);
+    EXPECT_FLOAT_EQ(m->GetFloat("_Transparency"), 1);
 }

@@ -26,7 +26,7 @@ void ParticleSystem::Emit(int count) {
     const float scale = std::max(t.lossyScale().x, 1e-4f);
     for (int n = 0; n < count && static_cast<int>(particles_.size()) < maxParticles; ++n) {
         Particle p;
-        Vec3 dir, offset(0);
+        Vec3 dir(0, 1, 0), offset(0);
         switch (shape) {
             case ParticleShape::Sphere: {
                 const float z = random_.Range(-1.0f, 1.0f), a = random_.Range(0.0f, 2 * kPi);

@@ -15,6 +15,7 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/TrailRenderer.h"
@@ -318,6 +319,26 @@ TextLabel& Label(GameObject& o, const char* text, float size, Color color) {
     return t;
 }
 
+/// A portrait of the player's golfer: a camera rig far from the course draws a copy into a
+/// 256 × 256 texture, which the HUD shows.
+std::shared_ptr<RenderTexture> BuildPortraitRig(Scene& s) {
+    GameObject& rig = s.CreateObject("Portrait Rig");
+    rig.transform().SetPosition(Vec3(-100, 0, 0));
+    GameObject& figure = s.CreateObject("Figure", rig.transform());
+    figure.transform().SetLocalPosition(Vec3(0, -1.3f, 3.0f));
+    MeshObject(s, "Body", Meshes::Capsule(0.38f, 1.3f), std::make_shared<Material>(ShaderKind::Lit, Color::FromBytes(0xff, 0x5a, 0x4e)),
+               Vec3(0, 0.65f, 0), &figure.transform());
+    MeshObject(s, "Head", Meshes::Sphere(0.3f), std::make_shared<Material>(ShaderKind::Lit, Color::FromBytes(0xff, 0xd6, 0xb0)),
+               Vec3(0, 1.55f, 0), &figure.transform());
+    GameObject& camObject = s.CreateObject("Portrait Camera", rig.transform());
+    Camera& cam = camObject.AddComponent<Camera>();
+    cam.fieldOfView = 30;
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = Color::FromBytes(0xff, 0xe8, 0x9a);
+    cam.targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
+    return cam.targetTexture;
+}
+
 void BuildHud(Scene& s) {
     GameObject& root = s.CreateObject("HUD");
     root.layer = Layers::kUI;
@@ -332,7 +353,12 @@ void BuildHud(Scene& s) {
     barImg.cornerRadius = 26;
     GameObject& round = UiRect(s, "Round Text", bar.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0));
     Label(round, "回合1/3", 44, Color::White());
-    GameObject& left = UiRect(s, "Remaining Text", bar.transform(), Vec2(0, 0), Vec2(0, 1), Vec2(22, 0), Vec2(140, 0),
+    GameObject& portrait = UiRect(s, "Portrait", bar.transform(), Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(12, 0),
+                                  Vec2(66, 66), Vec2(0, 0.5f));
+    Image& face = portrait.AddComponent<Image>();
+    face.sprite = BuildPortraitRig(s);
+    face.cornerRadius = 33;
+    GameObject& left = UiRect(s, "Remaining Text", bar.transform(), Vec2(0, 0), Vec2(0, 1), Vec2(86, 0), Vec2(100, 0),
                               Vec2(0, 0.5f));
     Label(left, "8剩余", 30, Color::FromBytes(0xff, 0xe0, 0x6a)).align = TextAlign::Left;
     GameObject& meter = UiRect(s, "Power Meter", bar.transform(), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-28, 0),
@@ -347,9 +373,9 @@ void BuildHud(Scene& s) {
 
     GameObject& button = UiRect(s, "Play Button", rt, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 70), Vec2(260, 96),
                                 Vec2(0.5f, 0));
-    Image& face = button.AddComponent<Image>();
-    face.color = Color::FromBytes(0x45, 0xc9, 0x3d);
-    face.cornerRadius = 48;
+    Image& buttonFace = button.AddComponent<Image>();
+    buttonFace.color = Color::FromBytes(0x45, 0xc9, 0x3d);
+    buttonFace.cornerRadius = 48;
     button.AddComponent<Button>();
     GameObject& caption = UiRect(s, "Caption", button.transform(), Vec2(0), Vec2(1), Vec2(0, 4), Vec2(0));
     TextLabel& cap = Label(caption, "PLAY", 46, Color::White());

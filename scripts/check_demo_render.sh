@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders DemoScene in a 540x960 window under Xvfb (or SDL's offscreen driver when there is no
 # xvfb-run) and checks the read-back frame: sky, water, green and ring colours where the demo puts
-# them, text pixels in the top bar, and a frame that is not blank.
+# them, the HUD portrait drawn through a render texture, text pixels in the top bar, and a frame
+# that is not blank.
 #
 # usage: scripts/check_demo_render.sh [path/to/swingshot] [output.png]
 set -euo pipefail
@@ -53,6 +54,8 @@ check "inner scoring ring"     10x6+240+398   'r > 220 && g < 170 && b > 100 && 
 check "sand on the terrain"    30x30+440+680  'r > 200 && g > 180 && b > 100 && b < 190 && r > b + 50'
 check "fairway on the terrain" 40x40+150+870  'g > r + 60 && g > b + 100'
 check "top bar"                40x20+380+70   'b > r + 60 && b > g + 40 && r < 120'
+check "portrait background (render texture)" 6x6+36+40 'r > 230 && g > 200 && b < 190 && b > 100'
+check "portrait golfer (render texture)"     10x8+56+76 'r > 170 && g < 110 && b < 110'
 
 # Text: the bar's title ("回合1/3") leaves bright glyph pixels on the dark bar.
 bright=$(convert "$OUT" -crop 240x50+150+35 +repage -colorspace gray -threshold 90% -format "%[fx:mean]" info:)

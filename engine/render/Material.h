@@ -41,6 +41,7 @@ public:
     /// Draw both sides of every triangle.
     bool doubleSided = false;
 
+    /// Sets a property by name, replacing any value it had.
     void SetFloat(std::string_view name, float v) { Set(name, v); }
     void SetInt(std::string_view name, int v) { Set(name, v); }
     void SetColor(std::string_view name, Color v) { Set(name, v); }

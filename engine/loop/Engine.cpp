@@ -93,6 +93,8 @@ void Engine::Step(float frameSeconds) {
     gCurrent = this;
     scenes_.ApplyPending(*this);
     for (auto& m : modules_) m->OnFrameBegin();
+    // Network I/O and room notifications run here, so every handler sees them on the main thread.
+    roomService_->Poll();
 
     clock_.frameCount += 1;
     clock_.unscaledDeltaTime = frameSeconds;

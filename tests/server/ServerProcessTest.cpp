@@ -1,0 +1,63 @@
+#include "RoomTestSupport.h"
+#include "server/ServerConfig.h"
+
+namespace room_tests {
+namespace {
+
+class Process : public RoomServerTest {};
+
+TEST_F(Process, ServesHealthAndMetricsOnTheWebSocketPort) {
+    Client& a = Connected("a");
+    a->JoinRandomOrCreateRoom(engine::MatchmakingMode::FillRoom, {2, true});
+    ASSERT_TRUE(PumpUntil([&] { return a->InRoom(); }));
+    const std::string health = HttpGet(server->port(), "/healthz");
+    EXPECT_NE(health.find("200 OK"), std::string::npos);
+    EXPECT_NE(health.find("\r\n\r\nok\n"), std::string::npos);
+    EXPECT_EQ(Metric(server->port(), "swingshot_rooms_connections"), 1);
+    EXPECT_EQ(Metric(server->port(), "swingshot_rooms_rooms"), 1);
+    EXPECT_GE(Metric(server->port(), "swingshot_rooms_messages_in_total"), 2);
+    EXPECT_GE(Metric(server->port(), "swingshot_rooms_messages_out_total"), 2);
+    EXPECT_EQ(Metric(server->port(), "swingshot_rooms_refusals_total"), 0);
+    EXPECT_NE(HttpGet(server->port(), "/nothing").find("404"), std::string::npos);
+}
+
+TEST_F(Process, SigtermDisconnectsClientsWithACauseAndExitsCleanly) {
+    Client& a = Connected("a");
+    a->JoinRandomOrCreateRoom(engine::MatchmakingMode::FillRoom, {2, true});
+    ASSERT_TRUE(PumpUntil([&] { return a->InRoom(); }));
+    ::kill(server->pid(), SIGTERM);
+    ASSERT_TRUE(PumpUntil([&] { return a->State() == engine::ClientState::Disconnected; }));
+    EXPECT_EQ(a.recorder.lastCause, engine::DisconnectCause::RefusedByServer);
+    EXPECT_EQ(server->Stop(std::chrono::seconds(5)), 0);
+    const std::string log = server->Log();
+    EXPECT_NE(log.find("\"event\":\"shutting_down\""), std::string::npos);
+    EXPECT_NE(log.find("\"event\":\"stopped\""), std::string::npos);
+}
+
+TEST(ServerConfig, FlagsOverrideTheEnvironment) {
+    const auto env = [](const char* name) -> const char* {
+        if (std::string(name) == "SWINGSHOT_ROOMS_PORT") return "9000";
+        if (std::string(name) == "SWINGSHOT_ROOMS_REGION") return "eu";
+        return nullptr;
+    };
+    const auto r = rooms::ParseServerConfig({"--port", "9100", "--player-ttl-ms=500"}, env);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.config.port, 9100);
+    EXPECT_EQ(r.config.region, "eu");
+    EXPECT_EQ(r.config.playerTtlMs, 500);
+    EXPECT_EQ(r.config.bindAddress, "127.0.0.1");
+}
+
+TEST(ServerConfig, BadValuesAreErrorsThatNameTheOption) {
+    const auto none = [](const char*) -> const char* { return nullptr; };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--port", "70000"}, {"--region", "eu west"}, {"--bogus"}, {"--rate-limit"},
+          {"--max-message-bytes", "100000"}, {"--log-level", "loud"}}) {
+        const auto r = rooms::ParseServerConfig(args, none);
+        EXPECT_FALSE(r.error.empty()) << args[0];
+        EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
+    }
+}
+
+}  // namespace
+}  // namespace room_tests

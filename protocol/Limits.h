@@ -6,8 +6,11 @@ namespace protocol {
 /// Version of the wire protocol; a client speaking another version is refused at hello.
 inline constexpr int kProtocolVersion = 1;
 
-/// Largest WebSocket message either side accepts, in bytes.
+/// Largest message either side accepts, in bytes.
 inline constexpr size_t kMaxMessageBytes = 4096;
+/// Largest WebSocket message from the server: several messages, one per line ('\n' never occurs
+/// inside an encoded message).
+inline constexpr size_t kMaxServerFrameBytes = 16 * 1024;
 /// Room names: 1 to 32 characters of [A-Za-z0-9_-].
 inline constexpr size_t kMaxRoomNameBytes = 32;
 /// Nicknames: valid UTF-8 without control characters, at most 32 code points.

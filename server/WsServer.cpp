@@ -31,6 +31,9 @@ using tcp = net::ip::tcp;
 
 namespace {
 
+/// Largest WebSocket message the server sends (a batch of queued messages, one per line).
+constexpr size_t kMaxBatchBytes = 16 * 1024;
+
 struct Connection : std::enable_shared_from_this<Connection> {
     Connection(SessionId id_, beast::tcp_stream&& stream, size_t queueLimit_)
         : id(id_), ws(std::move(stream)), queueLimit(queueLimit_) {}
@@ -45,6 +48,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
     bool closing = false;
     bool dead = false;
     std::string closeReason;
+    std::string batch;
+    size_t inFlight = 0;
 
     /// Drops the TCP connection at once; the reader then ends and reports the close.
     void Kill() {
@@ -75,14 +80,29 @@ struct Connection : std::enable_shared_from_this<Connection> {
         }
         writing = true;
         ws.text(true);
-        ws.async_write(net::buffer(*queue.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+        // Whatever queued up while the last write was in flight goes out as one WebSocket message,
+        // one message per line: under load this saves a frame and a system call per message.
+        inFlight = 1;
+        const std::string* out = queue.front().get();
+        if (queue.size() > 1) {
+            batch = *queue.front();
+            while (inFlight < queue.size() && batch.size() + 1 + queue[inFlight]->size() <= kMaxBatchBytes) {
+                batch += '\n';
+                batch += *queue[inFlight];
+                ++inFlight;
+            }
+            out = &batch;
+        }
+        ws.async_write(net::buffer(*out), [self = shared_from_this()](beast::error_code ec, size_t) {
             if (self->dead) return;
             if (ec) {
                 self->Kill();
                 return;
             }
-            self->queuedBytes -= self->queue.front()->size();
-            self->queue.pop_front();
+            for (size_t i = 0; i < self->inFlight; ++i) {
+                self->queuedBytes -= self->queue.front()->size();
+                self->queue.pop_front();
+            }
             self->WriteNext();
         });
     }

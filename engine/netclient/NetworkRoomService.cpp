@@ -114,11 +114,11 @@ bool NetworkRoomService::StartConnection(const std::string& address, bool rejoin
     state_ = ClientState::Connecting;
     socket_ = std::make_unique<WsClient>(
         *reactor_, WsClient::Callbacks{[this] { OnSocketOpen(); },
-                                       [this](std::string_view text) { OnSocketMessage(text); },
+                                       [this](std::string_view text) { OnSocketFrame(text); },
                                        [this](const std::string& reason, bool wasOpen) {
                                            OnSocketClosed(reason, wasOpen);
                                        }});
-    socket_->Connect(host, port, tuning_.connectTimeoutMs, protocol::kMaxMessageBytes * 16);
+    socket_->Connect(host, port, tuning_.connectTimeoutMs, protocol::kMaxServerFrameBytes);
     return true;
 }
 
@@ -344,8 +344,18 @@ bool NetworkRoomService::OnlineDestroy(int32_t objectId) {
 
 // ---- incoming ---------------------------------------------------------------------------------
 
-void NetworkRoomService::OnSocketMessage(std::string_view text) {
+void NetworkRoomService::OnSocketFrame(std::string_view frame) {
     lastReceive_ = LocalSeconds();
+    // The server batches queued messages into one frame, one message per line.
+    while (!frame.empty()) {
+        const size_t nl = frame.find('\n');
+        OnSocketMessage(frame.substr(0, nl));
+        if (nl == std::string_view::npos) break;
+        frame.remove_prefix(nl + 1);
+    }
+}
+
+void NetworkRoomService::OnSocketMessage(std::string_view text) {
     protocol::Decoded<protocol::ServerMessage> d = protocol::DecodeServerMessage(text);
     if (!d.ok()) {
         Log::Error("room service: bad message from the server: " + d.error);

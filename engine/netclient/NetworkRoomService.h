@@ -64,6 +64,7 @@ protected:
 private:
     bool StartConnection(const std::string& address, bool rejoin);
     void OnSocketOpen();
+    void OnSocketFrame(std::string_view frame);
     void OnSocketMessage(std::string_view text);
     void OnSocketClosed(const std::string& reason, bool wasOpen);
     bool SendEncoded(std::string text, const char* what);

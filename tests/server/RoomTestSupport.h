@@ -249,7 +249,11 @@ struct RawClient {
     RawClient(int port, engine::NetReactor& reactor)
         : socket(reactor, engine::WsClient::Callbacks{
                               [this] { open = true; },
-                              [this](std::string_view t) { messages.push_back(nlohmann::json::parse(t)); },
+                              [this](std::string_view frame) {
+                                  std::string line;
+                                  std::istringstream in{std::string(frame)};
+                                  while (std::getline(in, line)) messages.push_back(nlohmann::json::parse(line));
+                              },
                               [this](const std::string& reason, bool) {
                                   closed = true;
                                   closeReason = reason;

@@ -20,9 +20,13 @@ protected:
     }
     /// The pair still exchanges remote calls.
     void ExpectPairStillWorks() {
-        const size_t before = b->recorder.calls.size();
+        const auto pings = [&] {
+            return std::count_if(b->recorder.calls.begin(), b->recorder.calls.end(),
+                                 [](const Recorder::Call& c) { return c.method == "Ping"; });
+        };
+        const auto before = pings();
         ASSERT_TRUE((*a)->RemoteCall(kSpawner, "Ping", engine::RpcTarget::Others, {}));
-        EXPECT_TRUE(PumpUntil([&] { return b->recorder.calls.size() == before + 1; }));
+        EXPECT_TRUE(PumpUntil([&] { return pings() == before + 1; }));
         EXPECT_TRUE((*a)->InRoom());
         EXPECT_TRUE((*b)->InRoom());
     }
@@ -134,6 +138,53 @@ TEST_F(Abuse, ASilentConnectionIsClosedAfterTheHelloTimeout) {
     ASSERT_TRUE(PumpUntil([&] { return r.closed; }, std::chrono::seconds(6)));
     ASSERT_NE(r.Last("refused"), nullptr);
     EXPECT_EQ((*r.Last("refused"))["code"], "HelloTimeout");
+}
+
+}  // namespace
+}  // namespace room_tests
+
+namespace room_tests {
+namespace {
+
+TEST_F(Abuse, ATextFrameThatIsNotUtf8ClosesOnlyThatConnection) {
+    RawClient& r = WelcomedRaw();
+    r.Send("{\"t\":\"nick\",\"nick\":\"\xC3\x28\"}");
+    ASSERT_TRUE(PumpUntil([&] { return r.closed; }));
+    ExpectPairStillWorks();
+}
+
+/// A server that never drops a silent peer by heartbeat, so only the send queue can catch it.
+class SlowReader : public Abuse {
+protected:
+    std::vector<std::string> ServerArgs() override {
+        return {"--rate-limit", "100000", "--rate-burst", "100000", "--heartbeat-timeout-ms", "60000",
+                "--send-queue-bytes", "65536"};
+    }
+};
+
+TEST_F(SlowReader, AClientThatStopsReadingIsCutOffWhenItsQueueFills) {
+    const std::string log = "/tmp/swingshot-probe-slow-" + std::to_string(::getpid()) + ".log";
+    const pid_t probe = ServerProcess::Spawn(
+        {SWINGSHOT_BINARY_DIR "/server/swingshot-probe", "--room", "calm", "--players", "3", "--stay", "--timeout",
+         "30", "--nickname", "slow"},
+        "/dev/null", log, {"SWINGSHOT_ROOMS_REGIONS=local=" + server->address()});
+    ASSERT_TRUE(PumpUntil([&] { return (*a)->CurrentRoom()->PlayerCount() == 3; }, std::chrono::seconds(10)));
+    ::kill(probe, SIGSTOP);
+    // Large remote calls to the room until the stopped reader's kernel buffers and queue are full.
+    std::vector<engine::NetValue> args(14, std::string(250, 'x'));
+    bool cut = false;
+    for (int burst = 0; burst < 100 && !cut; ++burst) {
+        for (int i = 0; i < 20; ++i) ASSERT_TRUE((*a)->RemoteCall(kSpawner, "Bulk", engine::RpcTarget::Others, args));
+        PumpFor(std::chrono::milliseconds(20));
+        cut = a->recorder.Saw("playerLeft");
+    }
+    ::kill(probe, SIGKILL);
+    ::waitpid(probe, nullptr, 0);
+    std::remove(log.c_str());
+    ASSERT_TRUE(cut) << "the stopped reader was never cut off";
+    EXPECT_EQ(a->recorder.left.back().nickname, "slow");
+    EXPECT_NE(server->Log().find("SendQueueFull"), std::string::npos);
+    ExpectPairStillWorks();
 }
 
 }  // namespace

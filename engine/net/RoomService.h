@@ -33,7 +33,8 @@ public:
     virtual bool ConnectUsingSettings(const RoomServiceSettings& settings) = 0;
     /// The app's configured settings.
     virtual const RoomServiceSettings& settings() const = 0;
-    /// The game version sent to the server; takes effect at the next connect.
+    /// The game version sent to the server in the hello, which goes out once the socket opens: set
+    /// right after ConnectUsingSettings it still applies to that connection.
     virtual void SetGameVersion(std::string_view version) = 0;
     virtual const std::string& gameVersion() const = 0;
     /// The local player's nickname, visible to others in a room.

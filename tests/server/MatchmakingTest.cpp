@@ -141,8 +141,10 @@ TEST_F(Matchmaking, CreatingATakenNameFails) {
 }
 
 TEST_F(Matchmaking, AnotherGameVersionIsRefusedWithAClearCause) {
-    Client& old = NewClient("old", "0.9");
+    Client& old = NewClient("old");
+    // The start-up order: connect first, then set the version.
     ASSERT_TRUE(old->ConnectUsingSettings());
+    old->SetGameVersion("0.9");
     ASSERT_TRUE(PumpUntil([&] { return old.recorder.lastCause != engine::DisconnectCause::None; }));
     EXPECT_EQ(old.recorder.lastCause, engine::DisconnectCause::GameVersionMismatch);
     EXPECT_FALSE(old.recorder.Saw("connectedToMaster"));

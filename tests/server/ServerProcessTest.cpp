@@ -61,3 +61,43 @@ TEST(ServerConfig, BadValuesAreErrorsThatNameTheOption) {
 
 }  // namespace
 }  // namespace room_tests
+
+namespace room_tests {
+namespace {
+
+TEST(RunScript, TwoProbeProcessesMeetThroughTheLocalServerItStarts) {
+    const int port = 20000 + ::getpid() % 20000;
+    const std::string script = SWINGSHOT_SOURCE_DIR "/scripts/rooms.sh";
+    const std::string probe = SWINGSHOT_BINARY_DIR "/server/swingshot-probe";
+    const std::vector<std::string> env = {"SWINGSHOT_ROOMS_PORT=" + std::to_string(port),
+                                          "SWINGSHOT_BUILD_DIR=" SWINGSHOT_BINARY_DIR,
+                                          "SWINGSHOT_ROOMS_LOG=/dev/null"};
+    ASSERT_EQ(std::getenv("SWINGSHOT_ROOMS_REGIONS"), nullptr);
+    const std::string outA = "/tmp/swingshot-meet-a-" + std::to_string(::getpid());
+    const std::string outB = "/tmp/swingshot-meet-b-" + std::to_string(::getpid());
+    const pid_t a = ServerProcess::Spawn({"/bin/bash", script, probe, "--nickname", "a", "--timeout", "15"},
+                                         "/dev/null", outA, env);
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < deadline && HttpGet(port, "/healthz").find("200 OK") == std::string::npos) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const pid_t b = ServerProcess::Spawn({"/bin/bash", script, probe, "--nickname", "b", "--timeout", "15"},
+                                         "/dev/null", outB, env);
+    int statusA = 0, statusB = 0;
+    ::waitpid(b, &statusB, 0);
+    ::waitpid(a, &statusA, 0);
+    std::ifstream inA(outA), inB(outB);
+    const std::string logA((std::istreambuf_iterator<char>(inA)), {});
+    const std::string logB((std::istreambuf_iterator<char>(inB)), {});
+    std::remove(outA.c_str());
+    std::remove(outB.c_str());
+    EXPECT_TRUE(WIFEXITED(statusA) && WEXITSTATUS(statusA) == 0) << logA;
+    EXPECT_TRUE(WIFEXITED(statusB) && WEXITSTATUS(statusB) == 0) << logB;
+    EXPECT_NE(logA.find("hello from b"), std::string::npos) << logA;
+    EXPECT_NE(logB.find("hello from a"), std::string::npos) << logB;
+    // The script stops the server it started.
+    EXPECT_EQ(HttpGet(port, "/healthz"), "");
+}
+
+}  // namespace
+}  // namespace room_tests

@@ -35,11 +35,12 @@ namespace {
 constexpr size_t kMaxBatchBytes = 16 * 1024;
 
 struct Connection : std::enable_shared_from_this<Connection> {
-    Connection(SessionId id_, beast::tcp_stream&& stream, size_t queueLimit_)
-        : id(id_), ws(std::move(stream)), queueLimit(queueLimit_) {}
+    Connection(SessionId id_, tcp::socket&& socket, size_t queueLimit_)
+        : id(id_), ws(std::move(socket)), queueLimit(queueLimit_) {}
 
     SessionId id;
-    websocket::stream<beast::tcp_stream> ws;
+    // A plain socket underneath: the WebSocket layer keeps its own timeouts.
+    websocket::stream<tcp::socket> ws;
     size_t queueLimit;
     std::deque<std::shared_ptr<const std::string>> queue;
     size_t queuedBytes = 0;
@@ -58,8 +59,8 @@ struct Connection : std::enable_shared_from_this<Connection> {
         queue.clear();
         queuedBytes = 0;
         beast::error_code ec;
-        beast::get_lowest_layer(ws).socket().shutdown(tcp::socket::shutdown_both, ec);
-        beast::get_lowest_layer(ws).socket().close(ec);
+        ws.next_layer().shutdown(tcp::socket::shutdown_both, ec);
+        ws.next_layer().close(ec);
     }
 
     /// Returns false when the queue limit would be passed (the caller cuts the client off).
@@ -244,8 +245,8 @@ struct WsServer::Impl : Outbox {
         }
         if (stopping) co_return;
         const SessionId id = nextId++;
-        auto conn = std::make_shared<Connection>(id, std::move(stream), config.sendQueueBytes);
-        beast::get_lowest_layer(conn->ws).expires_never();
+        stream.expires_never();
+        auto conn = std::make_shared<Connection>(id, stream.release_socket(), config.sendQueueBytes);
         websocket::stream_base::timeout timeouts{};
         timeouts.handshake_timeout = std::chrono::milliseconds(config.helloTimeoutMs);
         timeouts.idle_timeout = std::chrono::milliseconds(config.heartbeatTimeoutMs);

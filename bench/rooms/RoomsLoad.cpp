@@ -42,6 +42,10 @@ const SteadyClock::time_point kStart = SteadyClock::now();
 int32_t MicrosNow() {
     return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - kStart).count());
 }
+// Calls sent and calls received over all threads, for the drain at the end of the traffic.
+std::atomic<uint64_t> gSent{0};
+std::atomic<uint64_t> gReceived{0};
+
 double SecondsNow() { return std::chrono::duration<double>(SteadyClock::now() - kStart).count(); }
 
 struct Options {
@@ -169,6 +173,7 @@ struct Player : engine::RoomServiceListener, engine::NetworkObjectHandler {
     }
     void OnRemoteCall(const std::string&, const std::vector<engine::NetValue>& args, int sender) override {
         ++received;
+        gReceived.fetch_add(1, std::memory_order_relaxed);
         if (sender == service->LocalPlayer().actorNumber && !args.empty()) {
             if (const auto* t = std::get_if<int32_t>(&args[0])) rtts->push_back((MicrosNow() - *t) / 1000.0f);
         }
@@ -334,13 +339,14 @@ int main(int argc, char** argv) {
                 if (p.service->InRoom()) {
                     p.service->RemoteCall(kObject, "Load", engine::RpcTarget::All, {MicrosNow(), int32_t(p.sent)});
                     ++p.sent;
+                    gSent.fetch_add(1, std::memory_order_relaxed);
                 }
                 due.emplace(t + 1.0 / o.rate, i);
             }
             s.Pump(1);
         }
-        // Drain the calls still in flight.
-        s.PumpUntil([] { return false; }, 0.5);
+        // Drain the calls still in flight: each call reaches its sender and its partner.
+        s.PumpUntil([] { return gReceived.load() >= 2 * gSent.load(); }, 5);
         sync.arrive_and_wait();
     };
 

@@ -34,6 +34,24 @@ TEST_F(Process, SigtermDisconnectsClientsWithACauseAndExitsCleanly) {
     EXPECT_NE(log.find("\"event\":\"stopped\""), std::string::npos);
 }
 
+TEST_F(Process, AClientNoticesAFrozenServerWithinTheRejoinBudget) {
+    Client& a = Connected("a");
+    a->JoinRandomOrCreateRoom(engine::MatchmakingMode::FillRoom, {2, true});
+    ASSERT_TRUE(PumpUntil([&] { return a->InRoom(); }));
+    ::kill(server->pid(), SIGSTOP);
+    const auto stopped = Clock::now();
+    const bool noticed = PumpUntil([&] { return a->State() == engine::ClientState::Disconnected; },
+                                   std::chrono::seconds(8));
+    const auto after = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - stopped);
+    ::kill(server->pid(), SIGCONT);
+    ASSERT_TRUE(noticed);
+    EXPECT_EQ(a.recorder.lastCause, engine::DisconnectCause::Timeout);
+    // Four seconds of silence, well inside the ten-second budget for the rejoin that follows.
+    EXPECT_LT(after.count(), 6000);
+    ASSERT_TRUE(a->ReconnectAndRejoin());
+    ASSERT_TRUE(PumpUntil([&] { return a->InRoom(); }));
+}
+
 TEST(ServerConfig, FlagsOverrideTheEnvironment) {
     const auto env = [](const char* name) -> const char* {
         if (std::string(name) == "SWINGSHOT_ROOMS_PORT") return "9000";

@@ -15,6 +15,9 @@ if [ -z "$BUILD_DIR" ]; then
   if [ "$SANITIZE" = ON ]; then BUILD_DIR=build-asan; else BUILD_DIR=build; fi
 fi
 
+# Let ccache reuse objects built against the precompiled headers.
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+
 BENCH=ON
 if [ "$SANITIZE" = ON ]; then BENCH=OFF; fi
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
+#include "match/HeadlessMatch.h"
 
 namespace swingshot {
 
@@ -21,6 +22,15 @@ int RunApp(const CommandLine& options) {
     if (!options.headless) {
         std::cerr << "swingshot: this build has no window layer yet; run with --headless\n";
         return 2;
+    }
+    if (options.match) {
+        try {
+            // A bot match leaves the player's own record alone unless a data directory is named.
+            return RunHeadlessMatch(options.seed.value_or(1), options.dataDir, std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "swingshot: " << e.what() << "\n";
+            return 1;
+        }
     }
     try {
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), ResolveDataDir(options.dataDir)});

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
+#include "match/GameScene.h"
 
 namespace swingshot {
 
@@ -11,6 +12,7 @@ void RegisterScenes(engine::Engine& eng) {
         scene.CreateObject("Setup");
         engine::Log::Info("start-up: no game scene is built yet; staying in the start-up scene");
     });
+    RegisterMatchScenes(eng);
 }
 
 }  // namespace swingshot

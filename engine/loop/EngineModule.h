@@ -2,6 +2,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 
 /// An engine subsystem (physics, rendering, audio, network) plugged into the frame loop.
@@ -17,6 +18,9 @@ public:
     virtual void OnRender() {}
     /// A scene is about to be destroyed (its objects still exist).
     virtual void OnSceneUnloading(Scene& /*scene*/) {}
+    /// `object` now belongs to another scene (re-parented across scenes or kept across loads);
+    /// called once per moved object, parents before children.
+    virtual void OnObjectMovedToScene(GameObject& /*object*/, Scene& /*from*/) {}
 };
 
 }  // namespace engine

@@ -39,6 +39,9 @@ void Scene::MoveTo(GameObject* o, Scene& target) {
     o->scene_ = &target;
     target.objects_.push_back(std::move(owned));
     if (!o->transform().parent()) target.roots_.push_back(o);
+    if (Engine::HasCurrent()) {
+        for (auto& m : Engine::Current().modules()) m->OnObjectMovedToScene(*o, *this);
+    }
     for (Transform* c : o->transform().children()) MoveTo(&c->gameObject(), target);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+/// A capsule along one local axis: total `height` metres end to end (caps included) and
+/// `radius` metres, around `center`. A height below twice the radius gives a sphere.
+class CapsuleCollider final : public Collider {
+public:
+    /// Axis of the capsule: 0 = x, 1 = y (default), 2 = z.
+    int direction() const { return direction_; }
+    void SetDirection(int axis);
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+    float height() const { return height_; }
+    void SetHeight(float height);
+    const Vec3& center() const { return center_; }
+    void SetCenter(const Vec3& center);
+
+    std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
+    Vec3 shapeCenter() const override { return center_; }
+
+private:
+    int direction_ = 1;
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
+    Vec3 center_{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletWorld.h"
+
+namespace engine {
+
+using namespace physics_internal;
+
+namespace {
+uint64_t gNextSerial = 1;
+}
+
+Collider::Collider() : serial_(gNextSerial++), state_(std::make_unique<ColliderState>()) {}
+
+Collider::~Collider() {
+    if (state_->world) state_->world->RemoveCollider(*this);
+}
+
+void Collider::SetTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    WorldImpl* w = state_->world;
+    if (w) w->RemoveCollider(*this);
+    isTrigger_ = trigger;
+    if (w && ShouldBeLive(*this) && !state_->world) PhysicsWorld::Of(gameObject().scene()).impl().AddCollider(*this);
+}
+
+const PhysicMaterial& Collider::material() const {
+    static const PhysicMaterial kDefault;
+    return material_ ? *material_ : kDefault;
+}
+
+Rigidbody* Collider::attachedRigidbody() const { return state_->world ? state_->body : nullptr; }
+
+PhysicsWorld* Collider::world() const { return state_->world ? &state_->world->owner : nullptr; }
+
+void Collider::OnEnable() {
+    if (!state_->world) PhysicsWorld::Of(gameObject().scene()).impl().AddCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (state_->world) state_->world->RemoveCollider(*this);
+}
+
+void Collider::ShapeChanged() {
+    if (state_->world) state_->world->MarkShapeDirty(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,892 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/internal/BulletWorld.h"
+
+namespace engine {
+
+using namespace physics_internal;
+
+namespace physics_internal {
+
+namespace {
+
+// Contacts this close (metres) still count as touching, so a resting body does not flicker
+// between enter and exit.
+constexpr float kContactOffset = 0.01f;
+// Below this sliding speed (m/s) at a contact point, static friction applies.
+constexpr float kStaticFrictionSpeed = 0.05f;
+// Ray length used for "no limit", metres; Bullet loses precision on longer rays.
+constexpr float kMaxRayLength = 1.0e5f;
+
+struct Side {
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr;
+    bool trigger = false;
+    bool dynamic = false;
+    int layer = 0;
+};
+
+Side Describe(const btCollisionObject* o) {
+    Side s;
+    if (o->getUserIndex() == kColliderObject) {
+        s.collider = static_cast<Collider*>(o->getUserPointer());
+        s.body = s.collider->state().body;
+        s.trigger = s.collider->isTrigger();
+        s.layer = s.collider->gameObject().layer;
+    } else if (o->getUserIndex() == kBodyObject) {
+        s.body = static_cast<Rigidbody*>(o->getUserPointer());
+        s.dynamic = !s.body->isKinematic();
+        s.layer = s.body->gameObject().layer;
+    }
+    return s;
+}
+
+bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) {
+    const Side sa = Describe(a);
+    const Side sb = Describe(b);
+    if (!sa.collider && !sa.body) return false;
+    if (!sb.collider && !sb.body) return false;
+    if (sa.body && sa.body == sb.body) return false;
+    if ((Physics::GetLayerCollisionMask(sa.layer) & (1u << (sb.layer & 31))) == 0) return false;
+    // Triggers need a body on one side; solid contacts need something that moves by itself.
+    if (sa.trigger || sb.trigger) return sa.body || sb.body;
+    return sa.dynamic || sb.dynamic;
+}
+
+struct FilterCallback final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        return ShouldCollide(static_cast<const btCollisionObject*>(p0->m_clientObject),
+                             static_cast<const btCollisionObject*>(p1->m_clientObject));
+    }
+};
+
+void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    // Layers can change after a pair was made: check again every step and drop stale points.
+    if (!ShouldCollide(a, b)) {
+        if (pair.m_algorithm) {
+            btManifoldArray manifolds;
+            pair.m_algorithm->getAllContactManifolds(manifolds);
+            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+        }
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                  const btCollisionObjectWrapper* w1, int, int index1) {
+    Collider* c0 = WorldImpl::ResolveCollider(w0->getCollisionObject(), index0);
+    Collider* c1 = WorldImpl::ResolveCollider(w1->getCollisionObject(), index1);
+    if (c0 && c1) CombineMaterials(cp, w0->getCollisionObject(), w1->getCollisionObject(), *c0, *c1);
+    return true;
+}
+
+struct InstallContactCallback {
+    InstallContactCallback() { gContactAddedCallback = &ContactAdded; }
+};
+
+Vec3 PointVelocity(const btCollisionObject* o, const btVector3& worldPoint) {
+    if (const btRigidBody* rb = btRigidBody::upcast(o)) {
+        return FromBt(rb->getVelocityInLocalPoint(worldPoint - rb->getCenterOfMassPosition()));
+    }
+    return Vec3(0);
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+    return d;
+}
+
+bool NearlyEqual(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-6f))); }
+
+}  // namespace
+
+bool ShouldBeLive(const Component& c) {
+    return c.isActiveAndEnabled() && !c.gameObject().destroyPending();
+}
+
+Rigidbody* FindLiveBody(const Collider& c, const WorldImpl* world) {
+    for (const Transform* t = &c.transform(); t; t = t->parent()) {
+        // A disabled body does not hold its colliders; an outer one may.
+        Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>();
+        if (rb && world && rb->state().world == world) return rb;
+    }
+    return nullptr;
+}
+
+btTransform ObjectPose(const Transform& t) { return btTransform(ToBt(t.rotation()), ToBt(t.position())); }
+
+Vec3 ColliderScale(const Collider& c) {
+    if (!c.usesScale()) return Vec3(1);
+    return c.transform().lossyScale();
+}
+
+btTransform ColliderWorldPose(const Collider& c) {
+    const Transform& t = c.transform();
+    if (!c.usesScale()) return btTransform(btQuaternion::getIdentity(), ToBt(t.position() + c.shapeCenter()));
+    const Vec3 offset = t.rotation() * (c.shapeCenter() * t.lossyScale());
+    return btTransform(ToBt(t.rotation()), ToBt(t.position() + offset));
+}
+
+void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const Collider& ca,
+                      const Collider& cb) {
+    const PhysicMaterial& ma = ca.material();
+    const PhysicMaterial& mb = cb.material();
+    const btVector3 p = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
+    const Vec3 rel = PointVelocity(a, p) - PointVelocity(b, p);
+    const Vec3 n = FromBt(cp.m_normalWorldOnB);
+    const Vec3 tangential = rel - n * glm::dot(rel, n);
+    const bool sliding = glm::length(tangential) >= kStaticFrictionSpeed;
+    cp.m_combinedFriction = CombinePhysicMaterialValues(sliding ? ma.dynamicFriction : ma.staticFriction,
+                                                        ma.frictionCombine,
+                                                        sliding ? mb.dynamicFriction : mb.staticFriction,
+                                                        mb.frictionCombine);
+    cp.m_combinedRestitution = CombinePhysicMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness,
+                                                           mb.bounceCombine);
+}
+
+void DynamicsWorld::createPredictiveContacts(btScalar) {
+    // Speculative contacts absorb a bounce when the gap at the start of the step is positive;
+    // continuous bodies rely on the swept motion clamp instead.
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+    impl_.RefreshContactMaterials();
+    btDiscreteDynamicsWorld::solveConstraints(info);
+}
+
+WorldImpl::WorldImpl(PhysicsWorld& o)
+    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config, *this) {
+    static InstallContactCallback installed;
+    filter = std::make_unique<FilterCallback>();
+    world.getPairCache()->setOverlapFilterCallback(filter.get());
+    dispatcher.setNearCallback(&NearCallback);
+    world.setGravity(ToBt(gravity));
+    // Static colliders update their bounds when they move; no need to refresh all every step.
+    world.setForceUpdateAllAabbs(false);
+    world.getSolverInfo().m_restitutionVelocityThreshold = owner.bounceThreshold;
+}
+
+WorldImpl::~WorldImpl() {
+    // Objects are destroyed before scene services, so everything should be gone; detach what
+    // remains so Bullet never points at freed memory.
+    unloading = true;
+    while (!joints.empty()) RemoveJoint(*joints.back());
+    while (!bodies.empty()) RemoveBody(*bodies.back());
+    while (!colliders.empty()) RemoveCollider(*colliders.back());
+}
+
+Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childIndex) {
+    if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
+    if (object->getUserIndex() != kBodyObject) return nullptr;
+    const BodyState& s = static_cast<Rigidbody*>(object->getUserPointer())->state();
+    if (s.colliders.empty()) return nullptr;
+    if (s.direct || childIndex < 0 || childIndex >= static_cast<int>(s.colliders.size())) return s.colliders[0];
+    return s.colliders[static_cast<size_t>(childIndex)];
+}
+
+void WorldImpl::WakeAll() {
+    for (Rigidbody* b : bodies) {
+        if (b->state().body && !b->isKinematic()) b->state().body->activate(true);
+    }
+}
+
+// ---- colliders ---------------------------------------------------------------------------
+
+void WorldImpl::AddCollider(Collider& c) {
+    ColliderState& s = c.state();
+    if (s.world) throw std::logic_error("collider on '" + c.gameObject().name + "' is already in a world");
+    s.world = this;
+    s.appliedScale = ColliderScale(c);
+    s.shape = c.CreateShape(s.appliedScale);
+    s.shapeResources = c.shapeResources();
+    s.shapeDirty = false;
+    s.syncedVersion = c.transform().worldVersion();
+    colliders.push_back(&c);
+    Rigidbody* body = FindLiveBody(c, this);
+    s.body = body;
+    if (body && !c.isTrigger()) {
+        if (!c.supportsDynamicBody() && !body->isKinematic()) {
+            Log::Error("collider on '" + c.gameObject().name +
+                       "' cannot move with a non-kinematic body (concave mesh or terrain); it stays static");
+            s.body = nullptr;
+            AddStandalone(c);
+            return;
+        }
+        AttachToBody(c, *body);
+    } else {
+        AddStandalone(c);
+    }
+}
+
+void WorldImpl::AddStandalone(Collider& c) {
+    ColliderState& s = c.state();
+    s.object = std::make_unique<btCollisionObject>();
+    s.object->setCollisionShape(s.shape.get());
+    s.object->setWorldTransform(ColliderWorldPose(c));
+    s.object->setUserPointer(&c);
+    s.object->setUserIndex(kColliderObject);
+    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    s.object->setCollisionFlags(flags);
+    world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
+    b.state().colliders.push_back(&c);
+    RebuildBody(b);
+}
+
+void WorldImpl::RemoveCollider(Collider& c) {
+    ColliderState& s = c.state();
+    if (s.world != this) return;
+    // End its pairs first, so that handlers see a consistent world.
+    std::vector<PendingEvent> exits;
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->second.a.Unchecked() == &c || it->second.b.Unchecked() == &c) {
+            if (it->second.trigger) exits.push_back(MakeEvent(PendingEvent::TriggerExit, it->first, it->second));
+            it = touching.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (s.object) {
+        world.removeCollisionObject(s.object.get());
+        s.object.reset();
+    } else if (s.body) {
+        auto& list = s.body->state().colliders;
+        std::erase(list, &c);
+        RebuildBody(*s.body);
+    }
+    s.body = nullptr;
+    s.shape.reset();
+    s.shapeResources.reset();
+    s.world = nullptr;
+    std::erase(colliders, &c);
+    WakeAll();
+    if (!unloading) Deliver(exits);
+}
+
+void WorldImpl::MarkShapeDirty(Collider& c) {
+    c.state().shapeDirty = true;
+    anyShapeDirty = true;
+}
+
+// ---- bodies --------------------------------------------------------------------------------
+
+void WorldImpl::AddBody(Rigidbody& b) {
+    BodyState& s = b.state();
+    if (s.world) throw std::logic_error("rigid body on '" + b.gameObject().name + "' is already in a world");
+    s.world = this;
+    bodies.push_back(&b);
+    s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+    s.body->setUserPointer(&b);
+    s.body->setUserIndex(kBodyObject);
+    s.body->setDamping(0, 0);
+    s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const btTransform pose = ObjectPose(b.transform());
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    s.syncedVersion = b.transform().worldVersion();
+    // Colliders of this subtree that were static (or on an outer body) now move with it.
+    std::vector<Collider*> adopt;
+    for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>()) {
+        if (c->state().world == this && FindLiveBody(*c, this) == &b && c->state().body != &b) adopt.push_back(c);
+    }
+    AddBodyToBullet(b);
+    if (!b.isKinematic()) {
+        s.body->setLinearVelocity(ToBt(s.velocity));
+        s.body->setAngularVelocity(ToBt(s.angularVelocity));
+    }
+    for (Collider* c : adopt) {
+        RemoveCollider(*c);
+        if (ShouldBeLive(*c)) AddCollider(*c);
+    }
+    RefreshJoints();
+}
+
+void WorldImpl::RemoveBody(Rigidbody& b) {
+    BodyState& s = b.state();
+    if (s.world != this) return;
+    for (CharacterJoint* j : std::vector<CharacterJoint*>(joints)) {
+        if (j->state().bodyA == &b || j->state().bodyB == &b) RemoveJointConstraint(*j);
+    }
+    s.velocity = FromBt(s.body->getLinearVelocity());
+    s.angularVelocity = FromBt(s.body->getAngularVelocity());
+    world.removeRigidBody(s.body.get());
+    std::erase(bodies, &b);
+    // Detach before the colliders go back in, so they do not attach to this body again.
+    s.world = nullptr;
+    std::vector<Collider*> attached;
+    for (Collider* c : colliders) {
+        if (c->state().body == &b) attached.push_back(c);
+    }
+    s.colliders.clear();
+    s.body.reset();
+    s.compound.reset();
+    for (Collider* c : attached) {
+        RemoveCollider(*c);
+        if (!unloading && ShouldBeLive(*c) && !c->state().world) {
+            PhysicsWorld::Of(c->gameObject().scene()).impl().AddCollider(*c);
+        }
+    }
+    WakeAll();
+    RefreshJoints();
+}
+
+void WorldImpl::RemoveBodyFromBullet(Rigidbody& b) { world.removeRigidBody(b.state().body.get()); }
+
+void WorldImpl::AddBodyToBullet(Rigidbody& b) {
+    BodyState& s = b.state();
+    btRigidBody& rb = *s.body;
+    if (b.isKinematic()) {
+        rb.setMassProps(0, btVector3(0, 0, 0));
+        rb.setActivationState(DISABLE_DEACTIVATION);
+        rb.setLinearVelocity(btVector3(0, 0, 0));
+        rb.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        btVector3 inertia(0, 0, 0);
+        if (s.colliders.empty()) {
+            // No shape: inertia of a solid sphere of radius 0.5 so the body can still turn.
+            const btScalar i = 0.4f * b.mass() * 0.25f;
+            inertia = btVector3(i, i, i);
+        } else {
+            rb.getCollisionShape()->calculateLocalInertia(b.mass(), inertia);
+        }
+        rb.setMassProps(b.mass(), inertia);
+        rb.forceActivationState(ACTIVE_TAG);
+        rb.setDeactivationTime(0);
+    }
+    // setMassProps(0) marks the body static; a kinematic body must not be, or Bullet never
+    // derives its velocity from its moves.
+    int flags = (rb.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (b.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rb.setCollisionFlags(flags);
+    rb.updateInertiaTensor();
+    ApplyCcd(b);
+    world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+}
+
+void WorldImpl::ApplyCcd(Rigidbody& b) {
+    btRigidBody& rb = *b.state().body;
+    if (b.collisionDetectionMode() == CollisionDetectionMode::Continuous && !b.state().colliders.empty()) {
+        btVector3 lo, hi;
+        rb.getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+        const btVector3 half = (hi - lo) * 0.5f;
+        const btScalar r = std::max(btScalar(1e-3f), std::min(half.x(), std::min(half.y(), half.z())));
+        rb.setCcdMotionThreshold(r * 0.5f);
+        rb.setCcdSweptSphereRadius(r * 0.9f);
+    } else {
+        rb.setCcdMotionThreshold(0);
+        rb.setCcdSweptSphereRadius(0);
+    }
+}
+
+void WorldImpl::RebuildBody(Rigidbody& b) {
+    BodyState& s = b.state();
+    if (!s.body) return;
+    const btVector3 v = s.body->getLinearVelocity();
+    const btVector3 w = s.body->getAngularVelocity();
+    if (s.body->isInWorld()) RemoveBodyFromBullet(b);
+    s.compound.reset();
+    s.direct = false;
+    if (s.colliders.empty()) {
+        s.body->setCollisionShape(&emptyShape);
+    } else if (s.colliders.size() == 1 && &s.colliders[0]->gameObject() == &b.gameObject() &&
+               s.colliders[0]->shapeCenter() == Vec3(0)) {
+        s.direct = true;
+        s.body->setCollisionShape(s.colliders[0]->state().shape.get());
+    } else {
+        s.compound = std::make_unique<btCompoundShape>(false, static_cast<int>(s.colliders.size()));
+        const btTransform inv = ObjectPose(b.transform()).inverse();
+        for (Collider* c : s.colliders) s.compound->addChildShape(inv * ColliderWorldPose(*c), c->state().shape.get());
+        s.body->setCollisionShape(s.compound.get());
+    }
+    AddBodyToBullet(b);
+    if (!b.isKinematic()) {
+        s.body->setLinearVelocity(v);
+        s.body->setAngularVelocity(w);
+    }
+}
+
+void WorldImpl::ReapplyKinematic(Rigidbody& b) {
+    BodyState& s = b.state();
+    if (!s.body) return;
+    RemoveBodyFromBullet(b);
+    AddBodyToBullet(b);
+}
+
+// ---- joints --------------------------------------------------------------------------------
+
+void WorldImpl::AddJoint(CharacterJoint& j) {
+    if (j.state().world) throw std::logic_error("joint on '" + j.gameObject().name + "' is already in a world");
+    j.state().world = this;
+    joints.push_back(&j);
+    RefreshJoints();
+}
+
+void WorldImpl::RemoveJoint(CharacterJoint& j) {
+    if (j.state().world != this) return;
+    RemoveJointConstraint(j);
+    std::erase(joints, &j);
+    j.state().world = nullptr;
+}
+
+void WorldImpl::RemoveJointConstraint(CharacterJoint& j) {
+    JointState& s = j.state();
+    if (!s.constraint) return;
+    world.removeConstraint(s.constraint.get());
+    s.constraint.reset();
+    s.bodyA = s.bodyB = nullptr;
+}
+
+void WorldImpl::RefreshJoints() {
+    for (CharacterJoint* j : joints) {
+        JointState& s = j->state();
+        Rigidbody* a = j->GetComponent<Rigidbody>();
+        Rigidbody* b = j->connectedBody();
+        const bool aOk = a && a->state().world == this;
+        const bool bOk = !b || (b->state().world == this && b != a);
+        if (s.constraint && (s.bodyA != a || s.bodyB != b || !aOk || !bOk)) RemoveJointConstraint(*j);
+        if (s.constraint || !aOk || !bOk) continue;
+        // Frame in A: origin at the anchor, x along the twist axis.
+        const Vec3 x = SafeNormalize(j->axis);
+        if (x == Vec3(0)) {
+            Log::Error("CharacterJoint on '" + j->gameObject().name + "': axis is zero; joint not created");
+            continue;
+        }
+        const Vec3 helper = std::abs(x.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+        const Vec3 z = glm::normalize(glm::cross(x, helper));
+        const Vec3 y = glm::cross(z, x);
+        btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+        const btTransform frameA(basis, ToBt(j->anchor * j->transform().lossyScale()));
+        const btTransform poseA = a->state().body->getWorldTransform();
+        btRigidBody& rbA = *a->state().body;
+        std::unique_ptr<btConeTwistConstraint> c;
+        if (b) {
+            const btTransform frameB = b->state().body->getWorldTransform().inverse() * poseA * frameA;
+            c = std::make_unique<btConeTwistConstraint>(rbA, *b->state().body, frameA, frameB);
+        } else {
+            c = std::make_unique<btConeTwistConstraint>(rbA, frameA);
+        }
+        c->setLimit(j->swing1Limit * kDeg2Rad, j->swing2Limit * kDeg2Rad, j->twistLimit * kDeg2Rad);
+        world.addConstraint(c.get(), true);
+        s.constraint = std::move(c);
+        s.bodyA = a;
+        s.bodyB = b;
+    }
+}
+
+// ---- stepping ------------------------------------------------------------------------------
+
+void WorldImpl::SyncCollider(Collider& c) {
+    ColliderState& s = c.state();
+    const uint64_t version = c.transform().worldVersion();
+    if (!s.shapeDirty && version == s.syncedVersion) return;
+    s.syncedVersion = version;
+    const Vec3 scale = ColliderScale(c);
+    const bool rebuild = s.shapeDirty || !NearlyEqual(scale, s.appliedScale);
+    s.shapeDirty = false;
+    if (rebuild) {
+        s.appliedScale = scale;
+        // The old shape (and what it points into) stays alive until Bullet no longer uses it.
+        std::unique_ptr<btCollisionShape> oldShape = std::move(s.shape);
+        std::shared_ptr<const void> oldResources = std::move(s.shapeResources);
+        if (s.object) {
+            world.removeCollisionObject(s.object.get());
+            s.shape = c.CreateShape(scale);
+            s.shapeResources = c.shapeResources();
+            s.object->setCollisionShape(s.shape.get());
+            s.object->setWorldTransform(ColliderWorldPose(c));
+            world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            WakeAll();
+        } else if (s.body) {
+            s.shape = c.CreateShape(scale);
+            s.shapeResources = c.shapeResources();
+            RebuildBody(*s.body);
+        }
+        return;
+    }
+    if (s.object) {
+        s.object->setWorldTransform(ColliderWorldPose(c));
+        world.updateSingleAabb(s.object.get());
+        WakeAll();
+    } else if (s.body && s.body->state().compound) {
+        BodyState& bs = s.body->state();
+        const auto it = std::find(bs.colliders.begin(), bs.colliders.end(), &c);
+        const int index = static_cast<int>(it - bs.colliders.begin());
+        const btTransform local = ObjectPose(s.body->transform()).inverse() * ColliderWorldPose(c);
+        const btTransform& old = bs.compound->getChildTransform(index);
+        if (!(local.getOrigin() - old.getOrigin()).fuzzyZero() || local.getRotation().angleShortestPath(old.getRotation()) > 1e-5f) {
+            bs.compound->updateChildTransform(index, local, true);
+        }
+    }
+}
+
+void WorldImpl::SyncBody(Rigidbody& b) {
+    BodyState& s = b.state();
+    const uint64_t version = b.transform().worldVersion();
+    if (version == s.syncedVersion) return;
+    s.syncedVersion = version;
+    // Moved from code: a teleport, with no velocity from the jump.
+    const btTransform pose = ObjectPose(b.transform());
+    s.body->setWorldTransform(pose);
+    s.body->setInterpolationWorldTransform(pose);
+    world.updateSingleAabb(s.body.get());
+    if (!b.isKinematic()) s.body->activate(true);
+}
+
+void WorldImpl::Sync() {
+    for (Rigidbody* b : bodies) SyncBody(*b);
+    if (anyShapeDirty) {
+        anyShapeDirty = false;
+        for (Collider* c : std::vector<Collider*>(colliders)) SyncCollider(*c);
+    } else {
+        for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    }
+}
+
+void WorldImpl::RefreshContactMaterials() {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            btManifoldPoint& p = m->getContactPoint(k);
+            Collider* a = ResolveCollider(m->getBody0(), p.m_index0);
+            Collider* b = ResolveCollider(m->getBody1(), p.m_index1);
+            if (a && b) CombineMaterials(p, m->getBody0(), m->getBody1(), *a, *b);
+        }
+    }
+}
+
+void WorldImpl::Step(float dt) {
+    Sync();
+    const btVector3 g = ToBt(gravity);
+    for (Rigidbody* b : bodies) {
+        BodyState& s = b->state();
+        btRigidBody& rb = *s.body;
+        if (b->isKinematic()) {
+            if (s.hasMovePosition || s.hasMoveRotation) {
+                btTransform target = rb.getWorldTransform();
+                if (s.hasMovePosition) target.setOrigin(ToBt(s.movePosition));
+                if (s.hasMoveRotation) target.setRotation(ToBt(s.moveRotation));
+                // Bullet derives the kinematic velocity from the previous to this pose.
+                rb.setWorldTransform(target);
+            }
+            s.pendingAcceleration = s.pendingAngularAcceleration = Vec3(0);
+            continue;
+        }
+        if (s.hasMovePosition || s.hasMoveRotation) {
+            btTransform target = rb.getWorldTransform();
+            if (s.hasMovePosition) target.setOrigin(ToBt(s.movePosition));
+            if (s.hasMoveRotation) target.setRotation(ToBt(s.moveRotation));
+            rb.setWorldTransform(target);
+            rb.setInterpolationWorldTransform(target);
+            world.updateSingleAabb(&rb);
+            rb.activate(true);
+        }
+        rb.setGravity(b->useGravity ? g : btVector3(0, 0, 0));
+        rb.setSleepingThresholds(b->sleepThreshold, b->sleepThreshold);
+        if (s.sleepRequested) {
+            s.sleepRequested = false;
+            rb.setLinearVelocity(btVector3(0, 0, 0));
+            rb.setAngularVelocity(btVector3(0, 0, 0));
+            rb.setActivationState(ISLAND_SLEEPING);
+        }
+        if (!rb.isActive()) continue;
+        Vec3 v = FromBt(rb.getLinearVelocity());
+        Vec3 w = FromBt(rb.getAngularVelocity());
+        v += s.pendingAcceleration * dt;
+        w += s.pendingAngularAcceleration * dt;
+        v /= 1.0f + std::max(0.0f, b->drag) * dt;
+        w /= 1.0f + std::max(0.0f, b->angularDrag) * dt;
+        s.pendingAcceleration = s.pendingAngularAcceleration = Vec3(0);
+        rb.setLinearVelocity(ToBt(v));
+        rb.setAngularVelocity(ToBt(w));
+    }
+    world.getSolverInfo().m_restitutionVelocityThreshold = owner.bounceThreshold;
+
+    world.stepSimulation(dt, 0);
+    ++steps;
+
+    // Poses back to transforms, parents before children so a child's write sticks.
+    std::vector<std::pair<int, Rigidbody*>> order;
+    order.reserve(bodies.size());
+    for (Rigidbody* b : bodies) order.emplace_back(Depth(b->transform()), b);
+    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
+    for (auto& [depth, b] : order) {
+        BodyState& s = b->state();
+        btRigidBody& rb = *s.body;
+        const bool moved = s.hasMovePosition || s.hasMoveRotation;
+        s.hasMovePosition = s.hasMoveRotation = false;
+        if (b->isKinematic() && !moved) continue;
+        if (!b->isKinematic()) {
+            const btVector3 w = rb.getAngularVelocity();
+            const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
+            if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
+        }
+        const btTransform& t = rb.getWorldTransform();
+        b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+    }
+    for (Rigidbody* b : bodies) b->state().syncedVersion = b->transform().worldVersion();
+
+    std::map<PairKey, PairRecord> now;
+    CollectPairs(now);
+    std::vector<PendingEvent> events;
+    for (auto& [key, rec] : touching) {
+        if (!now.count(key) && rec.trigger) events.push_back(MakeEvent(PendingEvent::TriggerExit, key, rec));
+    }
+    for (auto& [key, rec] : now) {
+        if (auto old = touching.find(key); old != touching.end()) {
+            rec.enteredA = old->second.enteredA;
+            rec.enteredB = old->second.enteredB;
+        } else {
+            events.push_back(MakeEvent(rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter, key, rec));
+        }
+    }
+    touching = std::move(now);
+    Deliver(events);
+}
+
+void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& out) const {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int count = m->getNumContacts();
+        if (count == 0) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!ShouldCollide(o0, o1)) continue;
+        for (int k = 0; k < count; ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            Collider* c0 = ResolveCollider(o0, p.m_index0);
+            Collider* c1 = ResolveCollider(o1, p.m_index1);
+            if (!c0 || !c1) continue;
+            const bool trigger = c0->isTrigger() || c1->isTrigger();
+            if (p.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+            const bool swap = c1->serial() < c0->serial();
+            const PairKey key = swap ? PairKey{c1->serial(), c0->serial()} : PairKey{c0->serial(), c1->serial()};
+            PairRecord& rec = out[key];
+            if (!rec.a) {
+                rec.a = Ref<Collider>(swap ? c1 : c0);
+                rec.b = Ref<Collider>(swap ? c0 : c1);
+                rec.trigger = trigger;
+            }
+            if (trigger) continue;
+            // Bullet's normal points from body 1 to body 0; keep ours from b to a.
+            const Vec3 n0 = FromBt(p.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            cp.normal = swap ? -n0 : n0;
+            cp.separation = p.getDistance();
+            const btVector3 at = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
+            const Vec3 va = PointVelocity(swap ? o1 : o0, at);
+            const Vec3 vb = PointVelocity(swap ? o0 : o1, at);
+            const bool deeper = rec.contacts.empty() || cp.separation < rec.contacts.front().separation;
+            if (deeper) rec.relativeVelocity = vb - va;
+            rec.contacts.insert(deeper ? rec.contacts.begin() : rec.contacts.end(), cp);
+        }
+    }
+}
+
+PendingEvent WorldImpl::MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const {
+    PendingEvent e{kind, key, std::move(pair), {}, {}};
+    auto receivers = [](Collider* c, std::vector<Ref<GameObject>>& out) {
+        if (!c) return;
+        out.emplace_back(&c->gameObject());
+        if (Rigidbody* b = c->state().body; b && &b->gameObject() != &c->gameObject()) out.emplace_back(&b->gameObject());
+    };
+    receivers(e.pair.a.Get(), e.receiversA);
+    receivers(e.pair.b.Get(), e.receiversB);
+    return e;
+}
+
+void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
+    for (PendingEvent& e : events) {
+        const bool enter = e.kind != PendingEvent::TriggerExit;
+        auto send = [&](std::vector<Ref<GameObject>>& receivers, Collider& other, bool flip) {
+            for (auto& ref : receivers) {
+                GameObject* o = ref.Get();
+                if (!o || o->destroyPending()) continue;
+                std::vector<Ref<Component>> targets;
+                for (auto& c : o->components()) targets.emplace_back(c.get());
+                Collision collision;
+                if (e.kind == PendingEvent::CollisionEnter) {
+                    collision.collider = &other;
+                    collision.gameObject = &other.gameObject();
+                    collision.rigidbody = other.attachedRigidbody();
+                    collision.contacts = e.pair.contacts;
+                    collision.relativeVelocity = flip ? -e.pair.relativeVelocity : e.pair.relativeVelocity;
+                    if (flip) {
+                        for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
+                    }
+                }
+                for (auto& t : targets) {
+                    Component* c = t.Get();
+                    if (!c || o->destroyPending()) continue;
+                    // Skip components removed by an earlier handler of this event.
+                    if (std::find_if(o->components().begin(), o->components().end(),
+                                     [c](auto& p) { return p.get() == c; }) == o->components().end()) {
+                        continue;
+                    }
+                    switch (e.kind) {
+                    case PendingEvent::TriggerEnter: c->OnTriggerEnter(other); break;
+                    case PendingEvent::TriggerExit: c->OnTriggerExit(other); break;
+                    case PendingEvent::CollisionEnter: c->OnCollisionEnter(collision); break;
+                    }
+                }
+            }
+        };
+        // An enter whose pair ended during earlier callbacks is dropped for the sides that have
+        // not heard it yet, so every side hears exactly as many exits as enters.
+        auto live = [&]() -> PairRecord* {
+            auto it = touching.find(e.key);
+            if (it == touching.end()) return nullptr;
+            Collider* a = it->second.a.Get();
+            Collider* b = it->second.b.Get();
+            if (!a || !b || a->state().world != this || b->state().world != this) return nullptr;
+            return &it->second;
+        };
+        for (int side = 0; side < 2; ++side) {
+            Collider* a = e.pair.a.Get();
+            Collider* b = e.pair.b.Get();
+            if (!a || !b) break;
+            if (enter) {
+                PairRecord* rec = live();
+                if (!rec) break;
+                (side == 0 ? rec->enteredA : rec->enteredB) = true;
+            } else if (!(side == 0 ? e.pair.enteredA : e.pair.enteredB)) {
+                continue;
+            }
+            if (side == 0) send(e.receiversA, *b, false);
+            else send(e.receiversB, *a, true);
+        }
+    }
+}
+
+}  // namespace physics_internal
+
+// ---- PhysicsWorld ----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), impl_(std::make_unique<WorldImpl>(*this)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
+    if (PhysicsWorld* w = scene.GetService<PhysicsWorld>()) return *w;
+    if (Engine::HasCurrent()) PhysicsModule::Install(Engine::Current());
+    return scene.SetService(std::make_unique<PhysicsWorld>(scene));
+}
+
+PhysicsWorld* PhysicsWorld::Find(const Scene& scene) { return scene.GetService<PhysicsWorld>(); }
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::SetGravity(const Vec3& g) {
+    if (!std::isfinite(g.x) || !std::isfinite(g.y) || !std::isfinite(g.z)) {
+        throw std::invalid_argument("PhysicsWorld::SetGravity: gravity must be finite");
+    }
+    impl_->gravity = g;
+    impl_->world.setGravity(ToBt(g));
+    impl_->WakeAll();
+}
+
+void PhysicsWorld::Step(float seconds) {
+    if (!(seconds > 0) || !std::isfinite(seconds)) {
+        throw std::invalid_argument("PhysicsWorld::Step: step length must be positive and finite, got " +
+                                    std::to_string(seconds));
+    }
+    if (impl_->stepping) {
+        throw std::logic_error("PhysicsWorld::Step: world of scene '" + scene_->name() +
+                               "' stepped from inside its own step or callbacks");
+    }
+    impl_->stepping = true;
+    try {
+        impl_->Step(seconds);
+    } catch (...) {
+        impl_->stepping = false;
+        throw;
+    }
+    impl_->stepping = false;
+}
+
+namespace {
+
+struct RayCallback final : btCollisionWorld::ClosestRayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, uint32_t m, bool triggers)
+        : ClosestRayResultCallback(from, to), mask(m), hitTriggers(triggers) {}
+    uint32_t mask;
+    bool hitTriggers;
+    int childIndex = -1;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        int layer = 0;
+        if (o->getUserIndex() == kColliderObject) {
+            const auto* c = static_cast<const Collider*>(o->getUserPointer());
+            if (c->isTrigger() && !hitTriggers) return false;
+            layer = c->gameObject().layer;
+        } else if (o->getUserIndex() == kBodyObject) {
+            const auto* b = static_cast<const Rigidbody*>(o->getUserPointer());
+            if (b->state().colliders.empty()) return false;
+            layer = b->gameObject().layer;
+        } else {
+            return false;
+        }
+        return (mask & (1u << (layer & 31))) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit& hit, QueryTriggerInteraction triggers) {
+    const float len = glm::length(direction);
+    if (!std::isfinite(len) || len <= 0 || !std::isfinite(origin.x) || !std::isfinite(origin.y) ||
+        !std::isfinite(origin.z)) {
+        throw std::invalid_argument("Raycast: origin must be finite and direction finite and non-zero");
+    }
+    if (std::isnan(maxDistance)) throw std::invalid_argument("Raycast: maxDistance is NaN");
+    if (maxDistance <= 0) return false;
+    const float distance = std::min(maxDistance, kMaxRayLength);
+    impl_->Sync();
+    const Vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * distance);
+    const bool hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                             (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers);
+    RayCallback cb(from, to, layerMask, hitTriggers);
+    impl_->world.rayTest(from, to, cb);
+    if (!cb.hasHit()) return false;
+    Collider* c = WorldImpl::ResolveCollider(cb.m_collisionObject, cb.childIndex);
+    if (!c) return false;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = SafeNormalize(FromBt(cb.m_hitNormalWorld));
+    hit.distance = cb.m_closestHitFraction * distance;
+    hit.collider = c;
+    return true;
+}
+
+uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+
+}  // namespace engine

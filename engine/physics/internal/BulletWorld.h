@@ -1,0 +1,184 @@
+#pragma once
+// Physics-internal: the only header that includes Bullet. Included by engine/physics sources only.
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+class CharacterJoint;
+class PhysicsWorld;
+class Scene;
+}  // namespace engine
+
+namespace engine::physics_internal {
+
+inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
+inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+/// btCollisionObject user index: what its user pointer is.
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+struct MeshCache {
+    std::unique_ptr<btTriangleIndexVertexArray> arrays;
+    std::unique_ptr<btBvhTriangleMeshShape> bvh;
+    std::vector<int> indices;
+    std::vector<btScalar> vertices;
+};
+
+struct WorldImpl;
+
+struct ColliderState {
+    WorldImpl* world = nullptr;
+    /// The body this collider moves with (also set for a trigger on a body).
+    Rigidbody* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    /// What the shape points into (a shared mesh), kept alive as long as the shape.
+    std::shared_ptr<const void> shapeResources;
+    /// Own collision object for a static collider or a trigger.
+    std::unique_ptr<btCollisionObject> object;
+    uint64_t syncedVersion = 0;
+    Vec3 appliedScale{1};
+    bool shapeDirty = false;
+};
+
+struct BodyState {
+    WorldImpl* world = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    /// Non-trigger colliders moving with this body; index = compound child index.
+    std::vector<Collider*> colliders;
+    bool direct = false;
+    uint64_t syncedVersion = 0;
+    // Values kept while the body is not in a world, and pending inputs of the next step.
+    Vec3 velocity{0}, angularVelocity{0};
+    Vec3 pendingAcceleration{0}, pendingAngularAcceleration{0};
+    bool hasMovePosition = false, hasMoveRotation = false;
+    Vec3 movePosition{0};
+    Quat moveRotation{1, 0, 0, 0};
+    bool sleepRequested = false;
+};
+
+struct JointState {
+    WorldImpl* world = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    Rigidbody* bodyA = nullptr;
+    Rigidbody* bodyB = nullptr;
+};
+
+/// A pair of colliders in contact or overlap, keyed by their serials (lower first).
+using PairKey = std::pair<uint64_t, uint64_t>;
+
+struct PairRecord {
+    Ref<Collider> a, b;  // a has the lower serial
+    bool trigger = false;
+    // Whether each side has heard the enter: only those sides hear the exit.
+    bool enteredA = false, enteredB = false;
+    std::vector<ContactPoint> contacts;  // normals point from b to a
+    Vec3 relativeVelocity{0};            // velocity of b minus a
+};
+
+struct PendingEvent {
+    enum Kind { TriggerExit, TriggerEnter, CollisionEnter } kind;
+    PairKey key;
+    PairRecord pair;
+    std::vector<Ref<GameObject>> receiversA, receiversB;
+};
+
+/// Refreshes contact materials right before the solver runs, so that points Bullet adds during
+/// the step (continuous-collision contacts among them) use our material rules too.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                  WorldImpl& impl)
+        : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+    void solveConstraints(btContactSolverInfo& info) override;
+    void createPredictiveContacts(btScalar timeStep) override;
+
+private:
+    WorldImpl& impl_;
+};
+
+struct WorldImpl {
+    explicit WorldImpl(PhysicsWorld& owner);
+    ~WorldImpl();
+
+    PhysicsWorld& owner;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    DynamicsWorld world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btEmptyShape emptyShape;
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<CharacterJoint*> joints;
+    std::map<PairKey, PairRecord> touching;
+    Vec3 gravity{0, -9.81f, 0};
+    uint64_t steps = 0;
+    bool stepping = false;
+    bool unloading = false;
+    bool anyShapeDirty = false;
+
+    void AddCollider(Collider& c);
+    /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered.
+    void RemoveCollider(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    void RemoveJointConstraint(CharacterJoint& j);
+    void RefreshJoints();
+    void ReapplyKinematic(Rigidbody& b);
+    void ApplyCcd(Rigidbody& b);
+    void MarkShapeDirty(Collider& c);
+    void WakeAll();
+
+    /// Brings Bullet up to date with transforms and changed shapes (before steps and queries).
+    void Sync();
+    void Step(float dt);
+    void RefreshContactMaterials();
+
+    static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
+
+private:
+    void AttachToBody(Collider& c, Rigidbody& b);
+    void AddStandalone(Collider& c);
+    void RebuildBody(Rigidbody& b);
+    void RemoveBodyFromBullet(Rigidbody& b);
+    void AddBodyToBullet(Rigidbody& b);
+    void SyncCollider(Collider& c);
+    void SyncBody(Rigidbody& b);
+    void CollectPairs(std::map<PairKey, PairRecord>& out) const;
+    void Deliver(std::vector<PendingEvent>& events);
+    PendingEvent MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const;
+};
+
+/// Nearest enabled body on the object of `c` or an ancestor that is in `world` (null if none).
+Rigidbody* FindLiveBody(const Collider& c, const WorldImpl* world);
+/// Whether a collider should be in a world now (enabled, object active, not being destroyed).
+bool ShouldBeLive(const Component& c);
+/// Pose of a collider's shape in world space (object pose plus the scaled centre).
+btTransform ColliderWorldPose(const Collider& c);
+btTransform ObjectPose(const Transform& t);
+Vec3 ColliderScale(const Collider& c);
+/// Friction and restitution of a contact point between two colliders (materials combined).
+void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b,
+                      const Collider& ca, const Collider& cb);
+
+}  // namespace engine::physics_internal

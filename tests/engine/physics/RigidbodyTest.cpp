@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixtures.h"
+#include "engine/physics/Physics.h"
+
+using namespace physics_test;
+using engine::ForceMode;
+
+namespace {
+
+struct ForceCase {
+    const char* name;
+    ForceMode mode;
+    float mass;
+    Vec3 input;
+    Vec3 expectedVelocity;  // after one step of kStep with no gravity and no drag
+};
+
+class ForceModes : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(ForceModes, ChangeVelocityAsTheModeSays) {
+    const ForceCase& c = GetParam();
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    world.SetGravity(Vec3(0));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 5, 0), 0.1f, c.mass);
+    Body(ball).angularDrag = 0;
+    Body(ball).AddForce(c.input, c.mode);
+    world.Step(kStep);
+    const Vec3 v = Body(ball).velocity();
+    EXPECT_NEAR(v.x, c.expectedVelocity.x, 1e-4f);
+    EXPECT_NEAR(v.y, c.expectedVelocity.y, 1e-4f);
+    EXPECT_NEAR(v.z, c.expectedVelocity.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rigidbody, ForceModes,
+    ::testing::Values(ForceCase{"ImpulseOnMassOne", ForceMode::Impulse, 1, {3, 4, -5}, {3, 4, -5}},
+                      ForceCase{"ImpulseOnMassTwo", ForceMode::Impulse, 2, {3, 4, -5}, {1.5f, 2, -2.5f}},
+                      ForceCase{"VelocityChangeIgnoresMass", ForceMode::VelocityChange, 2, {3, 0, 0}, {3, 0, 0}},
+                      ForceCase{"ForceSpreadsOverTheStep", ForceMode::Force, 2, {10, 0, 0}, {10 / 2.0f * kStep, 0, 0}},
+                      ForceCase{"AccelerationIgnoresMass", ForceMode::Acceleration, 2, {10, 0, 0}, {10 * kStep, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Rigidbody, ImpulseOnMassOneIsTheVelocityAtOnce) {
+    testing_support::TestEngine t;
+    ManualWorld(t);
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 5, 0));
+    Body(ball).AddForce(Vec3(7, 2, 1), ForceMode::Impulse);
+    EXPECT_EQ(Body(ball).velocity(), Vec3(7, 2, 1));
+}
+
+TEST(Rigidbody, DragDividesVelocityByOnePlusDragTimesStep) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    world.SetGravity(Vec3(0));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 5, 0));
+    Body(ball).drag = 5;
+    Body(ball).angularDrag = 30;
+    Body(ball).SetVelocity(Vec3(10, 0, 0));
+    Body(ball).SetAngularVelocity(Vec3(0, 5, 0));
+    world.Step(kStep);
+    EXPECT_NEAR(Body(ball).velocity().x, 10 / (1 + 5 * kStep), 1e-4f);
+    EXPECT_NEAR(Body(ball).angularVelocity().y, 5 / (1 + 30 * kStep), 1e-4f);
+}
+
+TEST(Rigidbody, ForcesOnAKinematicBodyDoNothing) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 5, 0));
+    Body(ball).SetKinematic(true);
+    Body(ball).AddForce(Vec3(0, 100, 0), ForceMode::Impulse);
+    world.Step(kStep);
+    EXPECT_EQ(ball.transform().position(), Vec3(0, 5, 0));
+    Body(ball).SetKinematic(false);
+    world.Step(kStep);
+    EXPECT_LT(ball.transform().position().y, 5.0f);  // falls once dynamic, with no stored impulse
+    EXPECT_LT(Body(ball).velocity().y, 0.0f);
+}
+
+TEST(Rigidbody, BadInputIsRefused) {
+    testing_support::TestEngine t;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0));
+    EXPECT_THROW(Body(ball).SetMass(0), std::invalid_argument);
+    EXPECT_THROW(Body(ball).SetMass(-1), std::invalid_argument);
+    EXPECT_THROW(Body(ball).AddForce(Vec3(NAN, 0, 0)), std::invalid_argument);
+    EXPECT_THROW(Body(ball).SetVelocity(Vec3(INFINITY, 0, 0)), std::invalid_argument);
+    EXPECT_THROW(ManualWorld(t).Step(0), std::invalid_argument);
+    EXPECT_THROW(ManualWorld(t).Step(-0.02f), std::invalid_argument);
+    EXPECT_THROW(ManualWorld(t).Step(NAN), std::invalid_argument);
+}
+
+TEST(Rigidbody, PoseAndTransformStayInStepBothWays) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 10, 0));
+    world.Step(kStep);
+    EXPECT_LT(ball.transform().position().y, 10.0f);
+    EXPECT_EQ(ball.transform().position(), Body(ball).position());
+
+    // Moving the object from code teleports the body there.
+    ball.transform().SetPosition(Vec3(3, 20, 0));
+    Body(ball).SetVelocity(Vec3(0));
+    world.Step(kStep);
+    EXPECT_NEAR(ball.transform().position().x, 3, 1e-5f);
+    EXPECT_NEAR(ball.transform().position().y, 20 - 9.81f * kStep * kStep, 1e-3f);
+}
+
+TEST(Rigidbody, MovingAKinematicBodysParentMovesTheBody) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& pad = t.Create("pad");
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 1, 0), 0.5f);
+    ball.transform().SetParent(&pad.transform());
+    Body(ball).SetKinematic(true);
+    world.Step(kStep);
+    pad.transform().SetPosition(Vec3(5, 0, 0));
+    engine::RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(Vec3(5, 10, 0), Vec3(0, -1, 0), 20, engine::Layers::kDefaultRaycastLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "ball");
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    world.Step(kStep);
+    EXPECT_EQ(Body(ball).position(), Vec3(5, 1, 0));
+}
+
+TEST(Rigidbody, KinematicMovePositionCarriesADynamicBody) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& platform = MakeBox(t.scene(), "platform", Vec3(0, 0, 0), Vec3(4, 0.5f, 4));
+    auto& prb = platform.AddComponent<engine::Rigidbody>();
+    prb.SetKinematic(true);
+    GameObject& pusher = MakeBox(t.scene(), "pusher", Vec3(-1, 0.75f, 0), Vec3(0.5f, 1, 4));
+    auto& pusherBody = pusher.AddComponent<engine::Rigidbody>();
+    pusherBody.SetKinematic(true);
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.6f, 0), 0.3f);
+    for (int i = 0; i < 30; ++i) world.Step(kStep);  // settle on the platform
+    for (int i = 1; i <= 40; ++i) {
+        pusherBody.MovePosition(Vec3(-1 + 0.05f * static_cast<float>(i), 0.75f, 0));
+        world.Step(kStep);
+    }
+    EXPECT_NEAR(pusher.transform().position().x, 1.0f, 1e-5f);
+    EXPECT_GT(ball.transform().position().x, 1.2f);  // pushed ahead of the pusher's face
+}
+
+TEST(Rigidbody, SleepsAtRestAndWakesForANewShot) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(50, 1, 50));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.1f, 0));
+    for (int i = 0; i < 200 && !Body(ball).IsSleeping(); ++i) world.Step(kStep);
+    ASSERT_TRUE(Body(ball).IsSleeping());
+    Body(ball).AddForce(Vec3(2, 0, 0), ForceMode::Impulse);
+    EXPECT_FALSE(Body(ball).IsSleeping());
+    for (int i = 0; i < 10; ++i) world.Step(kStep);
+    EXPECT_GT(ball.transform().position().x, 0.3f);
+}
+
+TEST(Rigidbody, SlowRollingBallDoesNotFallAsleep) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(200, 1, 200));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.1f, 0));
+    Body(ball).angularDrag = 0;
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    Body(ball).SetVelocity(Vec3(0.3f, 0, 0));
+    // Well past the 2 s a resting body needs before it sleeps.
+    const float start = ball.transform().position().x;
+    for (int i = 0; i < 150; ++i) world.Step(kStep);
+    EXPECT_FALSE(Body(ball).IsSleeping());
+    EXPECT_GT(ball.transform().position().x - start, 0.3f * 150 * kStep * 0.5f);
+}
+
+TEST(Rigidbody, DisabledSupportWakesASleepingBody) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& ground = MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.1f, 0));
+    for (int i = 0; i < 200 && !Body(ball).IsSleeping(); ++i) world.Step(kStep);
+    ASSERT_TRUE(Body(ball).IsSleeping());
+    ground.SetActive(false);
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    EXPECT_LT(ball.transform().position().y, -1.0f);
+}
+
+TEST(Rigidbody, ContinuousCollisionStopsAFastBallAtThinGround) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    MakeBox(t.scene(), "floor", Vec3(0, 0, 0), Vec3(20, 0.05f, 20));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 3, 0), 0.1f);
+    Body(ball).SetVelocity(Vec3(0, -150, 0));  // 4.8 m per step
+    world.Step(kStep);
+    world.Step(kStep);
+    EXPECT_GT(ball.transform().position().y, -0.1f);
+}
+
+TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& ground = MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    ground.layer = 12;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.5f, 0));
+    ball.layer = engine::Layers::kBall;
+    engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall);
+    for (int i = 0; i < 30; ++i) world.Step(kStep);
+    EXPECT_LT(ball.transform().position().y, -1.0f);
+    engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false);
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(12, engine::Layers::kBall));
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixtures.h"
+
+using namespace physics_test;
+
+namespace {
+
+/// A ball flying along +x through a trigger box; both sides record their callbacks.
+struct TriggerFixture {
+    testing_support::TestEngine t;
+    engine::PhysicsWorld& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& volume = MakeBox(t.scene(), "volume", Vec3(2, 0, 0), Vec3(1, 1, 1), true);
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0, 0), 0.1f);
+
+    TriggerFixture() {
+        world.SetGravity(Vec3(0));
+        volume.tag = "Water";
+        volume.AddComponent<Recorder>().log = &log;
+        ball.AddComponent<Recorder>().log = &log;
+        Body(ball).SetVelocity(Vec3(5, 0, 0));
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) world.Step(kStep);
+    }
+    void StepUntilInside() {
+        for (int i = 0; i < 100 && log.empty(); ++i) world.Step(kStep);
+        ASSERT_EQ(log.size(), 2u);
+    }
+};
+
+TEST(Trigger, EnterAndExitArriveOnceEachInOrderOnBothSides) {
+    TriggerFixture f;
+    f.Steps(40);  // 6.4 m: through the volume and out
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "ball>enter:volume", "volume>exit:ball",
+                                               "ball>exit:volume"}));
+    EXPECT_GT(f.ball.transform().position().x, 5.0f);  // a trigger does not stop the ball
+}
+
+TEST(Trigger, EventsAreDeliveredAfterTheStepWithTheWorldSettled) {
+    TriggerFixture f;
+    std::vector<float> seenX;
+    struct Probe : engine::Component {
+        std::vector<float>* seen;
+        void OnTriggerEnter(engine::Collider&) override { seen->push_back(transform().position().x); }
+    };
+    f.ball.AddComponent<Probe>().seen = &seenX;
+    f.StepUntilInside();
+    ASSERT_EQ(seenX.size(), 1u);
+    // The transform already shows the step's result when the callback runs.
+    EXPECT_EQ(seenX[0], Body(f.ball).position().x);
+}
+
+TEST(Trigger, DestroyingAnObjectInsideAVolumeEndsTheOverlapOnce) {
+    TriggerFixture f;
+    f.StepUntilInside();
+    engine::Destroy(&f.ball);
+    f.t.Frame();  // destruction happens at the end of the frame
+    f.Steps(5);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "ball>enter:volume", "volume>exit:ball"}));
+}
+
+TEST(Trigger, DestroyingTheVolumeAroundABallTellsTheBall) {
+    TriggerFixture f;
+    f.StepUntilInside();
+    engine::Destroy(&f.volume);
+    f.t.Frame();
+    f.Steps(5);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "ball>enter:volume", "ball>exit:volume"}));
+}
+
+TEST(Trigger, DeactivatingInsideAVolumeBalancesAndReactivatingEntersAgain) {
+    TriggerFixture f;
+    f.StepUntilInside();
+    f.world.SetGravity(Vec3(0));
+    Body(f.ball).SetVelocity(Vec3(0));
+    f.ball.SetActive(false);
+    EXPECT_EQ(f.log.size(), 4u);
+    EXPECT_EQ(f.log[2], "volume>exit:ball");
+    EXPECT_EQ(f.log[3], "ball>exit:volume");
+    f.Steps(2);
+    f.ball.SetActive(true);
+    f.Steps(1);
+    ASSERT_EQ(f.log.size(), 6u);
+    EXPECT_EQ(f.log[4], "volume>enter:ball");
+    EXPECT_EQ(f.log[5], "ball>enter:volume");
+}
+
+TEST(Trigger, SwitchingTheColliderOffInsideEndsTheOverlap) {
+    TriggerFixture f;
+    f.StepUntilInside();
+    f.volume.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    f.Steps(3);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "ball>enter:volume", "volume>exit:ball",
+                                               "ball>exit:volume"}));
+}
+
+TEST(Trigger, HandlerThatDeactivatesTheOtherSideSkipsItsPendingEnter) {
+    TriggerFixture f;
+    struct Killer : engine::Component {
+        void OnTriggerEnter(engine::Collider& other) override { other.gameObject().SetActive(false); }
+    };
+    // The volume's components run first (lower collider serial): its handler removes the ball
+    // before the ball hears of the enter, so the ball must hear neither enter nor exit.
+    f.volume.AddComponent<Killer>();
+    f.Steps(20);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "volume>exit:ball"}));
+}
+
+TEST(Trigger, StaticTriggerAndStaticColliderDoNotReport) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& volume = MakeBox(t.scene(), "volume", Vec3(0), Vec3(2), true);
+    volume.AddComponent<Recorder>().log = &log;
+    MakeBox(t.scene(), "rock", Vec3(0), Vec3(1));
+    world.Step(kStep);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST(Trigger, KinematicBallOnATeeInsideARingReportsEnter) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& ring = MakeBox(t.scene(), "ring", Vec3(0), Vec3(2), true);
+    ring.AddComponent<Recorder>().log = &log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0.5f, 0, 0));
+    Body(ball).SetKinematic(true);
+    world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
+}
+
+TEST(Trigger, ScaledUpRingStartsOverlapping) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    world.SetGravity(Vec3(0));
+    std::vector<std::string> log;
+    GameObject& ring = MakeBox(t.scene(), "ring", Vec3(0), Vec3(2), true);
+    ring.transform().SetLocalScale(Vec3(0));
+    ring.AddComponent<Recorder>().log = &log;
+    MakeBall(t.scene(), "ball", Vec3(0.6f, 0, 0));
+    world.Step(kStep);
+    EXPECT_TRUE(log.empty());
+    ring.transform().SetLocalScale(Vec3(1));
+    world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
+}
+
+}  // namespace

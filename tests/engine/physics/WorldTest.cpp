@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixtures.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsModule.h"
+
+using namespace physics_test;
+
+namespace {
+
+/// The match scene plus an additively loaded prediction scene with its own world.
+struct TwoWorlds {
+    testing_support::TestEngine t;
+    Scene* prediction = nullptr;
+    TwoWorlds() {
+        t.engine().scenes().Register("PhysicsGameScene", [](Scene& s) {
+            MakeBox(s, "course", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+        });
+        t.engine().scenes().LoadScene("PhysicsGameScene", engine::LoadSceneMode::Additive);
+        t.Frame();
+        prediction = t.engine().scenes().GetScene("PhysicsGameScene");
+    }
+};
+
+TEST(PhysicsWorld, TwoWorldsSteppedSeparatelyDoNotAffectEachOther) {
+    TwoWorlds w;
+    ASSERT_NE(w.prediction, nullptr);
+    auto& main = engine::PhysicsWorld::Of(w.t.scene());
+    auto& sim = engine::PhysicsWorld::Of(*w.prediction);
+    ASSERT_NE(&main, &sim);
+    main.autoSimulation = false;
+    sim.autoSimulation = false;
+    // Same place in both worlds: only the prediction world has ground under it.
+    GameObject& real = MakeBall(w.t.scene(), "real", Vec3(0, 0.5f, 0));
+    GameObject& ghost = MakeBall(*w.prediction, "ghost", Vec3(0, 0.5f, 0));
+    for (int i = 0; i < 50; ++i) sim.Step(kStep);
+    EXPECT_EQ(real.transform().position(), Vec3(0, 0.5f, 0));  // never stepped
+    EXPECT_NEAR(ghost.transform().position().y, 0.1f, 0.02f);  // resting on the course
+    for (int i = 0; i < 50; ++i) main.Step(kStep);
+    EXPECT_LT(real.transform().position().y, -5.0f);  // falls through: no course in this world
+    EXPECT_NEAR(ghost.transform().position().y, 0.1f, 0.02f);
+    EXPECT_EQ(sim.stepCount(), 50u);
+    EXPECT_EQ(main.stepCount(), 50u);
+}
+
+TEST(PhysicsWorld, GravityIsPerWorld) {
+    TwoWorlds w;
+    auto& sim = engine::PhysicsWorld::Of(*w.prediction);
+    sim.SetGravity(Vec3(0, -1, 0));
+    EXPECT_EQ(sim.gravity(), Vec3(0, -1, 0));
+    EXPECT_EQ(engine::Physics::gravity(), Vec3(0, -9.81f, 0));
+}
+
+TEST(PhysicsWorld, AutoSimulationStepsByTheEngineStepAndCanBeSwitchedOff) {
+    testing_support::TestEngine t;
+    auto& world = engine::PhysicsWorld::Of(t.scene());
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 10, 0));
+    t.Seconds(0.5f);
+    EXPECT_EQ(world.stepCount(), 25u);
+    EXPECT_LT(ball.transform().position().y, 10.0f);
+    engine::Physics::SetAutoSimulation(false);
+    const Vec3 held = ball.transform().position();
+    t.Seconds(0.5f);
+    EXPECT_EQ(ball.transform().position(), held);
+    // Hand stepping, as the match does: 1.6 × the engine step per step.
+    engine::Physics::Simulate(0.02f * 1.6f);
+    EXPECT_LT(ball.transform().position().y, held.y);
+    engine::Physics::SetAutoSimulation(true);
+    world.autoSimulation = false;
+    const Vec3 held2 = ball.transform().position();
+    t.Seconds(0.1f);
+    EXPECT_EQ(ball.transform().position(), held2);
+}
+
+TEST(PhysicsWorld, ObjectMovedIntoAnotherSceneMovesToItsWorld) {
+    TwoWorlds w;
+    auto& sim = engine::PhysicsWorld::Of(*w.prediction);
+    sim.autoSimulation = false;
+    engine::PhysicsWorld::Of(w.t.scene()).autoSimulation = false;
+    GameObject* root = w.prediction->CreateObject("Root").transform().gameObject().scene().Find("Root");
+    root->transform().SetPosition(Vec3(0, 0, 0));
+    GameObject& ball = MakeBall(w.t.scene(), "projection", Vec3(50, 50, 50));
+    EXPECT_EQ(Body(ball).world(), &engine::PhysicsWorld::Of(w.t.scene()));
+    ball.transform().SetParent(&root->transform());
+    ball.transform().SetLocalPosition(Vec3(0, 1, 0));
+    EXPECT_EQ(Body(ball).world(), &sim);
+    EXPECT_EQ(ball.GetComponent<engine::SphereCollider>()->world(), &sim);
+    Body(ball).AddForce(Vec3(1, 0, 0), engine::ForceMode::VelocityChange);
+    for (int i = 0; i < 50; ++i) sim.Step(kStep);
+    EXPECT_NEAR(ball.transform().position().y, 0.1f, 0.02f);  // landed on the prediction course
+    EXPECT_GT(ball.transform().position().x, 0.3f);
+}
+
+TEST(PhysicsWorld, SteppingAWorldFromItsOwnCallbackIsRefused) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.2f, 0));
+    bool refused = false;
+    ball.AddComponent<Recorder>().onCollision = [&](const engine::Collision&) {
+        try {
+            world.Step(kStep);
+        } catch (const std::logic_error&) {
+            refused = true;
+        }
+    };
+    for (int i = 0; i < 10; ++i) world.Step(kStep);
+    EXPECT_TRUE(refused);
+}
+
+TEST(PhysicsWorld, UnloadingASceneTakesItsWorldAndObjectsAway) {
+    TwoWorlds w;
+    MakeBall(*w.prediction, "ghost", Vec3(0, 1, 0));
+    EXPECT_EQ(engine::PhysicsWorld::Of(*w.prediction).bodyCount(), 1);
+    w.t.engine().scenes().UnloadScene("PhysicsGameScene");
+    w.t.Frame(3);
+    EXPECT_EQ(w.t.engine().scenes().GetScene("PhysicsGameScene"), nullptr);
+}
+
+}  // namespace

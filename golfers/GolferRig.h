@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/GameObject.h"
@@ -62,6 +63,10 @@ std::shared_ptr<engine::AnimatorController> GolferAnimatorController();
 /// Normalised time of the "Hit" event in the "GolfDrive" clip.
 float GolferDriveContactTime();
 
+/// Where the ball sits for a clean strike, in the golfer root's frame (metres): the club head
+/// meets it there at the contact event. The golfer stands side-on, the shot goes along +z.
+inline constexpr engine::Vec3 kBallOffset{0.71f, 0.0f, 0.12f};
+
 /// Builds a golfer figure at the root of `scene`, dressed in `look`: the bone hierarchy (hips
 /// at 0.95 m, facing +z), the club in the right hand, a CharacterMesh on the root and one on the
 /// club, an Animator with the golfer controller, a RagdollBlender with every bone registered
@@ -72,5 +77,8 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 
 /// An object template that builds golfer figures dressed in `look`.
 SkinTemplate MakeSkinTemplate(SkinLook look);
+
+/// One template per skin of the shipped catalogue (assets/skins.json), in catalogue order.
+std::vector<SkinTemplate> DefaultSkinTemplates();
 
 }  // namespace golfers

@@ -9,12 +9,16 @@ namespace golfers {
 /// physics wiring provides one); the bone object lives on the layer "PlayerBones".
 class PlayerBones : public engine::Component {
 public:
-    /// The bone's physics body; not owned.
+    /// The bone's physics body; not owned. Set through SetBody.
     engine::RagdollBody* body = nullptr;
     /// The hips bone of the character (the root of the ragdoll).
     bool isHips = false;
     /// The body's velocity at the last physics step, m/s; zero without a body.
     engine::Vec3 lastVelocity{0};
+
+    /// Gives the bone its physics body (or none) and tells the character's ragdoll blender, when
+    /// there is one above, so that ragdolling drives it. Called by the physics wiring.
+    void SetBody(engine::RagdollBody* newBody);
 
     /// Records the body's velocity.
     void FixedUpdate() override;

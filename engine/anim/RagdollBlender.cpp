@@ -27,6 +27,17 @@ void RagdollBlender::AddBone(Transform& bone, RagdollBody* body, bool isHips) {
     if (body) body->SetKinematic(!ragdolled_);
 }
 
+void RagdollBlender::SetBody(Transform& bone, RagdollBody* body) {
+    for (auto& b : bones_) {
+        if (b.transform != &bone) continue;
+        b.body = body;
+        if (body) body->SetKinematic(!ragdolled_);
+        return;
+    }
+    throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
+                                "' is not registered");
+}
+
 void RagdollBlender::RemoveBody(RagdollBody* body) {
     for (auto& b : bones_) {
         if (b.body == body) b.body = nullptr;

@@ -33,6 +33,9 @@ public:
     /// Registers a bone below this object; `body` may be null and must outlive the blender's use
     /// of it (RemoveBody before destroying it). At most one hips bone.
     void AddBone(Transform& bone, RagdollBody* body, bool isHips = false);
+    /// Gives a registered bone its body (or none); the body takes the blender's current state.
+    /// Throws std::invalid_argument for a bone that is not registered.
+    void SetBody(Transform& bone, RagdollBody* body);
     /// Forgets the body of a bone (the bone stays, bodiless).
     void RemoveBody(RagdollBody* body);
     const std::vector<Bone>& bones() const { return bones_; }

@@ -92,7 +92,8 @@ inline GolfBall& MakeBall(engine::Scene& scene, const std::string& name, const V
     engine::GameObject& b = scene.CreateObject(name);
     b.layer = engine::Layers::kBall;
     b.transform().SetPosition(at);
-    b.AddComponent<engine::Rigidbody>();
+    // Some drag, so that a ball rolling on the plain ground comes to rest.
+    b.AddComponent<engine::Rigidbody>().drag = 1.0f;
     b.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
     GolfBall& ball = b.AddComponent<GolfBall>();
     b.AddComponent<GolfBallPhysics>();

@@ -23,6 +23,9 @@ std::set<int> Remaining(const MiniMatch& m) {
     return out;
 }
 
+struct CutCase;
+void PrintTo(const CutCase& c, std::ostream* os);
+
 struct CutCase {
     const char* name;
     std::vector<int> points;
@@ -32,6 +35,8 @@ struct CutCase {
     /// Place of each golfer after the first round (0: still in).
     std::vector<std::vector<int>> places;
 };
+
+void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
 
 class RoundCut : public ::testing::TestWithParam<CutCase> {};
 
@@ -156,8 +161,10 @@ TEST(RoundFlow, BallStillRollingWhenTheCountdownEndsIsWaitedForAndGetsNoNextShot
     p.HitBall();
     ASSERT_TRUE(p.golfBall->hit);
     ASSERT_TRUE(m.RunUntil(RoundManager::State::Eliminating));
+    m.t.Seconds(0.3f);
     EXPECT_FALSE(p.golfBall->HasStopped());
     EXPECT_TRUE(p.atStartingTeeOff);
+    EXPECT_TRUE(m.round->rankings().empty());
     ASSERT_TRUE(m.RunUntil(RoundManager::State::Shooting, 60));
     ASSERT_EQ(m.round->rankings().size(), 1u);
     EXPECT_EQ(p.shotsTaken(), 1);

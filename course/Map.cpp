@@ -4,7 +4,6 @@
 
 #include "course/Green.h"
 #include "course/GreenSelector.h"
-#include "course/PhysicsProjector.h"
 #include "course/Pin.h"
 #include "course/TeeOffArea.h"
 #include "engine/core/Random.h"
@@ -33,7 +32,6 @@ void Map::Reset() {
         slot->green = nullptr;
     }
     for (GreenSelector* slot : greenSelectors) slot->AddRandomGreen();
-    if (PhysicsProjector::instance) PhysicsProjector::instance->SetCurrLevel(*this);
 }
 
 TeeOffArea* Map::GetAvailableTeeOffArea() const {

@@ -34,6 +34,10 @@ void PhysicsProjector::OnDestroy() {
     if (instance == this) instance = nullptr;
 }
 
+void PhysicsProjector::Update() {
+    if (!predictionScene) PredictionReady();
+}
+
 bool PhysicsProjector::PredictionReady() {
     if (predictionScene) return true;
     engine::Scene* scene = engine::Engine::Current().scenes().GetScene(kSceneName);
@@ -65,17 +69,8 @@ void PhysicsProjector::ApplyLevel() {
     engine::GameObject& copy = level->sourceTemplate.Instantiate(*root);
     copy.transform().SetLocalPosition(engine::Vec3(0));
     predictLevel = &copy;
-    Map* copyMap = copy.GetComponent<Map>();
-    if (!copyMap || copyMap->greenSelectors.size() != level->greenSelectors.size()) {
-        throw std::logic_error("PhysicsProjector: the course copy does not match the course");
-    }
-    for (size_t i = 0; i < level->greenSelectors.size(); ++i) {
-        const GreenSelector* slot = level->greenSelectors[i];
-        if (slot->greenIndex < 0) continue;
-        GreenSelector* copySlot = copyMap->greenSelectors[i];
-        copySlot->greenTemplates[slot->greenIndex].Instantiate(copySlot->transform());
-        copySlot->greenIndex = slot->greenIndex;
-    }
+    // The greens stay out of the copy: they hold only rings and holes, which a simulated ball
+    // passes by unseen, and leaving them out spares the world a score of trigger volumes.
 }
 
 void PhysicsProjector::ClearCurrLevel() {

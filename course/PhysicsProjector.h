@@ -57,14 +57,16 @@ public:
     /// Registers the instance, switches automatic stepping off, loads the prediction scene.
     void Awake() override;
     void OnDestroy() override;
+    /// Picks up the prediction scene once it has loaded (and places a course waiting for it).
+    void Update() override;
 
     /// Same as SimShot.
     std::vector<engine::Vec3> ProjectShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce);
     /// Plays a shot from `spawnPos` with velocity `shootForce`: `physicsSteps` + 1 positions, the
     /// first two the start. Empty while the prediction scene is not loaded yet.
     std::vector<engine::Vec3> SimShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce);
-    /// Places a collide-only copy of `level` (its course and current greens) under the root;
-    /// applied once the prediction scene has loaded.
+    /// Places a collide-only copy of `level` (its course without the greens, whose rings and holes
+    /// simulated balls ignore) under the root; applied once the prediction scene has loaded.
     void SetCurrLevel(const Map& level);
     void ClearCurrLevel();
     /// Requests a surface change of the simulated ball (ignored for none or the current surface).

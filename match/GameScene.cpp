@@ -156,10 +156,10 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     aimer.lineSteps = static_cast<float>(content.aimerLineSteps);
     aimer.timeScale = content.aimerTimeScale;
     aimer.ballRadius = content.ball.radius;
-    // Only the local golfer's preview looks for obstacles and runs the shot simulation; the
-    // bots' previews are drawn as plain arcs.
-    aimer.raycast = isMain;
-    aimer.usePhysicsSim = isMain;
+    // Only the preview the player watches, the local golfer's when a person drives it, looks for
+    // obstacles and runs the shot simulation; the bots' previews are plain arcs.
+    aimer.raycast = isMain && !isBot;
+    aimer.usePhysicsSim = isMain && !isBot;
     aimer.physicsProjector = &projector;
     aimer.hitLayerMask = engine::Layers::kDefaultRaycastLayers &
                          ~((1u << engine::Layers::kBall) | (1u << engine::Layers::kProjection) |
@@ -186,6 +186,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::PhysicsWorld::Of(scene).SetGravity(engine::Vec3(0, content.gravity, 0));
     engine::Physics::IgnoreLayerCollision(engine::Layers::kBall, engine::Layers::kPlayerBones);
     engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kPlayerBones);
+    // The simulated ball scores nothing: it passes by rings, holes and water unseen.
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kIgnoreRaycast);
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kWater);
 
     if (!PlayerProfile::Instance) scene.CreateObject("PlayerProfile").AddComponent<PlayerProfile>();
 

@@ -26,7 +26,7 @@ int GolferIndex(const RoundManager& round, const PlayerController* p) {
 
 }  // namespace
 
-HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames) {
+HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames, const std::function<void()>& onFrame) {
     if (!eng.scenes().IsRegistered(kGameSceneName)) throw std::logic_error("PlayHeadlessMatch: no \"GameScene\" registered");
     eng.scenes().LoadScene(kGameSceneName);
     const uint64_t startFrame = eng.clock().frameCount;
@@ -39,7 +39,12 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames) {
     engine::PhysicsWorld* world = engine::PhysicsWorld::Find(session->gameObject().scene());
     const uint64_t startSteps = world ? world->stepCount() : 0;
     session->Play();
-    const uint64_t ran = eng.RunUntil([&] { return round.state == RoundManager::State::GameOver; }, maxFrames);
+    const uint64_t ran = eng.RunUntil(
+        [&] {
+            if (onFrame) onFrame();
+            return round.state == RoundManager::State::GameOver;
+        },
+        maxFrames);
     if (round.state != RoundManager::State::GameOver) {
         throw std::runtime_error("the match did not end within " + std::to_string(ran) + " frames");
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -29,7 +30,9 @@ struct HeadlessMatchResult {
 /// Rounds count from 1; golfers are numbered in scene order from 0 (0 is the local golfer).
 /// Keys and their order are stable: tools read them. Throws std::runtime_error when the match
 /// has not ended after `maxFrames` frames.
-HeadlessMatchResult PlayHeadlessMatch(engine::Engine& engine, uint64_t maxFrames = 60ull * 60 * 30);
+/// `onFrame`, when given, runs after every frame of the match (tests watch the match with it).
+HeadlessMatchResult PlayHeadlessMatch(engine::Engine& engine, uint64_t maxFrames = 60ull * 60 * 30,
+                                      const std::function<void()>& onFrame = {});
 
 /// `swingshot --headless --match`: plays a match with `seed` (and the preferences store in
 /// `dataDir`, in memory when empty) and prints its lines to `out`. Returns the exit code.

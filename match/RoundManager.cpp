@@ -125,7 +125,7 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     std::vector<PlayerController*> sorted = remainingPlayers;
     std::sort(sorted.begin(), sorted.end(),
               [&recorded](PlayerController* a, PlayerController* b) { return recorded[a] > recorded[b]; });
-    Ranking ranking{roundNumber, {}};
+    Ranking ranking{roundNumber, {}, AllBallsStopped()};
     const size_t n = sorted.size();
     for (size_t i = 0; i < n; ++i) {
         // A lone golfer takes the best colour instead of dividing by zero.

@@ -75,6 +75,8 @@ public:
     struct Ranking {
         int round;
         std::vector<std::pair<PlayerController*, int>> standings;
+        /// Every remaining ball had stopped (or was never struck) when the points were taken.
+        bool allBallsStopped = false;
     };
     /// Every elimination so far, for reports.
     const std::vector<Elimination>& eliminations() const { return eliminations_; }

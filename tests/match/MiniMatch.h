@@ -111,6 +111,8 @@ struct MiniMatchOptions {
     int localGolfer = 0;
     /// Games the profile has played before this match.
     int gamesPlayed = 0;
+    /// Matches the profile has won before this match.
+    int wins = 0;
 };
 
 /// A whole match on the mini course with golfers that never shoot unless a test makes them:
@@ -129,6 +131,7 @@ struct MiniMatch {
         MapManager::lastIdx = -1;
         engine::PhysicsWorld::Of(t.scene());
         engine::PlayerPrefs::SetInt("gamesPlayed", o.gamesPlayed);
+        engine::PlayerPrefs::SetInt("wins", o.wins);
         Build(o);
         t.Frame();
     }

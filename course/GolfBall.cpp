@@ -150,7 +150,11 @@ void GolfBall::HitWater() {
     Invoke("SetKinematic", 0.05f, [this] { SetKinematic(); });
 }
 
-void GolfBall::SetKinematic() { rb->SetKinematic(true); }
+void GolfBall::SetKinematic() {
+    // The freeze is for the shot that went into the water; a ball reset and struck again within
+    // the delay flies on.
+    if (hitWater) rb->SetKinematic(true);
+}
 
 void GolfBall::AssignPoints() {
     points = 0;

@@ -92,7 +92,8 @@ void Engine::Step(float frameSeconds) {
     Engine* saved = gCurrent;
     gCurrent = this;
     scenes_.ApplyPending(*this);
-    for (auto& m : modules_) m->OnFrameBegin();
+    // Index loops: a hook may install a module (the first physics world installs its own).
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin();
 
     clock_.frameCount += 1;
     clock_.unscaledDeltaTime = frameSeconds;
@@ -113,7 +114,7 @@ void Engine::Step(float frameSeconds) {
         ForEachLive([](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
-        for (auto& m : modules_) m->OnFixedStep(clock_.fixedDeltaTime);
+        for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(clock_.fixedDeltaTime);
         routines_.TickFixedStep();
         clock_.inFixedStep = false;
     }
@@ -129,7 +130,7 @@ void Engine::Step(float frameSeconds) {
     ForEachLive([](Component& c) {
         if (c.started_) c.LateUpdate();
     });
-    for (auto& m : modules_) m->OnRender();
+    for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
     ProcessDestroys();
     gCurrent = saved;
 }

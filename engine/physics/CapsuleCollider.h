@@ -10,13 +10,17 @@ public:
     /// Axis of the capsule: 0 = x, 1 = y (default), 2 = z.
     int direction() const { return direction_; }
     void SetDirection(int axis);
+    /// Radius of the caps and the cylinder, metres before scale; must be positive.
     float radius() const { return radius_; }
     void SetRadius(float radius);
+    /// Length end to end including the caps, metres before scale; ≥ 0.
     float height() const { return height_; }
     void SetHeight(float height);
+    /// Centre in the object's local space, metres.
     const Vec3& center() const { return center_; }
     void SetCenter(const Vec3& center);
 
+    /// See Collider.
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
     Vec3 shapeCenter() const override { return center_; }
 

@@ -13,14 +13,17 @@ struct JointState;
 
 /// A limited ball-and-socket (cone-twist) joint for ragdolls: links the Rigidbody on this
 /// object to `connectedBody` at `anchor`. The twist turns about `axis`; the swing cone is
-/// measured from it. Linked bodies do not collide with each other. Active while this
-/// component is enabled and both bodies are in the same world.
+/// measured from it, both relative to the pose the two bodies had when the joint was made.
+/// Linked bodies do not collide with each other. Active while this component is enabled and
+/// both bodies are in the same world.
 class CharacterJoint final : public Component {
 public:
+    /// A joint with no connected body yet.
     CharacterJoint();
     ~CharacterJoint() override;
 
-    /// The body this one hangs from (for example the parent bone).
+    /// The body this one hangs from (for example the parent bone). Without one (never set, or
+    /// destroyed) the joint links nothing.
     Rigidbody* connectedBody() const { return connectedBody_.Get(); }
     void SetConnectedBody(Rigidbody* body);
     /// Joint position in this object's local space, metres.
@@ -39,9 +42,12 @@ public:
     /// Whether the joint currently links two bodies.
     bool isActive() const;
 
+    /// Engine hooks: the joint is made when enabled (once both bodies are in one world) and
+    /// removed when disabled.
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Bullet-side state (physics-internal).
     physics_internal::JointState& state() const { return *state_; }
 
 private:

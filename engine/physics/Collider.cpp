@@ -14,7 +14,13 @@ uint64_t gNextSerial = 1;
 Collider::Collider() : serial_(gNextSerial++), state_(std::make_unique<ColliderState>()) {}
 
 Collider::~Collider() {
-    if (state_->world) state_->world->RemoveCollider(*this);
+    if (state_->world) state_->world->RemoveCollider(*this, false);
+}
+
+void Collider::SetMaterial(std::shared_ptr<PhysicMaterial> material) {
+    material_ = std::move(material);
+    // A resting body may slide on the new surface.
+    if (state_->world) state_->world->WakeAll();
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -24,6 +24,7 @@ struct WorldImpl;
 /// transform. A trigger collider does not push anything; it reports enter and exit instead.
 class Collider : public Component {
 public:
+    /// Colliders are made by AddComponent of a concrete shape.
     Collider();
     ~Collider() override;
 
@@ -32,9 +33,9 @@ public:
     void SetTrigger(bool trigger);
 
     /// The surface material; null means the default (friction 0.6, no bounce). May be swapped
-    /// at any time; the next physics step uses the new one.
+    /// at any time; the next physics step uses the new one (also for existing contacts).
     const std::shared_ptr<PhysicMaterial>& sharedMaterial() const { return material_; }
-    void SetMaterial(std::shared_ptr<PhysicMaterial> material) { material_ = std::move(material); }
+    void SetMaterial(std::shared_ptr<PhysicMaterial> material);
     /// The material in force: sharedMaterial() or the default.
     const PhysicMaterial& material() const;
 
@@ -47,6 +48,8 @@ public:
     /// Unique, increasing per created collider; orders callbacks deterministically.
     uint64_t serial() const { return serial_; }
 
+    /// Engine hooks: the collider joins its scene's world when enabled and leaves it (ending its
+    /// contacts and overlaps) when disabled, deactivated or destroyed.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -61,6 +64,7 @@ public:
     /// Whether the shape may belong to a moving, non-kinematic body.
     virtual bool supportsDynamicBody() const { return true; }
 
+    /// Bullet-side state (physics-internal).
     physics_internal::ColliderState& state() const { return *state_; }
 
 protected:

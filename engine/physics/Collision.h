@@ -31,7 +31,9 @@ struct Collision {
     /// Velocity of the other side minus velocity of this side at the first point, m/s.
     Vec3 relativeVelocity{0};
 
+    /// Contact point `index` (0 is the deepest); throws std::out_of_range past the end.
     const ContactPoint& GetContact(int index) const { return contacts.at(static_cast<size_t>(index)); }
+    /// Number of contact points.
     int contactCount() const { return static_cast<int>(contacts.size()); }
 };
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/physics/internal/BulletWorld.h"
 
@@ -44,10 +43,8 @@ void MeshCollider::SetConvex(bool convex) {
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vec3& scale) const {
-    if (!mesh_) {
-        Log::Error("MeshCollider on '" + gameObject().name + "' has no mesh; it collides with nothing");
-        return std::make_unique<btEmptyShape>();
-    }
+    // Not set yet: nothing to collide with until SetMesh.
+    if (!mesh_) return std::make_unique<btEmptyShape>();
     if (convex_) {
         auto hull = std::make_unique<btConvexHullShape>();
         for (const Vec3& v : mesh_->vertices) hull->addPoint(ToBt(v * scale), false);

@@ -27,15 +27,19 @@ struct CollisionMesh {
 };
 
 /// A collider shaped like a triangle mesh. A concave mesh may only be static or on a kinematic
-/// body; set `convex` to use its convex hull on a moving body.
+/// body; set `convex` to use its convex hull on a moving body. Collides with nothing until a
+/// mesh is set.
 class MeshCollider final : public Collider {
 public:
+    /// The mesh in use, or null before SetMesh.
     const std::shared_ptr<const CollisionMesh>& mesh() const { return mesh_; }
     /// Sets the mesh (validated; throws std::invalid_argument on a bad mesh).
     void SetMesh(std::shared_ptr<const CollisionMesh> mesh);
+    /// Whether the convex hull of the mesh is used instead of its triangles.
     bool convex() const { return convex_; }
     void SetConvex(bool convex);
 
+    /// See Collider.
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
     bool supportsDynamicBody() const override { return convex_; }
     std::shared_ptr<const void> shapeResources() const override { return mesh_; }

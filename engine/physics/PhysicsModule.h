@@ -17,8 +17,11 @@ public:
     /// Engine-wide switch of automatic stepping. Default true.
     bool autoSimulation = true;
 
+    /// Steps the worlds that simulate automatically by `dt` seconds (the engine's step length).
     void OnFixedStep(float dt) override;
+    /// The scene's world stops delivering callbacks: its objects are going away together.
     void OnSceneUnloading(Scene& scene) override;
+    /// Moves the object's bodies, colliders and joints into the world of its new scene.
     void OnObjectMovedToScene(GameObject& object, Scene& from) override;
 };
 

@@ -198,9 +198,17 @@ Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childI
     return s.colliders[static_cast<size_t>(childIndex)];
 }
 
-void WorldImpl::WakeAll() {
+void WorldImpl::ApplyWake() {
+    wakeRequested = false;
     for (Rigidbody* b : bodies) {
-        if (b->state().body && !b->isKinematic()) b->state().body->activate(true);
+        BodyState& s = b->state();
+        if (!s.body) continue;
+        if (b->isKinematic()) {
+            s.awakeSteps = 1;
+            s.body->forceActivationState(DISABLE_DEACTIVATION);
+        } else {
+            s.body->activate(true);
+        }
     }
 }
 
@@ -210,12 +218,14 @@ void WorldImpl::AddCollider(Collider& c) {
     ColliderState& s = c.state();
     if (s.world) throw std::logic_error("collider on '" + c.gameObject().name + "' is already in a world");
     s.world = this;
+    s.transform = &c.transform();
     s.appliedScale = ColliderScale(c);
     s.shape = c.CreateShape(s.appliedScale);
     s.shapeResources = c.shapeResources();
     s.shapeDirty = false;
     s.syncedVersion = c.transform().worldVersion();
     colliders.push_back(&c);
+    watch.push_back({s.transform, s.syncedVersion});
     Rigidbody* body = FindLiveBody(c, this);
     s.body = body;
     if (body && !c.isTrigger()) {
@@ -242,7 +252,10 @@ void WorldImpl::AddStandalone(Collider& c) {
     int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
+    // Inactive, so Bullet does not refresh its bounds every step; we do when it moves.
+    s.object->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    WakeAll();
 }
 
 void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
@@ -250,7 +263,7 @@ void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
     RebuildBody(b);
 }
 
-void WorldImpl::RemoveCollider(Collider& c) {
+void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     ColliderState& s = c.state();
     if (s.world != this) return;
     // End its pairs first, so that handlers see a consistent world.
@@ -275,9 +288,11 @@ void WorldImpl::RemoveCollider(Collider& c) {
     s.shape.reset();
     s.shapeResources.reset();
     s.world = nullptr;
-    std::erase(colliders, &c);
+    const auto at = std::find(colliders.begin(), colliders.end(), &c);
+    watch.erase(watch.begin() + (at - colliders.begin()));
+    colliders.erase(at);
     WakeAll();
-    if (!unloading) Deliver(exits);
+    if (notify && !unloading) Deliver(exits);
 }
 
 void WorldImpl::MarkShapeDirty(Collider& c) {
@@ -296,7 +311,8 @@ void WorldImpl::AddBody(Rigidbody& b) {
     s.body->setUserPointer(&b);
     s.body->setUserIndex(kBodyObject);
     s.body->setDamping(0, 0);
-    s.body->setFlags(s.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    // Gravity is set per body every step; no gyroscopic term (zero for a ball anyway).
+    s.body->setFlags(BT_DISABLE_WORLD_GRAVITY);
     const btTransform pose = ObjectPose(b.transform());
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
@@ -318,7 +334,7 @@ void WorldImpl::AddBody(Rigidbody& b) {
     RefreshJoints();
 }
 
-void WorldImpl::RemoveBody(Rigidbody& b) {
+void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
     BodyState& s = b.state();
     if (s.world != this) return;
     for (CharacterJoint* j : std::vector<CharacterJoint*>(joints)) {
@@ -338,8 +354,8 @@ void WorldImpl::RemoveBody(Rigidbody& b) {
     s.body.reset();
     s.compound.reset();
     for (Collider* c : attached) {
-        RemoveCollider(*c);
-        if (!unloading && ShouldBeLive(*c) && !c->state().world) {
+        RemoveCollider(*c, notify);
+        if (notify && !unloading && ShouldBeLive(*c) && !c->state().world) {
             PhysicsWorld::Of(c->gameObject().scene()).impl().AddCollider(*c);
         }
     }
@@ -354,7 +370,8 @@ void WorldImpl::AddBodyToBullet(Rigidbody& b) {
     btRigidBody& rb = *s.body;
     if (b.isKinematic()) {
         rb.setMassProps(0, btVector3(0, 0, 0));
-        rb.setActivationState(DISABLE_DEACTIVATION);
+        rb.forceActivationState(DISABLE_DEACTIVATION);
+        s.awakeSteps = 1;
         rb.setLinearVelocity(btVector3(0, 0, 0));
         rb.setAngularVelocity(btVector3(0, 0, 0));
     } else {
@@ -460,7 +477,7 @@ void WorldImpl::RefreshJoints() {
         Rigidbody* a = j->GetComponent<Rigidbody>();
         Rigidbody* b = j->connectedBody();
         const bool aOk = a && a->state().world == this;
-        const bool bOk = !b || (b->state().world == this && b != a);
+        const bool bOk = b && b->state().world == this && b != a;
         if (s.constraint && (s.bodyA != a || s.bodyB != b || !aOk || !bOk)) RemoveJointConstraint(*j);
         if (s.constraint || !aOk || !bOk) continue;
         // Frame in A: origin at the anchor, x along the twist axis.
@@ -476,13 +493,8 @@ void WorldImpl::RefreshJoints() {
         const btTransform frameA(basis, ToBt(j->anchor * j->transform().lossyScale()));
         const btTransform poseA = a->state().body->getWorldTransform();
         btRigidBody& rbA = *a->state().body;
-        std::unique_ptr<btConeTwistConstraint> c;
-        if (b) {
-            const btTransform frameB = b->state().body->getWorldTransform().inverse() * poseA * frameA;
-            c = std::make_unique<btConeTwistConstraint>(rbA, *b->state().body, frameA, frameB);
-        } else {
-            c = std::make_unique<btConeTwistConstraint>(rbA, frameA);
-        }
+        const btTransform frameB = b->state().body->getWorldTransform().inverse() * poseA * frameA;
+        auto c = std::make_unique<btConeTwistConstraint>(rbA, *b->state().body, frameA, frameB);
         c->setLimit(j->swing1Limit * kDeg2Rad, j->swing2Limit * kDeg2Rad, j->twistLimit * kDeg2Rad);
         world.addConstraint(c.get(), true);
         s.constraint = std::move(c);
@@ -495,7 +507,7 @@ void WorldImpl::RefreshJoints() {
 
 void WorldImpl::SyncCollider(Collider& c) {
     ColliderState& s = c.state();
-    const uint64_t version = c.transform().worldVersion();
+    const uint64_t version = s.transform->worldVersion();
     if (!s.shapeDirty && version == s.syncedVersion) return;
     s.syncedVersion = version;
     const Vec3 scale = ColliderScale(c);
@@ -547,16 +559,23 @@ void WorldImpl::SyncBody(Rigidbody& b) {
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
     world.updateSingleAabb(s.body.get());
-    if (!b.isKinematic()) s.body->activate(true);
+    if (b.isKinematic()) {
+        s.awakeSteps = 1;
+        s.body->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        s.body->activate(true);
+    }
 }
 
 void WorldImpl::Sync() {
     for (Rigidbody* b : bodies) SyncBody(*b);
-    if (anyShapeDirty) {
-        anyShapeDirty = false;
-        for (Collider* c : std::vector<Collider*>(colliders)) SyncCollider(*c);
-    } else {
-        for (size_t i = 0; i < colliders.size(); ++i) SyncCollider(*colliders[i]);
+    const bool all = anyShapeDirty;
+    anyShapeDirty = false;
+    for (size_t i = 0; i < colliders.size(); ++i) {
+        if (all || watch[i].transform->worldVersion() != watch[i].version) {
+            SyncCollider(*colliders[i]);
+            watch[i].version = colliders[i]->state().syncedVersion;
+        }
     }
 }
 
@@ -575,6 +594,7 @@ void WorldImpl::RefreshContactMaterials() {
 
 void WorldImpl::Step(float dt) {
     Sync();
+    if (wakeRequested) ApplyWake();
     const btVector3 g = ToBt(gravity);
     for (Rigidbody* b : bodies) {
         BodyState& s = b->state();
@@ -586,6 +606,16 @@ void WorldImpl::Step(float dt) {
                 if (s.hasMoveRotation) target.setRotation(ToBt(s.moveRotation));
                 // Bullet derives the kinematic velocity from the previous to this pose.
                 rb.setWorldTransform(target);
+                rb.forceActivationState(DISABLE_DEACTIVATION);
+                s.awakeSteps = 1;
+            } else if (s.awakeSteps > 0) {
+                --s.awakeSteps;
+            } else if (rb.getActivationState() != ISLAND_SLEEPING) {
+                // Not moving this step: at rest, and Bullet need not track it.
+                rb.setLinearVelocity(btVector3(0, 0, 0));
+                rb.setAngularVelocity(btVector3(0, 0, 0));
+                rb.setInterpolationWorldTransform(rb.getWorldTransform());
+                rb.forceActivationState(ISLAND_SLEEPING);
             }
             s.pendingAcceleration = s.pendingAngularAcceleration = Vec3(0);
             continue;
@@ -624,11 +654,11 @@ void WorldImpl::Step(float dt) {
     ++steps;
 
     // Poses back to transforms, parents before children so a child's write sticks.
-    std::vector<std::pair<int, Rigidbody*>> order;
-    order.reserve(bodies.size());
-    for (Rigidbody* b : bodies) order.emplace_back(Depth(b->transform()), b);
-    std::stable_sort(order.begin(), order.end(), [](auto& x, auto& y) { return x.first < y.first; });
-    for (auto& [depth, b] : order) {
+    writeOrder.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) writeOrder.push_back({Depth(bodies[i]->transform()), i});
+    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
         BodyState& s = b->state();
         btRigidBody& rb = *s.body;
         const bool moved = s.hasMovePosition || s.hasMoveRotation;

@@ -31,6 +31,7 @@ public:
     /// The world of `scene`, or null when it has none yet.
     static PhysicsWorld* Find(const Scene& scene);
 
+    /// The scene this world belongs to.
     Scene& scene() const { return *scene_; }
 
     /// Gravity acceleration, m/s². Default (0, -9.81, 0).
@@ -64,6 +65,7 @@ public:
     int bodyCount() const;
     int colliderCount() const;
 
+    /// Bullet-side state (physics-internal).
     physics_internal::WorldImpl& impl() const { return *impl_; }
 
 private:

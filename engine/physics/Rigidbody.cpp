@@ -23,7 +23,7 @@ void RequireFinite(const Vec3& v, const char* what) {
 Rigidbody::Rigidbody() : state_(std::make_unique<BodyState>()) {}
 
 Rigidbody::~Rigidbody() {
-    if (state_->world) state_->world->RemoveBody(*this);
+    if (state_->world) state_->world->RemoveBody(*this, false);
 }
 
 void Rigidbody::SetMass(float mass) {

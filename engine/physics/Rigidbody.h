@@ -39,6 +39,7 @@ enum class CollisionDetectionMode { Discrete, Continuous };
 /// removing a collider of the world.
 class Rigidbody final : public Component {
 public:
+    /// A dynamic body of mass 1; it joins the world when its object is active.
     Rigidbody();
     ~Rigidbody() override;
 
@@ -48,8 +49,9 @@ public:
     float angularDrag = 0.05f;
     /// Whether the world's gravity acts on this body; read every step. Default true.
     bool useGravity = true;
-    /// Angular speed limit, rad/s, applied after every step. Default 7.
-    float maxAngularVelocity = 7.0f;
+    /// Angular speed limit, rad/s, applied after every step. Default 50: a ball of radius
+    /// 0.1 m can still roll without slipping at 5 m/s.
+    float maxAngularVelocity = 50.0f;
     /// Speed (m/s and rad/s) below which a body may fall asleep. Default 0.02.
     float sleepThreshold = 0.02f;
 
@@ -94,9 +96,12 @@ public:
     /// The world this body is in, or null while disabled.
     PhysicsWorld* world() const;
 
+    /// Engine hooks: the body joins its scene's world when enabled (taking over the colliders of
+    /// its subtree) and leaves it when disabled, deactivated or destroyed.
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Bullet-side state (physics-internal).
     physics_internal::BodyState& state() const { return *state_; }
 
 private:

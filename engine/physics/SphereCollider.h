@@ -7,12 +7,14 @@ namespace engine {
 /// the object's world scale.
 class SphereCollider final : public Collider {
 public:
-    float radius() const { return radius_; }
     /// Radius in metres before scale; must be positive.
+    float radius() const { return radius_; }
     void SetRadius(float radius);
+    /// Centre of the sphere in the object's local space, metres.
     const Vec3& center() const { return center_; }
     void SetCenter(const Vec3& center);
 
+    /// See Collider.
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
     Vec3 shapeCenter() const override { return center_; }
 

@@ -21,6 +21,9 @@ class Terrain final : public Component {
 public:
     /// Width (x) and length (z) of the terrain, and the height (y) of a normalised height of 1.
     Vec3 size{100, 10, 100};
+    /// Whether the renderer draws this terrain; collision is unaffected (an invisible copy of a
+    /// course still collides). Default true.
+    bool drawTerrain = true;
 
     /// Sets the height grid: `resolutionX` samples across x by `resolutionZ` along z (each ≥ 2),
     /// row-major with z rows, each a fraction in [0, 1] of size.y. Throws std::invalid_argument

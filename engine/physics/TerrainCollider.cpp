@@ -20,8 +20,8 @@ void TerrainCollider::SetTerrain(Terrain* terrain) {
 
 std::unique_ptr<btCollisionShape> TerrainCollider::CreateShape(const Vec3&) const {
     const Terrain* t = terrain();
+    if (!t) Log::Error("TerrainCollider on '" + gameObject().name + "' has no Terrain; it collides with nothing");
     if (!t || t->heights().empty()) {
-        Log::Error("TerrainCollider on '" + gameObject().name + "' has no terrain heights; it collides with nothing");
         heights_.clear();
         minHeight_ = maxHeight_ = 0;
         return std::make_unique<btEmptyShape>();

@@ -19,6 +19,7 @@ public:
     /// Re-reads the terrain's heights (call after changing them).
     void Refresh() { ShapeChanged(); }
 
+    /// See Collider.
     std::unique_ptr<btCollisionShape> CreateShape(const Vec3& scale) const override;
     Vec3 shapeCenter() const override;
     bool usesScale() const override { return false; }

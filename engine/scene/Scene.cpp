@@ -40,7 +40,8 @@ void Scene::MoveTo(GameObject* o, Scene& target) {
     target.objects_.push_back(std::move(owned));
     if (!o->transform().parent()) target.roots_.push_back(o);
     if (Engine::HasCurrent()) {
-        for (auto& m : Engine::Current().modules()) m->OnObjectMovedToScene(*o, *this);
+        const auto& modules = Engine::Current().modules();
+        for (size_t i = 0; i < modules.size(); ++i) modules[i]->OnObjectMovedToScene(*o, *this);
     }
     for (Transform* c : o->transform().children()) MoveTo(&c->gameObject(), target);
 }

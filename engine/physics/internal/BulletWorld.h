@@ -43,6 +43,8 @@ struct WorldImpl;
 
 struct ColliderState {
     WorldImpl* world = nullptr;
+    /// The collider's own transform (embedded in its object, so stable).
+    const Transform* transform = nullptr;
     /// The body this collider moves with (also set for a trigger on a body).
     Rigidbody* body = nullptr;
     std::unique_ptr<btCollisionShape> shape;
@@ -70,6 +72,9 @@ struct BodyState {
     Vec3 movePosition{0};
     Quat moveRotation{1, 0, 0, 0};
     bool sleepRequested = false;
+    /// Steps a kinematic body stays tracked by Bullet without moving, so that new overlaps
+    /// around it are found.
+    int awakeSteps = 1;
 };
 
 struct JointState {
@@ -126,7 +131,16 @@ struct WorldImpl {
     btEmptyShape emptyShape;
 
     std::vector<Collider*> colliders;
+    /// Per entry of `colliders`: its transform and the version last synced, packed so the
+    /// per-step scan for moved colliders stays in cache.
+    struct Watch {
+        const Transform* transform;
+        uint64_t version;
+    };
+    std::vector<Watch> watch;
     std::vector<Rigidbody*> bodies;
+    /// (hierarchy depth, index into bodies), reused every step.
+    std::vector<std::pair<int, size_t>> writeOrder;
     std::vector<CharacterJoint*> joints;
     std::map<PairKey, PairRecord> touching;
     Vec3 gravity{0, -9.81f, 0};
@@ -134,12 +148,15 @@ struct WorldImpl {
     bool stepping = false;
     bool unloading = false;
     bool anyShapeDirty = false;
+    bool wakeRequested = false;
 
     void AddCollider(Collider& c);
-    /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered.
-    void RemoveCollider(Collider& c);
+    /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered
+    /// (unless `notify` is false: a component being torn down without its hooks).
+    void RemoveCollider(Collider& c, bool notify = true);
     void AddBody(Rigidbody& b);
-    void RemoveBody(Rigidbody& b);
+    /// Takes `b` out; its colliders stay in the world as static ones when still live.
+    void RemoveBody(Rigidbody& b, bool notify = true);
     void AddJoint(CharacterJoint& j);
     void RemoveJoint(CharacterJoint& j);
     void RemoveJointConstraint(CharacterJoint& j);
@@ -147,7 +164,8 @@ struct WorldImpl {
     void ReapplyKinematic(Rigidbody& b);
     void ApplyCcd(Rigidbody& b);
     void MarkShapeDirty(Collider& c);
-    void WakeAll();
+    /// Wakes every body at the start of the next step (something in the world changed).
+    void WakeAll() { wakeRequested = true; }
 
     /// Brings Bullet up to date with transforms and changed shapes (before steps and queries).
     void Sync();
@@ -164,6 +182,7 @@ private:
     void AddBodyToBullet(Rigidbody& b);
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& b);
+    void ApplyWake();
     void CollectPairs(std::map<PairKey, PairRecord>& out) const;
     void Deliver(std::vector<PendingEvent>& events);
     PendingEvent MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const;

@@ -76,6 +76,13 @@ TEST(Rigidbody, ForcesOnAKinematicBodyDoNothing) {
     world.Step(kStep);
     EXPECT_LT(ball.transform().position().y, 5.0f);  // falls once dynamic, with no stored impulse
     EXPECT_LT(Body(ball).velocity().y, 0.0f);
+
+    // A strike: off the tee (kinematic) and an impulse at once.
+    Body(ball).SetKinematic(true);
+    world.Step(kStep);
+    Body(ball).SetKinematic(false);
+    Body(ball).AddForce(Vec3(0, 0, 12), ForceMode::Impulse);
+    EXPECT_EQ(Body(ball).velocity(), Vec3(0, 0, 12));
 }
 
 TEST(Rigidbody, BadInputIsRefused) {
@@ -201,10 +208,13 @@ TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
     GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.5f, 0));
     ball.layer = engine::Layers::kBall;
     engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall);
+    // The table is engine-wide: restore it whatever happens below.
+    struct Restore {
+        ~Restore() { engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false); }
+    } restore;
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(engine::Layers::kBall, 12));
     for (int i = 0; i < 30; ++i) world.Step(kStep);
     EXPECT_LT(ball.transform().position().y, -1.0f);
-    engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false);
-    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(12, engine::Layers::kBall));
 }
 
 }  // namespace

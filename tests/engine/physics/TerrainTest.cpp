@@ -86,3 +86,32 @@ TEST(TerrainCollider, SurfaceMatchesTheHeightGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TerrainCollider, GroundRayFromARollingBallFindsTheSurfaceUnderIt) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    GameObject& ground = MakeTerrain(t.scene(), Vec3(-10, 0, -10));
+    // West half fairway, east half sand.
+    std::vector<float> w;
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 2; ++x) w.insert(w.end(), {x == 0 ? 1.0f : 0.0f, x == 0 ? 0.0f : 1.0f});
+    }
+    ground.GetComponent<Terrain>()->SetLayers({{"fairway.png"}, {"sand.png"}}, 2, 2, std::move(w));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(-3, 0.1f, 0));
+    Body(ball).SetVelocity(Vec3(4, 0, 0));
+    std::vector<std::string> surfaces;
+    for (int i = 0; i < 40; ++i) {
+        world.Step(kStep);
+        engine::RaycastHit hit;
+        if (!world.Raycast(ball.transform().position(), Vec3(0, -1, 0), 5, engine::Layers::kDefaultRaycastLayers, hit)) continue;
+        Terrain* terrain = hit.collider->GetComponent<Terrain>();
+        ASSERT_NE(terrain, nullptr);
+        const std::string tex = terrain->GetDominantTexture(hit.point);
+        if (surfaces.empty() || surfaces.back() != tex) surfaces.push_back(tex);
+    }
+    EXPECT_EQ(surfaces, (std::vector<std::string>{"fairway.png", "sand.png"}));
+}
+
+}  // namespace

@@ -131,6 +131,31 @@ TEST(Trigger, KinematicBallOnATeeInsideARingReportsEnter) {
     EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
 }
 
+TEST(Trigger, RingAppearingAroundAnIdleKinematicBallReportsEnter) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0.5f, 0, 0));
+    Body(ball).SetKinematic(true);
+    for (int i = 0; i < 20; ++i) world.Step(kStep);  // long idle on its tee
+    GameObject& ring = MakeBox(t.scene(), "ring", Vec3(0), Vec3(2), true);
+    ring.transform().SetLocalScale(Vec3(0));
+    ring.AddComponent<Recorder>().log = &log;
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    EXPECT_TRUE(log.empty());
+    ring.transform().SetLocalScale(Vec3(1));
+    world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    // Teleported out and back after idling: exit, then enter again.
+    ball.transform().SetPosition(Vec3(10, 0, 0));
+    world.Step(kStep);
+    for (int i = 0; i < 20; ++i) world.Step(kStep);
+    ball.transform().SetPosition(Vec3(0.5f, 0, 0));
+    world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball", "ring>exit:ball", "ring>enter:ball"}));
+}
+
 TEST(Trigger, ScaledUpRingStartsOverlapping) {
     testing_support::TestEngine t;
     auto& world = ManualWorld(t);
@@ -145,6 +170,41 @@ TEST(Trigger, ScaledUpRingStartsOverlapping) {
     ring.transform().SetLocalScale(Vec3(1));
     world.Step(kStep);
     EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Trigger, SimultaneousEntersArriveInColliderCreationOrder) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    world.SetGravity(Vec3(0));
+    std::vector<std::string> log;
+    // Created in the order c, a, b: names must not decide the order, creation does.
+    for (const char* name : {"c", "a", "b"}) {
+        GameObject& ball = MakeBall(t.scene(), name, Vec3(0, 0, static_cast<float>(name[0] - 'a')));
+        Body(ball).SetVelocity(Vec3(5, 0, 0));
+    }
+    GameObject& volume = MakeBox(t.scene(), "volume", Vec3(1, 0, 1), Vec3(1, 1, 4), true);
+    volume.AddComponent<Recorder>().log = &log;
+    for (int i = 0; i < 20 && log.empty(); ++i) world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"volume>enter:c", "volume>enter:a", "volume>enter:b"}));
+}
+
+TEST(Trigger, TurningAColliderIntoATriggerStopsItPushing) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& floor = MakeBox(t.scene(), "floor", Vec3(0, -0.5f, 0), Vec3(10, 1, 10));
+    floor.AddComponent<Recorder>().log = &log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.1f, 0));
+    for (int i = 0; i < 5; ++i) world.Step(kStep);
+    EXPECT_EQ(log, (std::vector<std::string>{"floor>contact:ball"}));
+    floor.GetComponent<engine::BoxCollider>()->SetTrigger(true);
+    for (int i = 0; i < 10; ++i) world.Step(kStep);
+    EXPECT_LT(ball.transform().position().y, -0.1f);
+    EXPECT_EQ(log, (std::vector<std::string>{"floor>contact:ball", "floor>enter:ball"}));
 }
 
 }  // namespace

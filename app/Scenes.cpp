@@ -1,16 +1,20 @@
 #include "app/App.h"
+#include "app/GameServices.h"
+#include "app/Setup.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "progression/PlayerProfile.h"
 
 namespace swingshot {
 
 void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(kSetupSceneName, [](engine::Scene& scene) {
-        scene.CreateObject("Setup");
-        engine::Log::Info("start-up: no game scene is built yet; staying in the start-up scene");
+        // The services outlive this scene; a later visit must not make a second profile.
+        if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
+        scene.CreateObject("Setup").AddComponent<Setup>();
     });
     RegisterMatchScenes(eng);
 }

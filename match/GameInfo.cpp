@@ -63,9 +63,13 @@ void GameInfo::RemovePlayer(std::string_view playerID) {
     if (it != playerInfos.end()) playerInfos.erase(it);
 }
 
-void GameInfo::ReportWinner(std::string_view playerID) { winnerPlayerID = std::string(playerID); }
+void GameInfo::ReportWinner(std::string_view playerID) {
+    winnerPlayerID = std::string(playerID);
+}
 
-std::shared_ptr<PlayerInfo> GameInfo::GetWinnerPlayerInfo() { return GetPlayerInfo(winnerPlayerID); }
+std::shared_ptr<PlayerInfo> GameInfo::GetWinnerPlayerInfo() {
+    return GetPlayerInfo(winnerPlayerID);
+}
 
 bool GameInfo::DidLocalPlayerWin() {
     const auto winner = GetWinnerPlayerInfo();
@@ -74,7 +78,8 @@ bool GameInfo::DidLocalPlayerWin() {
 
 bool GameInfo::DidOpponentPlayerWin() {
     const auto winner = GetWinnerPlayerInfo();
-    return winner && (winner->playerType == PlayerType::Opponent || winner->playerType == PlayerType::OpponentBot);
+    return winner &&
+           (winner->playerType == PlayerType::Opponent || winner->playerType == PlayerType::OpponentBot);
 }
 
 }  // namespace swingshot

@@ -80,7 +80,9 @@ std::vector<std::string> MakeListH() {
     return h;
 }
 
-std::vector<std::string> Uniform(int count) { return std::vector<std::string>(static_cast<size_t>(count), kPlayer); }
+std::vector<std::string> Uniform(int count) {
+    return std::vector<std::string>(static_cast<size_t>(count), kPlayer);
+}
 
 const std::vector<std::string>& ListA() {
     static const auto list = MakeListA();
@@ -206,7 +208,9 @@ void ApplyCase(const Seed& seed, float factor, std::string& name) {
 
 }  // namespace
 
-std::string NameGenerator::GetRandomName() { return GetRandomName(engine::Random::RangeF(1.0f, 100000.0f)); }
+std::string NameGenerator::GetRandomName() {
+    return GetRandomName(engine::Random::RangeF(1.0f, 100000.0f));
+}
 
 std::string NameGenerator::GetRandomNameUpper() {
     std::string name = GetRandomName();
@@ -224,7 +228,9 @@ std::string NameGenerator::GetDefaultName() {
     return GetDefaultName(static_cast<float>(engine::Random::RangeI(10000, 99999)));
 }
 
-std::string NameGenerator::GetDefaultName(float seed) { return "你" + std::to_string(Trunc(seed) % 100000); }
+std::string NameGenerator::GetDefaultName(float seed) {
+    return "你" + std::to_string(Trunc(seed) % 100000);
+}
 
 std::string NameGenerator::GetRandomName(float s) {
     const Seed seed{s};
@@ -258,9 +264,12 @@ std::string NameGenerator::GetRandomName(float s) {
         const std::string& g = seed.I(ListG(), 3.59f);
         const std::string& h = seed.I(ListH(), 5.79f);
         const int v = seed.P(3.51f);
-        if (v <= 39) name = g + h;
-        else if (v <= 79) name = g + " " + h;
-        else name = g + kPlayer + h;
+        if (v <= 39)
+            name = g + h;
+        else if (v <= 79)
+            name = g + " " + h;
+        else
+            name = g + kPlayer + h;
         DecorateTwoPart(seed, name);
         ApplyCase(seed, 5.55f, name);
     }

@@ -13,7 +13,9 @@ void LeagueManager::Awake() {
     engine::Engine::Current().DontDestroyOnLoad(gameObject());
 }
 
-void LeagueManager::Start() { Refresh(); }
+void LeagueManager::Start() {
+    Refresh();
+}
 
 void LeagueManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -29,7 +31,8 @@ void LeagueManager::Validate() const {
                                    std::to_string(trophyAmounts[i]) + "; widths must be positive");
         }
     }
-    if (!PlayerProfile::Instance) throw std::logic_error("LeagueManager: no PlayerProfile to read trophies from");
+    if (!PlayerProfile::Instance)
+        throw std::logic_error("LeagueManager: no PlayerProfile to read trophies from");
 }
 
 void LeagueManager::Refresh() {
@@ -85,7 +88,8 @@ int32_t LeagueManager::SumTrophies(int32_t targetIdx) const {
     const size_t count = std::min(trophyAmounts.size(), static_cast<size_t>(std::max(targetIdx, 0)));
     int64_t sum = 0;
     for (size_t i = 0; i < count; ++i) sum += trophyAmounts[i];
-    if (sum > INT32_MAX) throw std::logic_error("LeagueManager: the league widths add up past a 32-bit integer");
+    if (sum > INT32_MAX)
+        throw std::logic_error("LeagueManager: the league widths add up past a 32-bit integer");
     return static_cast<int32_t>(sum);
 }
 
@@ -94,6 +98,8 @@ bool LeagueManager::ShowLevelUp() {
     return shouldLevelUp;
 }
 
-void LeagueManager::ResetLevelUp() { shouldLevelUp = false; }
+void LeagueManager::ResetLevelUp() {
+    shouldLevelUp = false;
+}
 
 }  // namespace swingshot

@@ -27,8 +27,8 @@ constexpr float kRateKeep = 0.8f;
 int32_t Add(int32_t value, int32_t amt, const char* what) {
     int32_t out;
     if (__builtin_add_overflow(value, amt, &out)) {
-        throw std::overflow_error(std::string("PlayerProfile: ") + what + " " + std::to_string(value) + " + " +
-                                  std::to_string(amt) + " does not fit a 32-bit integer");
+        throw std::overflow_error(std::string("PlayerProfile: ") + what + " " + std::to_string(value) +
+                                  " + " + std::to_string(amt) + " does not fit a 32-bit integer");
     }
     return out;
 }
@@ -36,8 +36,8 @@ int32_t Add(int32_t value, int32_t amt, const char* what) {
 int32_t Sub(int32_t value, int32_t amt, const char* what) {
     int32_t out;
     if (__builtin_sub_overflow(value, amt, &out)) {
-        throw std::overflow_error(std::string("PlayerProfile: ") + what + " " + std::to_string(value) + " - " +
-                                  std::to_string(amt) + " does not fit a 32-bit integer");
+        throw std::overflow_error(std::string("PlayerProfile: ") + what + " " + std::to_string(value) +
+                                  " - " + std::to_string(amt) + " does not fit a 32-bit integer");
     }
     return out;
 }
@@ -86,7 +86,9 @@ void PlayerProfile::SetNickname(std::string_view nickname) {
     PublishNickname();
 }
 
-void PlayerProfile::PublishNickname() { engine::Engine::Current().roomService().SetNickname(nickname_); }
+void PlayerProfile::PublishNickname() {
+    engine::Engine::Current().roomService().SetNickname(nickname_);
+}
 
 void PlayerProfile::ReportResult(bool won, int32_t points) {
     gamesPlayed_ = Add(gamesPlayed_, 1, "gamesPlayed");
@@ -135,11 +137,17 @@ int32_t PlayerProfile::LeagueNumber() const {
     return LeagueManager::Instance->GetCurrentLeagueNumber();
 }
 
-int32_t PlayerProfile::GetVictoryCoins() const { return 2 * LeagueNumber() + 3; }
+int32_t PlayerProfile::GetVictoryCoins() const {
+    return 2 * LeagueNumber() + 3;
+}
 
-int32_t PlayerProfile::GetVictoryTrophies() const { return 2 * LeagueNumber(); }
+int32_t PlayerProfile::GetVictoryTrophies() const {
+    return 2 * LeagueNumber();
+}
 
-void PlayerProfile::AddVictoryCoins() { AddCoins(GetVictoryCoins()); }
+void PlayerProfile::AddVictoryCoins() {
+    AddCoins(GetVictoryCoins());
+}
 
 float PlayerProfile::CalcOverallWinPercent() const {
     // Before the first finished match there is no record to divide by.

@@ -99,13 +99,13 @@ float Repeat(float t, float length) { return std::clamp(t - std::floor(t / lengt
 Color Color::FromHex(const char* hex) {
     const std::string s = hex ? hex : "";
     if ((s.size() != 7 && s.size() != 9) || s[0] != '#') throw std::invalid_argument("bad colour '" + s + "'");
-    auto byte = [&](size_t i) {
-        const std::string part = s.substr(i, 2);
-        size_t used = 0;
-        const int v = std::stoi(part, &used, 16);
-        if (used != 2) throw std::invalid_argument("bad colour '" + s + "'");
-        return v;
+    auto digit = [&](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        throw std::invalid_argument("bad colour '" + s + "'");
     };
+    auto byte = [&](size_t i) { return digit(s[i]) * 16 + digit(s[i + 1]); };
     return FromBytes(byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 255);
 }
 

@@ -77,6 +77,9 @@ std::unique_ptr<Preferences> Preferences::Open(const std::filesystem::path& file
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::string error;
     sqlite3* db = OpenChecked(file, error);
+    if (!db && !std::filesystem::exists(file, ec)) {
+        throw std::runtime_error("preferences: cannot create " + file.string() + ": " + error);
+    }
     if (!db) {
         // Move the unreadable store aside (with its WAL files) and start fresh.
         std::filesystem::path aside;

@@ -13,15 +13,19 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     h.promise().wait = std::move(w);
 }
 
-detail::WaitAwaiter WaitFrame() { return {{RoutineWait::Kind::Frame}}; }
-detail::WaitAwaiter WaitFixedStep() { return {{RoutineWait::Kind::FixedStep}}; }
-detail::WaitAwaiter WaitSeconds(float s) { return {{RoutineWait::Kind::GameSeconds, s}}; }
-detail::WaitAwaiter WaitRealSeconds(float s) { return {{RoutineWait::Kind::RealSeconds, s}}; }
-detail::WaitAwaiter WaitUntil(std::function<bool()> c) {
-    return {{RoutineWait::Kind::Until, 0, std::move(c)}};
+static detail::WaitAwaiter MakeWait(RoutineWait::Kind kind, double until = 0, std::function<bool()> test = {}) {
+    detail::WaitAwaiter a;
+    a.wait.kind = kind;
+    a.wait.until = until;
+    a.wait.test = std::move(test);
+    return a;
 }
-detail::WaitAwaiter WaitWhile(std::function<bool()> c) {
-    return {{RoutineWait::Kind::While, 0, std::move(c)}};
-}
+
+detail::WaitAwaiter WaitFrame() { return MakeWait(RoutineWait::Kind::Frame); }
+detail::WaitAwaiter WaitFixedStep() { return MakeWait(RoutineWait::Kind::FixedStep); }
+detail::WaitAwaiter WaitSeconds(float s) { return MakeWait(RoutineWait::Kind::GameSeconds, s); }
+detail::WaitAwaiter WaitRealSeconds(float s) { return MakeWait(RoutineWait::Kind::RealSeconds, s); }
+detail::WaitAwaiter WaitUntil(std::function<bool()> c) { return MakeWait(RoutineWait::Kind::Until, 0, std::move(c)); }
+detail::WaitAwaiter WaitWhile(std::function<bool()> c) { return MakeWait(RoutineWait::Kind::While, 0, std::move(c)); }
 
 }  // namespace engine

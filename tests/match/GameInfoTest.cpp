@@ -111,8 +111,8 @@ TEST_F(GameInfoTest, WinnerTypeDecidesWhoWon) {
         bool hasEntry, localWon, opponentWon;
     };
     const Case cases[] = {
-        {"me", true, true, false},      {"opp", true, false, true},    {"bot1", true, false, true},
-        {"none", true, false, false},   {"stranger", false, false, false},
+        {"me", true, true, false},    {"opp", true, false, true},        {"bot1", true, false, true},
+        {"none", true, false, false}, {"stranger", false, false, false},
     };
     for (const Case& c : cases) {
         GameInfo::ReportWinner(c.winner);

@@ -22,9 +22,9 @@ using testing_support::TestEngine;
 
 namespace {
 
-const char* const kProfileKeys[] = {"numTrophies", "coins", "gems", "streak", "winRate", "baseDifficulty",
-                                    "gamesPlayed", "wins", "boostersUsed", "playerRefreshes", "totalPoints",
-                                    "levelsSpawned"};
+const char* const kProfileKeys[] = {"numTrophies",  "coins",           "gems",        "streak",
+                                    "winRate",      "baseDifficulty",  "gamesPlayed", "wins",
+                                    "boostersUsed", "playerRefreshes", "totalPoints", "levelsSpawned"};
 
 class PlayerProfileTest : public ::testing::Test {
 protected:
@@ -124,7 +124,11 @@ TEST_F(PlayerProfileTest, ResultsMoveStreakWinRateAndDifficulty) {
         {"two wins", {true, true}, 2, 2, 0.744f, 0.52f},
         {"loss after two wins steps down by 0.08", {true, true, false}, 0, 2, 0.5952f, 0.44f},
         {"three losses", {false, false, false}, -3, 0, 0.3072f, 0.4f},
-        {"first win after losses: streak 0, rate still below target", {false, false, false, true}, 0, 1, 0.44576f,
+        {"first win after losses: streak 0, rate still below target",
+         {false, false, false, true},
+         0,
+         1,
+         0.44576f,
          0.4f},
         {"second win after losses", {false, false, false, true, true}, 1, 2, 0.556608f, 0.4f},
         {"loss that keeps the rate above target leaves difficulty",

@@ -11,8 +11,10 @@
 namespace testing_support {
 
 /// A profile and a league manager on one object, as the start-up scene has them.
-inline swingshot::PlayerProfile& AddProfileAndLeagues(TestEngine& t, std::vector<int32_t> widths = {10, 20, 30},
-                                                     std::vector<std::string> names = {"Bronze", "Silver", "Gold"}) {
+inline swingshot::PlayerProfile& AddProfileAndLeagues(TestEngine& t,
+                                                      std::vector<int32_t> widths = {10, 20, 30},
+                                                      std::vector<std::string> names = {"Bronze", "Silver",
+                                                                                        "Gold"}) {
     engine::GameObject& services = t.Create("Services");
     auto& profile = services.AddComponent<swingshot::PlayerProfile>();
     auto& leagues = services.AddComponent<swingshot::LeagueManager>();

@@ -3,6 +3,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Configures and builds Swingshot. Usage: scripts/build.sh [--sanitize] [build-dir]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+SANITIZE=OFF
+BUILD_DIR=""
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) SANITIZE=ON ;;
+    *) BUILD_DIR="$arg" ;;
+  esac
+done
+if [ -z "$BUILD_DIR" ]; then
+  if [ "$SANITIZE" = ON ]; then BUILD_DIR=build-asan; else BUILD_DIR=build; fi
+fi
+
+BENCH=ON
+if [ "$SANITIZE" = ON ]; then BENCH=OFF; fi
+
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSWINGSHOT_SANITIZE="$SANITIZE" -DSWINGSHOT_BENCH="$BENCH" >/dev/null
+cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test. Usage: scripts/test.sh [--sanitize]
+#   --sanitize   build in build-asan/ with AddressSanitizer and UndefinedBehaviorSanitizer
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+SANITIZE=""
+BUILD_DIR=build
+if [ "${1:-}" = "--sanitize" ]; then
+  SANITIZE="--sanitize"
+  BUILD_DIR=build-asan
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+bash scripts/build.sh $SANITIZE "$BUILD_DIR"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/ObjectTemplate.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> gEvents;
+
+class Recorder : public Component {
+public:
+    std::string id = "r";
+    int wiredValue = 0;
+    int seenInAwake = -1;
+    void Awake() override {
+        seenInAwake = wiredValue;
+        gEvents.push_back(id + ".Awake");
+    }
+    void OnEnable() override { gEvents.push_back(id + ".OnEnable"); }
+    void OnDisable() override { gEvents.push_back(id + ".OnDisable"); }
+    void Start() override { gEvents.push_back(id + ".Start"); }
+    void Update() override { gEvents.push_back(id + ".Update"); }
+    void FixedUpdate() override { gEvents.push_back(id + ".FixedUpdate"); }
+    void LateUpdate() override { gEvents.push_back(id + ".LateUpdate"); }
+    void OnDestroy() override { gEvents.push_back(id + ".OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gEvents.clear(); }
+    testing_support::TestEngine t;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, FirstFrameOrder) {
+    t.engine().clock().fixedDeltaTime = 1.0f / 60.0f;
+    t.Create("o").AddComponent<Recorder>();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    gEvents.clear();
+    t.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DeactivationTurnsSubtreeOffAndOn) {
+    GameObject& parent = t.Create("parent");
+    GameObject& child = t.scene().CreateObject("child", parent.transform());
+    child.AddComponent<Recorder>().id = "c";
+    gEvents.clear();
+    parent.SetActive(false);
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    t.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"c.OnDisable"}));
+    gEvents.clear();
+    parent.SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenActivated) {
+    GameObject& o = t.Create("o");
+    o.SetActive(false);
+    o.AddComponent<Recorder>();
+    t.Frame();
+    EXPECT_TRUE(gEvents.empty());
+    o.SetActive(true);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsExpire) {
+    GameObject& o = t.Create("o");
+    GameObject& child = t.scene().CreateObject("child", o.transform());
+    Recorder& r = child.AddComponent<Recorder>();
+    Ref<Recorder> ref(&r);
+    Ref<GameObject> objRef(&o);
+    t.Frame();
+    gEvents.clear();
+    Destroy(&o);
+    EXPECT_TRUE(ref);  // still there until the frame ends
+    EXPECT_TRUE(o.destroyPending());
+    t.Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(objRef);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(t.scene().objectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+    GameObject& o = t.Create("o");
+    Recorder& r = o.AddComponent<Recorder>();
+    Destroy(&r);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    t.Frame();
+    EXPECT_TRUE(o.components().empty());
+    EXPECT_EQ(t.scene().objectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, TemplateCopiesAwakeAfterWiringAndAreIndependent) {
+    ObjectTemplate tmpl("thing", [](Scene& s) -> GameObject& {
+        GameObject& root = s.CreateObject("thing");
+        GameObject& part = s.CreateObject("part", root.transform());
+        Recorder& r = part.AddComponent<Recorder>();
+        r.wiredValue = 7;
+        return root;
+    });
+    GameObject& a = tmpl.Instantiate(t.scene(), {1, 0, 0}, Quat(1, 0, 0, 0));
+    GameObject& b = tmpl.Instantiate(a.transform());
+    Recorder* ra = a.GetComponentInChildren<Recorder>();
+    Recorder* rb = b.GetComponentInChildren<Recorder>();
+    ASSERT_TRUE(ra && rb);
+    EXPECT_NE(ra, rb);
+    EXPECT_EQ(ra->seenInAwake, 7);
+    EXPECT_EQ(b.transform().parent(), &a.transform());
+    EXPECT_FLOAT_EQ(b.transform().position().x, 1.0f);
+    EXPECT_EQ(a.GetComponentsInChildren<Recorder>().size(), 2u);
+    EXPECT_EQ(rb->GetComponentInParent<Recorder>(), rb);
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsAwake) {
+    GameObject& o = t.Create("o");
+    Recorder& r = o.AddComponent<Recorder>();
+    r.SetEnabled(false);
+    gEvents.clear();
+    t.Frame(2);
+    EXPECT_TRUE(gEvents.empty());
+    r.SetEnabled(true);
+    t.Frame();
+    EXPECT_EQ(gEvents.front(), "r.OnEnable");
+    EXPECT_EQ(gEvents[1], "r.Start");
+}

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/GameObject.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Transform, ChildFollowsParentPose) {
+    testing_support::TestEngine t;
+    GameObject& parent = t.Create("parent");
+    GameObject& child = t.Create("child");
+    child.transform().SetParent(&parent.transform(), false);
+    child.transform().SetLocalPosition({0, 0, 2});
+    parent.transform().SetPosition({1, 0, 0});
+    parent.transform().SetEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale(Vec3(2));
+    // Yaw 90 turns +z (forward) into +x (right) in our left-handed frame.
+    ExpectNear(child.transform().position(), {5, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(parent.transform().InverseTransformPoint(child.transform().position()), {0, 0, 2});
+}
+
+TEST(Transform, SetParentKeepsWorldPoseOnlyWhenAsked) {
+    testing_support::TestEngine t;
+    GameObject& parent = t.Create("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetEulerAngles({0, 45, 0});
+    GameObject& a = t.Create("a");
+    GameObject& b = t.Create("b");
+    a.transform().SetPosition({1, 2, 3});
+    b.transform().SetPosition({1, 2, 3});
+    a.transform().SetParent(&parent.transform(), true);
+    b.transform().SetParent(&parent.transform(), false);
+    ExpectNear(a.transform().position(), {1, 2, 3});
+    ExpectNear(b.transform().localPosition(), {1, 2, 3});
+    EXPECT_GT(glm::length(b.transform().position() - Vec3(1, 2, 3)), 1.0f);
+    // Back to the root keeps the world pose.
+    a.transform().SetParent(nullptr);
+    ExpectNear(a.transform().position(), {1, 2, 3});
+    EXPECT_EQ(t.scene().roots().back(), &a);
+}
+
+TEST(Transform, RefusesCycles) {
+    testing_support::TestEngine t;
+    LogCapture log;
+    GameObject& a = t.Create("a");
+    GameObject& b = t.Create("b");
+    b.transform().SetParent(&a.transform());
+    a.transform().SetParent(&b.transform());
+    EXPECT_EQ(a.transform().parent(), nullptr);
+    EXPECT_TRUE(log.Contains("descendant"));
+}
+
+TEST(Transform, EulerRoundTrip) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {-30, 200, 5}, {89, 0, 0}, {0, 359, 180}, {45, 45, 45}};
+    for (const Vec3& e : cases) {
+        const Quat q = QuatFromEuler(e);
+        const Quat back = QuatFromEuler(EulerFromQuat(q));
+        EXPECT_GT(std::abs(glm::dot(q, back)), 0.9999f) << e.x << "," << e.y << "," << e.z;
+    }
+    // z first, then x, then y: a roll followed by a pitch and a yaw.
+    const Vec3 fwd = QuatFromEuler({-90, 0, 0}) * Vec3(0, 0, 1);
+    ExpectNear(fwd, {0, 1, 0});
+}
+
+TEST(Transform, LookAtAndSiblings) {
+    testing_support::TestEngine t;
+    GameObject& o = t.Create("o");
+    o.transform().SetPosition({0, 0, 0});
+    o.transform().LookAt({0, 0, -5});
+    ExpectNear(o.transform().forward(), {0, 0, -1});
+    ExpectNear(o.transform().up(), {0, 1, 0});
+    o.transform().LookAt({3, 0, 0});
+    ExpectNear(o.transform().right(), {0, 0, -1});
+
+    GameObject& p = t.Create("p");
+    GameObject& c1 = t.scene().CreateObject("c1", p.transform());
+    GameObject& c2 = t.scene().CreateObject("c2", p.transform());
+    GameObject& c3 = t.scene().CreateObject("c3", p.transform());
+    c3.transform().SetAsFirstSibling();
+    EXPECT_EQ(p.transform().GetChild(0), &c3.transform());
+    EXPECT_EQ(c1.transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(c2.transform().GetSiblingIndex(), 2);
+    EXPECT_EQ(p.transform().Find("c2"), &c2.transform());
+    GameObject& deep = t.scene().CreateObject("deep", c2.transform());
+    EXPECT_EQ(p.transform().Find("c2/deep"), &deep.transform());
+    EXPECT_EQ(p.transform().Find("c1/deep"), nullptr);
+}
+
+TEST(Transform, WorldVersionChangesWhenAncestorMoves) {
+    testing_support::TestEngine t;
+    GameObject& p = t.Create("p");
+    GameObject& c = t.scene().CreateObject("c", p.transform());
+    const uint64_t before = c.transform().worldVersion();
+    p.transform().SetPosition({0, 1, 0});
+    EXPECT_NE(c.transform().worldVersion(), before);
+}

@@ -272,10 +272,6 @@ void GolfBall::Hide() {
         trail->transform().SetPosition(transform().position());
     }
     HideDistanceText();
-    // Out of play for good: frozen and without a collider, so that shrinking it to nothing never
-    // hands the physics a zero-sized shape.
-    rb->SetKinematic(true);
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     engine::Tweens::Scale(transform(), 0.0f, 0.5f);
 }
 

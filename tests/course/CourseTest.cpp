@@ -58,22 +58,25 @@ TEST(TeeOffAreas, AvailableAreaIsAnyWithAFreePadInRandomOrder) {
 TEST(TeeOffAreas, GolferMovesToAnotherAreaAndStaysPutWhenItsOwnIsTheOnlyOneFree) {
     MiniMatchOptions o;
     o.areas = 2;
-    o.pads = 4;
-    o.golfers = 1;
+    o.pads = 2;
+    o.golfers = 3;
     MiniMatch m(o);
     PlayerController& p = *m.golfers[0];
     p.MoveToAvailableTeeOff();
     TeeOffArea* first = p.currentTeeOffArea;
     ASSERT_NE(first, nullptr);
     p.MoveToAvailableTeeOff();
-    EXPECT_NE(p.currentTeeOffArea, first);
+    TeeOffArea* own = p.currentTeeOffArea;
+    EXPECT_NE(own, first);
     EXPECT_FALSE(p.atStartingTeeOff);
     // Faces its green: the slot lies ahead along +z.
     EXPECT_GT(p.transform().forward().z, 0.5f);
-    // Fill the other area: the golfer draws its own area eleven times and keeps it.
-    TeeOffArea* own = p.currentTeeOffArea;
-    TeeOffArea* other = own == first ? nullptr : first;
-    for (TeeOff* pad : other->teeOffs) other->playerTeeOffs[reinterpret_cast<PlayerController*>(pad)] = pad;
+    // The other two golfers fill the other area: the golfer draws its own area eleven times and
+    // keeps its pad there.
+    for (PlayerController* other : {m.golfers[1], m.golfers[2]}) {
+        other->currentTeeOffArea = first;
+        first->AddPlayer(other);
+    }
     p.MoveToAvailableTeeOff();
     EXPECT_EQ(p.currentTeeOffArea, own);
     EXPECT_EQ(own->playerTeeOffs.at(&p), own->teeOffs[0]);

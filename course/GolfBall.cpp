@@ -19,7 +19,9 @@
 namespace swingshot {
 
 namespace {
-bool IsMainBall(const PlayerController* player) { return player && player->isMain; }
+bool IsMainBall(const PlayerController* player) {
+    return player && player->isMain;
+}
 }  // namespace
 
 void GolfBall::Awake() {
@@ -34,7 +36,9 @@ void GolfBall::Start() {
     DisableInFront();
 }
 
-GolfBallPhysics* GolfBall::physics() const { return GetComponent<GolfBallPhysics>(); }
+GolfBallPhysics* GolfBall::physics() const {
+    return GetComponent<GolfBallPhysics>();
+}
 
 void GolfBall::Hit(const engine::Vec3& velocity, float percent) {
     stopped = hitWater = holeInOne = collided = false;
@@ -182,8 +186,10 @@ void GolfBall::Stop() {
     ++shotsScored_;
     if (GolfBallPhysics* p = physics()) p->SetEnabled(false);
     rb->angularDrag = 30.0f;
-    if (points >= 20) ++combo;
-    else combo = 0;
+    if (points >= 20)
+        ++combo;
+    else
+        combo = 0;
     UpdateParticles();
     if (player) {
         player->points += points;
@@ -201,9 +207,13 @@ void GolfBall::AddScore(int amt) {
     UpdateParticles();
 }
 
-engine::Vec3 GolfBall::GetPosition() const { return hitWater ? hitWaterPos : transform().position(); }
+engine::Vec3 GolfBall::GetPosition() const {
+    return hitWater ? hitWaterPos : transform().position();
+}
 
-engine::Vec3 GolfBall::GetVelocity() const { return rb ? rb->velocity() : engine::Vec3(0); }
+engine::Vec3 GolfBall::GetVelocity() const {
+    return rb ? rb->velocity() : engine::Vec3(0);
+}
 
 engine::Vec3 GolfBall::GetVelocity0y() const {
     engine::Vec3 v = GetVelocity();
@@ -243,7 +253,9 @@ void GolfBall::SetColor(const engine::Color& c) {
     outlineColor = c.WithAlpha(0.7f);
 }
 
-void GolfBall::SetMain() { trailTime = 4.0f; }
+void GolfBall::SetMain() {
+    trailTime = 4.0f;
+}
 
 void GolfBall::EnableInFront() {
     inFront = true;

@@ -127,8 +127,9 @@ TEST(Content, ShippedContentHasTheCoursesGreensSurfacesAndRoundsTheMatchNeeds) {
         EXPECT_GE(heights.size(), 3u) << course.name;
     }
     // A round: the main count to the final countdown's start, then the final count.
-    const float round = (c.countdown.startCount - c.finalCountdown.startCount) * c.countdown.timeBetweenCount +
-                        c.finalCountdown.startCount * c.finalCountdown.timeBetweenCount;
+    const float round =
+        (c.countdown.startCount - c.finalCountdown.startCount) * c.countdown.timeBetweenCount +
+        c.finalCountdown.startCount * c.finalCountdown.timeBetweenCount;
     EXPECT_NEAR(round, 30.0f, 3.0f);
     EXPECT_GE(c.golferColors.size(), 8u);
 }
@@ -172,7 +173,8 @@ TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
             ADD_FAILURE() << c.file << ": " << c.to << " was accepted";
         } catch (const std::runtime_error& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos) << what;
+            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos)
+                << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
     }

@@ -80,7 +80,8 @@ TEST(GolfBallScore, BestRingIsTheHighestPriorityAndAmongEqualsTheFirstEntered) {
             f.ball.currentGreenAreas.emplace_back(rings.back());
         }
         GreenArea* best = f.ball.GetHighestPriorityGreenArea();
-        EXPECT_EQ(best, c.expectedIndex < 0 ? nullptr : rings[static_cast<size_t>(c.expectedIndex)]) << c.name;
+        EXPECT_EQ(best, c.expectedIndex < 0 ? nullptr : rings[static_cast<size_t>(c.expectedIndex)])
+            << c.name;
     }
 }
 

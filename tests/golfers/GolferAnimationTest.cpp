@@ -28,7 +28,8 @@ struct AnimatedGolfer {
     engine::Animator* animator = nullptr;
 
     AnimatedGolfer() {
-        engine::GameObject& figure = golfers::BuildGolferFigure(m.t.scene(), golfers::DefaultSkinCatalogue().at(0));
+        engine::GameObject& figure =
+            golfers::BuildGolferFigure(m.t.scene(), golfers::DefaultSkinCatalogue().at(0));
         figure.transform().SetParent(&p.transform(), false);
         figure.AddComponent<HitAnimationEvent>().playerController = &p;
         control = &p.gameObject().AddComponent<HumanoidAnimationControl>();

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/GameServices.h"
 #include "app/Setup.h"
+#include "app/DemoScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -17,6 +18,7 @@ void RegisterScenes(engine::Engine& eng) {
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
     RegisterMatchScenes(eng);
+    RegisterDemoScene(eng);
 }
 
 }  // namespace swingshot

@@ -13,6 +13,7 @@
 #include "course/TeeOff.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -137,6 +138,10 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
     engine::GameObject& figure = golfers::BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
     figure.transform().SetParent(&g.transform(), false);
+    // The match never ragdolls its golfers: their bone bodies and colliders stay out of the world,
+    // so the animated bones cost the course's physics nothing.
+    for (auto* collider : figure.GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+    for (auto* body : figure.GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(false);
     auto& hitEvent = figure.AddComponent<HitAnimationEvent>();
     hitEvent.playerController = &player;
     auto& animation = g.AddComponent<HumanoidAnimationControl>();

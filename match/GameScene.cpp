@@ -19,9 +19,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferRig.h"
@@ -158,7 +159,9 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     GolfBall& ball = BuildBall(scene, index, pad.teePos->position());
     player.golfBall = &ball;
     engine::GameObject& aimerObject = scene.CreateObject("Aimer", ball.transform());
+    aimerObject.AddComponent<engine::LineRenderer>().SetEnabled(false);
     Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.aimerLine = aimerObject.GetComponent<engine::LineRenderer>();
     aimer.gravity = engine::Vec3(0, content.gravity, 0);
     aimer.useGravity = true;
     aimer.lineSteps = static_cast<float>(content.aimerLineSteps);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "match/HeadlessMatch.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
@@ -82,6 +83,15 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
 }  // namespace
 
 int RunApp(const CommandLine& options) {
+    if (options.match) {
+        try {
+            // A bot match leaves the player's own record alone unless a data directory is named.
+            return RunHeadlessMatch(options.seed.value_or(1), options.dataDir, std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "swingshot: " << e.what() << "\n";
+            return 1;
+        }
+    }
     try {
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), ResolveDataDir(options.dataDir)});
         // Online play goes to the room servers of SWINGSHOT_ROOMS_REGIONS (see docs/protocol.md).

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
+#include "match/GameScene.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -16,6 +17,7 @@ void RegisterScenes(engine::Engine& eng) {
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
+    RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
 }
 

@@ -46,7 +46,9 @@ TEST(ShotSimulation, TouchdownOnAnotherSurfaceSwapsTheBallForThatSurfacesBall) {
         EXPECT_EQ((*s.spawned)[c.firstTemplate],
                   1 + (c.swaps && std::string(c.firstTemplate) == c.swappedTo ? 1 : 0))
             << c.name;
-        if (c.swaps) EXPECT_EQ((*s.spawned)[c.swappedTo], 1) << c.name;
+        if (c.swaps) {
+            EXPECT_EQ((*s.spawned)[c.swappedTo], 1) << c.name;
+        }
         // Position and velocity carry over: the ball keeps resting on the ground after the swap.
         EXPECT_NEAR(positions.back().y, 0.2f, 0.05f) << c.name;
         EXPECT_NEAR(positions.back().x, c.spawnX, 0.05f) << c.name;

@@ -43,7 +43,7 @@ struct AnimatedGolfer {
 
 TEST(GolferAnimation, WindUpHoldsTheSwingBetweenItsTopAndItsStart) {
     AnimatedGolfer g;
-    for (const auto [percent, expected] : {std::pair{0.0f, 0.2f}, {1.0f, 0.14f}, {0.5f, 0.17f}}) {
+    for (const auto& [percent, expected] : {std::pair{0.0f, 0.2f}, {1.0f, 0.14f}, {0.5f, 0.17f}}) {
         g.control->WindUp(percent);
         g.m.t.Frame(3);
         EXPECT_EQ(g.animator->speed, 0.0f);

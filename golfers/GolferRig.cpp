@@ -1,5 +1,8 @@
 #include "golfers/GolferRig.h"
 
+#include "golfers/DisableMovementBeforeAnimation.h"
+#include "golfers/EnableMovementAfterAnimation.h"
+
 #include <filesystem>
 #include <stdexcept>
 
@@ -179,6 +182,10 @@ std::shared_ptr<engine::AnimatorController> GolferAnimatorController() {
     if (!controller) {
         controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) /
                                                           "animations" / "golfer.controller.json");
+        // Standing up blocks movement while it plays and hands back to idle when it ends; without the
+        // hand-back "State" would stay at the stand-up value and the clip would start over.
+        controller->AddBehaviour<swingshot::DisableMovementBeforeAnimation>(kBaseLayer, "StandUp");
+        controller->AddBehaviour<swingshot::EnableMovementAfterAnimation>(kBaseLayer, "StandUp");
     }
     return controller;
 }

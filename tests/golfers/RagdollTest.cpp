@@ -98,3 +98,15 @@ TEST(GolferRagdoll, RemoveBonesTakesThePhysicsOffTheFigure) {
     g.te.Seconds(0.5f);
     EXPECT_EQ(g.skin->animator->GetCurrentStateInfo(kBaseLayer).name, "Walk") << "the animation goes on";
 }
+
+TEST(GolferRagdoll, StandingUpBlocksMovementThenHandsBackToIdle) {
+    Ground g;
+    g.te.Frame(5);
+    g.skin->StandUp();
+    g.te.Seconds(0.3f);  // past the cross-fade into the clip
+    EXPECT_EQ(g.skin->animator->GetCurrentStateInfo(kBaseLayer).name, "StandUp");
+    EXPECT_EQ(g.skin->animator->GetInteger("State"), 100);
+    g.te.Seconds(4.0f);
+    EXPECT_EQ(g.skin->animator->GetInteger("State"), 0);
+    EXPECT_TRUE(g.skin->IsStanding());
+}

@@ -1,10 +1,18 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <thread>
 
+#include "engine/audio/AudioModule.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/UiEventModule.h"
 
 namespace swingshot {
 
@@ -17,11 +25,62 @@ std::filesystem::path ResolveDataDir(const std::string& flag) {
     return std::filesystem::current_path() / "swingshot-data";
 }
 
-int RunApp(const CommandLine& options) {
-    if (!options.headless) {
-        std::cerr << "swingshot: this build has no window layer yet; run with --headless\n";
-        return 2;
+namespace {
+
+int RunHeadless(engine::Engine& eng, const CommandLine& options) {
+    const uint64_t limit = options.frames.value_or(UINT64_MAX);
+    for (uint64_t f = 0; f < limit && !eng.quitRequested(); ++f) {
+        eng.Step(1.0f / static_cast<float>(eng.clock().targetFrameRate));
     }
+    return eng.exitCode();
+}
+
+int RunWindowed(engine::Engine& eng, const CommandLine& options) {
+    auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng));
+    eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
+    eng.AddModule(std::make_unique<engine::AudioModule>(eng));
+    engine::RenderSurface surface;
+    surface.drawableSize = [&platform](int& w, int& h) { platform.DrawableSize(w, h); };
+    surface.present = [&platform] { platform.SwapBuffers(); };
+    surface.gles = platform.gles();
+    surface.keepAlive = platform.KeepAlive();
+    auto& render = eng.AddModule(std::make_unique<engine::RenderModule>(eng, std::move(surface)));
+    engine::Log::Info("renderer: " + render.renderer().DescribeContext());
+
+    using Clock = std::chrono::steady_clock;
+    // A run with a frame count is a recording: every frame advances exactly one target step so
+    // screenshots come out the same on fast and slow machines.
+    const bool fixedSteps = options.frames.has_value();
+    const uint64_t limit = options.frames.value_or(UINT64_MAX);
+    const bool wantShot = !options.screenshot.empty();
+    auto last = Clock::now();
+    for (uint64_t f = 0; f < limit && !eng.quitRequested(); ++f) {
+        const int fps = std::max(eng.clock().targetFrameRate, 1);
+        const auto frameLength = std::chrono::duration<double>(1.0 / fps);
+        // Keep the last drawn frame: a quit from inside the game must still leave a screenshot.
+        if (wantShot) render.RequestCapture();
+        const auto now = Clock::now();
+        const float dt = fixedSteps ? 1.0f / static_cast<float>(fps)
+                                    : static_cast<float>(std::chrono::duration<double>(now - last).count());
+        last = now;
+        eng.Step(dt);
+        if (engine::Input::KeyPressed(engine::Key::Escape)) eng.Quit(0);
+        const auto next = now + std::chrono::duration_cast<Clock::duration>(frameLength);
+        if (Clock::now() < next) std::this_thread::sleep_until(next);
+    }
+    if (wantShot) {
+        if (render.capturedPixels().empty()) throw std::runtime_error("no frame was drawn; nothing to write to " + options.screenshot);
+        engine::PngFile::Write(options.screenshot, render.capturedWidth(), render.capturedHeight(),
+                               render.capturedPixels());
+        engine::Log::Info("screenshot: " + options.screenshot + " (" + std::to_string(render.capturedWidth()) + "x" +
+                          std::to_string(render.capturedHeight()) + ")");
+    }
+    return eng.exitCode();
+}
+
+}  // namespace
+
+int RunApp(const CommandLine& options) {
     try {
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), ResolveDataDir(options.dataDir)});
         RegisterScenes(eng);
@@ -31,11 +90,7 @@ int RunApp(const CommandLine& options) {
             return 2;
         }
         eng.scenes().LoadScene(start);
-        const uint64_t limit = options.frames.value_or(UINT64_MAX);
-        for (uint64_t f = 0; f < limit && !eng.quitRequested(); ++f) {
-            eng.Step(1.0f / static_cast<float>(eng.clock().targetFrameRate));
-        }
-        return eng.exitCode();
+        return options.headless ? RunHeadless(eng, options) : RunWindowed(eng, options);
     } catch (const std::exception& e) {
         std::cerr << "swingshot: " << e.what() << "\n";
         return 1;

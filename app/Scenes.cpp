@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/GameServices.h"
 #include "app/Setup.h"
+#include "app/DemoScene.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -15,6 +16,7 @@ void RegisterScenes(engine::Engine& eng) {
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
+    RegisterDemoScene(eng);
 }
 
 }  // namespace swingshot

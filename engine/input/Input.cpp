@@ -1,0 +1,109 @@
+#include "engine/input/Input.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+void InputState::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight) {
+    if (windowWidth <= 0 || windowHeight <= 0 || pixelWidth <= 0 || pixelHeight <= 0) {
+        throw std::invalid_argument("InputState::SetWindowSize: sizes must be positive, got window " +
+                                    std::to_string(windowWidth) + "x" + std::to_string(windowHeight) + ", pixels " +
+                                    std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight));
+    }
+    windowWidth_ = windowWidth;
+    windowHeight_ = windowHeight;
+    pixelWidth_ = pixelWidth;
+    pixelHeight_ = pixelHeight;
+}
+
+void InputState::BeginFrame() {
+    pressed_ = false;
+    released_ = false;
+    if (releaseCarried_) {
+        releaseCarried_ = false;
+        released_ = true;
+        held_ = false;
+    }
+    for (bool& k : keyPressed_) k = false;
+}
+
+Vec2 InputState::FromWindow(float x, float y) const {
+    const float sx = static_cast<float>(pixelWidth_) / static_cast<float>(windowWidth_);
+    const float sy = static_cast<float>(pixelHeight_) / static_cast<float>(windowHeight_);
+    return {x * sx, static_cast<float>(pixelHeight_) - y * sy};
+}
+
+Vec2 InputState::FromNormalised(float x, float y) const {
+    return {x * static_cast<float>(pixelWidth_), (1.0f - y) * static_cast<float>(pixelHeight_)};
+}
+
+void InputState::Down(PointerSource source, Vec2 p) {
+    position_ = p;
+    source_ = source;
+    active_ = true;
+    if (pressed_) return;  // a second press within one frame adds nothing
+    pressed_ = true;
+    held_ = true;
+}
+
+void InputState::Up(Vec2 p) {
+    position_ = p;
+    active_ = false;
+    if (pressed_) {
+        // Keep the press visible for a whole frame; the release shows in the next one.
+        releaseCarried_ = true;
+        return;
+    }
+    released_ = true;
+    held_ = false;
+}
+
+void InputState::MouseButton(bool down, float windowX, float windowY) {
+    if (down) {
+        if (active_) return;
+        Down(PointerSource::Mouse, FromWindow(windowX, windowY));
+    } else if (active_ && source_ == PointerSource::Mouse) {
+        Up(FromWindow(windowX, windowY));
+    }
+}
+
+void InputState::MouseMove(float windowX, float windowY) {
+    if (active_ && source_ != PointerSource::Mouse) return;
+    position_ = FromWindow(windowX, windowY);
+}
+
+void InputState::TouchDown(int64_t finger, float x, float y) {
+    if (active_) return;
+    finger_ = finger;
+    Down(PointerSource::Touch, FromNormalised(x, y));
+}
+
+void InputState::TouchMove(int64_t finger, float x, float y) {
+    if (!active_ || source_ != PointerSource::Touch || finger != finger_) return;
+    position_ = FromNormalised(x, y);
+}
+
+void InputState::TouchUp(int64_t finger, float x, float y) {
+    if (!active_ || source_ != PointerSource::Touch || finger != finger_) return;
+    Up(FromNormalised(x, y));
+}
+
+void InputState::CancelPointer() {
+    if (active_) Up(position_);
+}
+
+void InputState::KeyDown(Key key) {
+    const int i = static_cast<int>(key);
+    if (!keyHeld_[i]) keyPressed_[i] = true;
+    keyHeld_[i] = true;
+}
+
+void InputState::KeyUp(Key key) { keyHeld_[static_cast<int>(key)] = false; }
+
+InputState& Input::State() {
+    static InputState state;
+    return state;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+/// Where a pointer event came from. The game sees one pointer whatever the source.
+enum class PointerSource { Mouse, Touch };
+
+/// Keys the desktop build reacts to.
+enum class Key { Escape, Space, Return, Count };
+
+/// The state of the primary pointer and the keyboard, fed by the platform layer (or a test) and
+/// read by game code through the Input facade. Positions are screen pixels with the origin at the
+/// bottom-left corner of the drawable area.
+///
+/// A press and its release that arrive within one frame are spread over two frames, so that a
+/// quick tap is seen as pressed in one frame and released in the next.
+class InputState {
+public:
+    /// Window size in window units (what mouse events use) and the drawable size in pixels; they
+    /// differ on HiDPI screens. Sizes must be positive (throws std::invalid_argument).
+    void SetWindowSize(int windowWidth, int windowHeight, int pixelWidth, int pixelHeight);
+    int pixelWidth() const { return pixelWidth_; }
+    int pixelHeight() const { return pixelHeight_; }
+
+    /// Clears this frame's edges; called once per frame before the events are fed.
+    void BeginFrame();
+
+    /// Left mouse button, at a position in window units, y downwards (as windowing systems give it).
+    void MouseButton(bool down, float windowX, float windowY);
+    void MouseMove(float windowX, float windowY);
+    /// A touch: `x`, `y` normalised to [0, 1] over the window, y downwards. Only the first finger
+    /// down drives the pointer; others are ignored until it lifts.
+    void TouchDown(int64_t finger, float x, float y);
+    void TouchMove(int64_t finger, float x, float y);
+    void TouchUp(int64_t finger, float x, float y);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    /// Drops a held pointer (the window lost focus): it is released this frame.
+    void CancelPointer();
+
+    /// The pointer went down this frame.
+    bool pointerPressed() const { return pressed_; }
+    /// The pointer is down (also in the frame it went down).
+    bool pointerHeld() const { return held_; }
+    /// The pointer went up this frame.
+    bool pointerReleased() const { return released_; }
+    /// Last known position, pixels from the bottom-left corner.
+    Vec2 pointerPosition() const { return position_; }
+    /// Source of the current (or last) gesture.
+    PointerSource pointerSource() const { return source_; }
+    bool keyPressed(Key key) const { return keyPressed_[static_cast<int>(key)]; }
+    bool keyHeld(Key key) const { return keyHeld_[static_cast<int>(key)]; }
+
+private:
+    Vec2 FromWindow(float x, float y) const;
+    Vec2 FromNormalised(float x, float y) const;
+    void Down(PointerSource source, Vec2 p);
+    void Up(Vec2 p);
+
+    int windowWidth_ = 540, windowHeight_ = 960;
+    int pixelWidth_ = 540, pixelHeight_ = 960;
+    bool pressed_ = false, held_ = false, released_ = false;
+    bool releaseCarried_ = false;
+    Vec2 position_{0};
+    PointerSource source_ = PointerSource::Mouse;
+    bool active_ = false;  // a gesture owns the pointer
+    int64_t finger_ = 0;
+    bool keyPressed_[static_cast<int>(Key::Count)] = {};
+    bool keyHeld_[static_cast<int>(Key::Count)] = {};
+};
+
+/// Read access to the process's input, as game code uses it. Without a window nothing is ever
+/// pressed unless a test feeds State().
+struct Input {
+    /// The state the platform layer feeds.
+    static InputState& State();
+    static bool PointerPressed() { return State().pointerPressed(); }
+    static bool PointerHeld() { return State().pointerHeld(); }
+    static bool PointerReleased() { return State().pointerReleased(); }
+    /// Screen pixels, origin bottom-left.
+    static Vec2 PointerPosition() { return State().pointerPosition(); }
+    static bool KeyPressed(Key key) { return State().keyPressed(key); }
+};
+
+/// The drawable size in pixels (the window's, or 540 × 960 without one).
+struct Screen {
+    static int width() { return Input::State().pixelWidth(); }
+    static int height() { return Input::State().pixelHeight(); }
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+/// What one frame draws: every loaded scene, the environment of the active one, the drawable
+/// size of the screen in pixels and the game time for animated materials.
+struct RenderFrame {
+    std::vector<Scene*> scenes;
+    Scene* activeScene = nullptr;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    float time = 0;
+};
+
+/// Counts of the last frame, for benchmarks and checks.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int triangles = 0;
+};
+
+/// The OpenGL backend: draws cameras (to the screen or their render textures) and then the UI
+/// canvases, from the state of the scene's components. Needs a current GL 3.3 core (or ES 3.0)
+/// context; the only place that calls OpenGL.
+class GlRenderer {
+public:
+    /// Compiles the shaders for desktop GL or GLES; throws std::runtime_error with the compiler
+    /// log when a shader does not build.
+    explicit GlRenderer(bool gles);
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void Render(const RenderFrame& frame);
+    /// The screen's pixels as RGBA rows from the bottom up; call before the buffers are swapped.
+    std::vector<uint8_t> ReadScreenPixels(int width, int height) const;
+    /// GL_RENDERER and GL_VERSION of the context.
+    std::string DescribeContext() const;
+    const RenderStats& stats() const { return stats_; }
+
+    /// Library objects behind this interface; defined in the source file.
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+    RenderStats stats_;
+};
+
+}  // namespace engine

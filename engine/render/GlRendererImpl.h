@@ -1,0 +1,145 @@
+#pragma once
+// Internal to the GL backend: shared by its translation units only.
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace engine {
+
+class Camera;
+class Mesh;
+class Texture;
+class RenderTexture;
+class Canvas;
+class FontAtlas;
+
+namespace gl {
+
+/// A linked program with its uniform locations looked up once.
+class Program {
+public:
+    Program() = default;
+    Program(const char* vs, const char* fs, bool gles, const char* name, const std::string& defines = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+    Program(Program&& o) noexcept : id_(o.id_), locations_(std::move(o.locations_)) { o.id_ = 0; }
+    Program& operator=(Program&& o) noexcept;
+
+    GLuint id() const { return id_; }
+    void Use() const { glUseProgram(id_); }
+    GLint Loc(const char* name);
+    void Set(const char* name, int v) { glUniform1i(Loc(name), v); }
+    void Set(const char* name, float v) { glUniform1f(Loc(name), v); }
+    void Set(const char* name, Vec2 v) { glUniform2f(Loc(name), v.x, v.y); }
+    void Set(const char* name, Vec3 v) { glUniform3f(Loc(name), v.x, v.y, v.z); }
+    void Set(const char* name, Vec4 v) { glUniform4f(Loc(name), v.x, v.y, v.z, v.w); }
+    void Set(const char* name, const Color& c) { glUniform4f(Loc(name), c.r, c.g, c.b, c.a); }
+    void Set(const char* name, const Mat4& m) { glUniformMatrix4fv(Loc(name), 1, GL_FALSE, &m[0][0]); }
+    void Set(const char* name, const glm::mat3& m) { glUniformMatrix3fv(Loc(name), 1, GL_FALSE, &m[0][0]); }
+
+private:
+    GLuint id_ = 0;
+    std::unordered_map<std::string, GLint> locations_;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    uint64_t lastFrame = 0;
+};
+
+struct GpuTexture {
+    GLuint tex = 0, fbo = 0, depth = 0;
+    uint64_t version = 0;
+    uint64_t lastFrame = 0;
+};
+
+/// Vertex of the sprite program (UI, lines, trails, particles, world text).
+struct SpriteVertex {
+    Vec3 pos;
+    Vec4 color;
+    Vec2 uv;
+    Vec4 extra;
+};
+
+/// Per-draw settings of the sprite program.
+struct SpriteDraw {
+    int mode = 0;
+    GLuint texture = 0;
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0;
+    float radius = 0;
+    Vec3 fill{0};
+    bool fog = false;
+};
+
+/// The view being drawn.
+struct View {
+    const Camera* camera = nullptr;
+    Mat4 view{1}, proj{1}, viewProj{1};
+    Vec3 position{0};
+    Vec2 viewport{1};
+    uint32_t mask = ~0u;
+};
+
+}  // namespace gl
+
+struct GlRenderer::Impl {
+    explicit Impl(bool gles);
+    ~Impl();
+
+    /// The mesh program built once per shading mode: lit, unlit, water, tunnel.
+    gl::Program meshModes[4];
+    gl::Program outline, grass, sprite, sky;
+    GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, dispUbo = 0;
+    std::unordered_map<uint64_t, gl::GpuMesh> meshes;
+    std::unordered_map<uint64_t, gl::GpuTexture> textures;
+    struct GrassCache {
+        GLuint instVbo = 0;
+        GLsizei count = 0;
+        uint32_t layoutVersion = 0;
+        uint64_t lastFrame = 0;
+        std::weak_ptr<const int> owner;
+    };
+    std::unordered_map<const void*, GrassCache> grass_;
+    GLuint fontTex = 0;
+    uint64_t fontVersion = 0;
+    GLuint whiteTex = 0;
+    uint64_t frame = 0;
+    RenderStats* stats = nullptr;
+    RenderSettings settings;
+    Vec3 lightDir{0.3f, -1, 0.4f};
+    Color lightColor = Color::White();
+    float time = 0;
+    std::vector<gl::SpriteVertex> scratch;
+
+    gl::GpuMesh& Upload(const Mesh& m);
+    GLuint TextureFor(const Texture& t);
+    gl::GpuTexture& RenderTarget(const RenderTexture& rt);
+    GLuint FontTexture(FontAtlas& font);
+    void Evict();
+
+    void DrawCamera(const RenderFrame& frame, const Camera& cam, int screenW, int screenH);
+    void DrawSky(const gl::View& v);
+    void DrawMeshes(const RenderFrame& frame, const gl::View& v, bool transparent);
+    void DrawGrass(const RenderFrame& frame, const gl::View& v);
+    void DrawLines(const RenderFrame& frame, const gl::View& v);
+    void DrawTrails(const RenderFrame& frame, const gl::View& v);
+    void DrawParticles(const RenderFrame& frame, const gl::View& v);
+    void DrawWorldTexts(const RenderFrame& frame, const gl::View& v);
+    void DrawUi(const RenderFrame& frame);
+    void DrawCanvas(Canvas& canvas, const Mat4& screenProj);
+    /// Streams `verts` (triangles) through the sprite program with the given view-projection.
+    void DrawSprites(const std::vector<gl::SpriteVertex>& verts, const Mat4& viewProj, const gl::SpriteDraw& d,
+                     const gl::View* fogView);
+};
+
+}  // namespace engine

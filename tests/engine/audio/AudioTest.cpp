@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthClips.h"
+#include "engine/core/Log.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+float Peak(const std::vector<int16_t>& s) {
+    int m = 0;
+    for (int16_t v : s) m = std::max(m, std::abs(static_cast<int>(v)));
+    return m / 32767.0f;
+}
+}  // namespace
+
+TEST(SynthClips, EveryClipIsAudibleShortAndDoesNotClip) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<AudioClip>()> make;
+        float maxSeconds;
+    };
+    const Case cases[] = {{"strike", SynthClips::BallStrike, 0.5f}, {"bounce", SynthClips::Bounce, 0.5f},
+                          {"splash", SynthClips::Splash, 1.5f},     {"chime", SynthClips::ScoreChime, 1.0f},
+                          {"tick", SynthClips::CountdownTick, 0.2f}, {"pickup", SynthClips::Pickup, 0.5f},
+                          {"drop", SynthClips::Drop, 0.5f},          {"music", SynthClips::BackgroundLoop, 8.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto clip = c.make();
+        EXPECT_EQ(clip->sampleRate(), 44100);
+        EXPECT_LE(clip->length(), c.maxSeconds + 1e-3f);
+        EXPECT_GT(Peak(clip->samples()), 0.1f);
+        EXPECT_LT(Peak(clip->samples()), 0.99f);
+        EXPECT_EQ(c.make()->samples(), clip->samples()) << "the same samples every time";
+    }
+    // The music loops: its end is as quiet as its start, so the seam does not click.
+    auto music = SynthClips::BackgroundLoop();
+    EXPECT_NEAR(music->length(), 8.0f, 1e-3f);
+    const auto& s = music->samples();
+    EXPECT_LT(std::abs(s.back()) / 32767.0f, 0.05f);
+}
+
+TEST(AudioSource, KeepsItsPlayingStateOnTheRealTimeClock) {
+    testing_support::TestEngine t;
+    GameObject& o = t.Create("Sound");
+    auto& src = o.AddComponent<AudioSource>();
+    {
+        LogCapture log;
+        src.Play();
+        EXPECT_TRUE(log.Contains("Play without a clip"));
+    }
+    EXPECT_FALSE(src.isPlaying());
+
+    src.clip = std::make_shared<AudioClip>("half second", 1000, std::vector<int16_t>(500, 100));
+    t.engine().clock().timeScale = 0.25f;  // a slowed game does not slow the sound
+    src.Play();
+    t.Frame(24);
+    EXPECT_TRUE(src.isPlaying());
+    t.Frame(7);
+    EXPECT_FALSE(src.isPlaying());
+
+    src.pitch = 2;
+    src.Play();
+    t.Frame(16);
+    EXPECT_FALSE(src.isPlaying()) << "twice the pitch, half the time";
+
+    src.pitch = 1;
+    src.loop = true;
+    src.Play();
+    t.Frame(60);
+    EXPECT_TRUE(src.isPlaying());
+    EXPECT_NEAR(src.time(), 0.0f, 0.02f);
+    o.SetActive(false);
+    EXPECT_FALSE(src.isPlaying()) << "a disabled source stops";
+    EXPECT_THROW(AudioClip("empty", 44100, {}), std::invalid_argument);
+}
+
+TEST(AudioModule, TheDeviceFollowsTheSources) {
+    testing_support::TestEngine t;
+    auto& audio = t.engine().AddModule(std::make_unique<AudioModule>(t.engine(), AudioOutput::Loopback));
+    ASSERT_TRUE(audio.hasDevice());
+    GameObject& o = t.Create("Music");
+    auto& src = o.AddComponent<AudioSource>();
+    src.clip = SynthClips::BackgroundLoop();
+    src.loop = true;
+    t.Frame();
+    EXPECT_EQ(audio.playingVoices(), 0);
+    EXPECT_LT(Peak(audio.RenderLoopback(4410)), 0.001f);
+
+    src.Play();
+    t.Frame();
+    EXPECT_EQ(audio.playingVoices(), 1);
+    EXPECT_GT(Peak(audio.RenderLoopback(22050)), 0.05f);
+
+    src.volume = 0;
+    t.Frame();
+    audio.RenderLoopback(2048);  // let the gain change settle
+    EXPECT_LT(Peak(audio.RenderLoopback(4410)), 0.001f);
+
+    src.volume = 1;
+    src.Stop();
+    t.Frame();
+    EXPECT_EQ(audio.playingVoices(), 0);
+
+    src.Play();
+    t.Frame();
+    Destroy(&o);
+    t.Frame(2);
+    EXPECT_EQ(audio.playingVoices(), 0) << "a destroyed source's voice goes with it";
+}

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DecalProjector.h"
+#include "engine/render/GrassRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Meshes.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "support/TestEngine.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 200, kH = 300;
+
+/// A real window (the offscreen driver unless the caller picked another) with the renderer, drawing
+/// a scene built by the test and reading the frame back.
+struct GlFixture : ::testing::Test {
+    testing_support::TestEngine t;
+    PlatformModule* platform = nullptr;
+    RenderModule* render = nullptr;
+
+    void SetUp() override { Open(false); }
+    void Open(bool gles) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowSettings ws;
+        ws.preferGles = gles;
+        ws.width = kW;
+        ws.height = kH;
+        ws.samples = 0;
+        ws.vsync = false;
+        platform = &t.engine().AddModule(std::make_unique<PlatformModule>(t.engine(), ws));
+        RenderSurface s;
+        s.drawableSize = [this](int& w, int& h) { platform->DrawableSize(w, h); };
+        s.present = [this] { platform->SwapBuffers(); };
+        s.gles = platform->gles();
+        s.keepAlive = platform->KeepAlive();
+        render = &t.engine().AddModule(std::make_unique<RenderModule>(t.engine(), std::move(s)));
+    }
+    void TearDown() override { Input::State().SetWindowSize(540, 960, 540, 960); }
+
+    GameObject& Box(Vec3 pos, Color c, Vec3 size = Vec3(1)) {
+        GameObject& o = t.Create("Box");
+        o.transform().SetPosition(pos);
+        o.AddComponent<MeshRenderer>(Meshes::Box(size), std::make_shared<Material>(ShaderKind::Unlit, c));
+        return o;
+    }
+    Camera& MainCamera(Color background) {
+        GameObject& o = t.Create("Camera");
+        o.tag = "MainCamera";
+        auto& c = o.AddComponent<Camera>();
+        c.clearFlags = CameraClear::SolidColor;
+        c.backgroundColor = background;
+        RenderSettings::Of(t.scene()).fog = false;
+        return c;
+    }
+    /// Draws one frame and returns its pixels (RGBA, bottom row first).
+    std::vector<uint8_t> Draw() {
+        render->RequestCapture();
+        t.Frame();
+        EXPECT_EQ(render->capturedWidth(), kW);
+        EXPECT_EQ(render->capturedHeight(), kH);
+        return render->capturedPixels();
+    }
+    static Vec4 At(const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+        return Vec4(p[0], p[1], p[2], p[3]) / 255.0f;
+    }
+    static void ExpectColor(const std::vector<uint8_t>& px, int x, int y, Vec3 rgb, const char* what) {
+        const Vec4 c = At(px, x, y);
+        EXPECT_NEAR(c.x, rgb.x, 0.06f) << what;
+        EXPECT_NEAR(c.y, rgb.y, 0.06f) << what;
+        EXPECT_NEAR(c.z, rgb.z, 0.06f) << what;
+    }
+};
+
+}  // namespace
+
+/// The same checks on an OpenGL ES 3.0 context: the shaders build for both.
+struct GlesFixture : GlFixture {
+    void SetUp() override { Open(true); }
+};
+
+TEST_F(GlesFixture, TheShadersBuildAndDrawOnOpenGlEs) {
+    ASSERT_TRUE(platform->gles());
+    EXPECT_NE(render->renderer().DescribeContext().find("OpenGL ES"), std::string::npos);
+    MainCamera(Color(0, 0, 1));
+    Box({0, 0, 5}, Color(1, 0, 0));
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 0, 0}, "the box");
+    ExpectColor(px, 3, 3, {0, 0, 1}, "the background");
+}
+
+TEST_F(GlFixture, DrawsMeshesWhereTheCameraSeesThemUnmirrored) {
+    MainCamera(Color(0, 0, 1));
+    Box({0, 0, 5}, Color(1, 0, 0));
+    Box({1.5f, 0, 5}, Color(0, 1, 0), Vec3(0.5f));
+    Box({0, 1.5f, 5}, Color(1, 1, 0), Vec3(0.5f));
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 0, 0}, "the box straight ahead fills the centre");
+    ExpectColor(px, 3, 3, {0, 0, 1}, "the background in the corner");
+    // Vertical field of view 60°: at 5 m the half height is 2.89 m and the half width 1.92 m.
+    const int right = kW / 2 + static_cast<int>(1.5f / 1.92f * kW / 2);
+    const int up = kH / 2 + static_cast<int>(1.5f / 2.89f * kH / 2);
+    ExpectColor(px, right, kH / 2, {0, 1, 0}, "+x is on the right of the screen");
+    ExpectColor(px, kW / 2, up, {1, 1, 0}, "+y is up on the screen");
+}
+
+TEST_F(GlFixture, RenderTexturesAndUiImagesShowWhatTheirCameraSees) {
+    MainCamera(Color(0, 0, 0));
+    // A preview rig far away: its camera draws a magenta box into a 256 × 256 texture.
+    Box({100, 0, 8}, Color(1, 0, 1), Vec3(3));
+    GameObject& rig = t.Create("Preview Camera");
+    rig.transform().SetPosition({100, 0, 0});
+    auto& pc = rig.AddComponent<Camera>();
+    pc.clearFlags = CameraClear::SolidColor;
+    pc.backgroundColor = Color(0, 1, 1);
+    pc.targetTexture = std::make_shared<RenderTexture>(256, 256, 16);
+
+    GameObject& canvas = t.Create("Canvas");
+    auto& cv = canvas.AddComponent<Canvas>();
+    cv.referenceResolution = {kW, kH};
+    canvas.AddComponent<RectTransform>();
+    GameObject& view = t.scene().CreateObject("Preview", canvas.transform());
+    auto& r = view.AddComponent<RectTransform>();
+    r.SetAnchor({0, 0});
+    r.pivot = {0, 0};
+    r.sizeDelta = {100, 100};
+    view.AddComponent<Image>().sprite = pc.targetTexture;
+
+    GameObject& label = t.scene().CreateObject("Label", canvas.transform());
+    auto& lr = label.AddComponent<RectTransform>();
+    lr.SetAnchor({0.5f, 1});
+    lr.pivot = {0.5f, 1};
+    lr.sizeDelta = {200, 60};
+    auto& text = label.AddComponent<TextLabel>();
+    text.text = "回合1/3";
+    text.fontSize = 40;
+
+    const auto px = Draw();
+    ExpectColor(px, 50, 50, {1, 0, 1}, "the middle of the preview shows the box");
+    ExpectColor(px, 3, 3, {0, 1, 1}, "its corner shows the preview camera's background");
+    ExpectColor(px, 150, 150, {0, 0, 0}, "outside the preview the main camera's view");
+    int white = 0;
+    for (int y = kH - 60; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) white += At(px, x, y).x > 0.9f && At(px, x, y).z > 0.9f ? 1 : 0;
+    }
+    EXPECT_GT(white, 400) << "the label's glyphs are drawn";
+}
+
+TEST_F(GlFixture, DecalsPaintRingsOnTheSurfaceBelowThem) {
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.transform().SetPosition({0, 10, 0});
+    cam.transform().SetRotation(LookRotation({0, -1, 0}, {0, 0, 1}));
+    GameObject& ground = t.Create("Ground");
+    ground.AddComponent<MeshRenderer>(Meshes::Plane({40, 40}), std::make_shared<Material>(ShaderKind::Lit, Color(0.2f, 0.2f, 0.2f)));
+    GameObject& proj = t.Create("Ring");
+    proj.transform().SetPosition({0, 1, 0});
+    proj.transform().SetRotation(LookRotation({0, -1, 0}, {0, 0, 1}));
+    auto& d = proj.AddComponent<DecalProjector>();
+    d.orthographicSize = 3;
+    d.innerRadius = 0.5f;
+    d.material->SetColor(Color(1, 0.8f, 0));
+    const auto before = Draw();
+
+    // At 10 m with a 60° vertical view, 1 m is 300 / (2 × 5.77) = 26 pixels.
+    const int ringX = kW / 2 + static_cast<int>(2.25f * 26);
+    const Vec4 ring = At(before, ringX, kH / 2), hole = At(before, kW / 2, kH / 2), outside = At(before, kW / 2, 10);
+    EXPECT_GT(ring.x, 0.5f);
+    EXPECT_GT(ring.y, 0.4f);
+    EXPECT_LT(ring.z, 0.2f);
+    EXPECT_LT(hole.x, 0.35f) << "the inner part of the ring is not painted";
+    EXPECT_LT(outside.x, 0.35f);
+
+    d.material->SetColor(Color(1, 0.8f, 0, 0));  // a highlighted ring hides its paint
+    const auto after = Draw();
+    EXPECT_LT(At(after, ringX, kH / 2).x, 0.35f);
+}
+
+TEST_F(GlFixture, GrassBendsAwayFromDisplacementSpheres) {
+    // A thin strip of grass seen from the side, so each column of pixels shows the blades there.
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.transform().SetPosition({0, 0.3f, -3});
+    GameObject& patch = t.Create("Grass");
+    auto& grass = patch.AddComponent<GrassRenderer>();
+    grass.areaSize = {4, 0.3f};
+    grass.bladeCount = 4000;
+    grass.bladeHeight = 0.5f;
+    grass.material->SetColor(Color(0, 1, 0));
+    grass.material->SetColor("_BaseColor", Color(0, 1, 0));
+    // 1 m at 3 m with a 60° view is 300 / 3.46 = 87 pixels; the band 0.2 to 0.45 m up in the middle.
+    auto tallGreen = [&](const std::vector<uint8_t>& px, int x0, int x1) {
+        int n = 0;
+        for (int y = kH / 2 - 8; y < kH / 2 + 13; ++y) {
+            for (int x = x0; x < x1; ++x) n += At(px, x, y).y > 0.2f ? 1 : 0;
+        }
+        return n;
+    };
+    const auto plain = Draw();
+    const int middleBefore = tallGreen(plain, kW / 2 - 15, kW / 2 + 15);
+    const int sideBefore = tallGreen(plain, 5, 35);
+
+    const Mat4 sphere = glm::translate(Mat4(1), Vec3(0, 0.3f, 0)) * glm::scale(Mat4(1), Vec3(0.6f));
+    grass.material->SetInt("_DisplacementCount", 1);
+    grass.material->SetInt("_DisplacementSphereCount", 1);
+    grass.material->SetMatrixArray("_DisplacementTransformations", {sphere});
+    grass.material->SetMatrixArray("_DisplacementTransformationsInverse", {glm::inverse(sphere)});
+    const auto bent = Draw();
+    EXPECT_GT(middleBefore, 200);
+    EXPECT_LT(tallGreen(bent, kW / 2 - 15, kW / 2 + 15), middleBefore / 2) << "blades under the sphere are pushed down and out";
+    EXPECT_NEAR(tallGreen(bent, 5, 35), sideBefore, sideBefore / 10 + 5) << "blades far from it stand as before";
+}
+
+TEST_F(GlFixture, TunnelTransparencyFadesTheEffect) {
+    MainCamera(Color(0, 0, 0));
+    GameObject& tunnel = t.Create("Tunnel");
+    auto mat = std::make_shared<Material>(ShaderKind::Tunnel);
+    mat->SetColor("_Tint", Color(1, 0, 0));
+    mat->SetColor("_Tint1", Color(1, 0.5f, 0));
+    tunnel.AddComponent<MeshRenderer>(Meshes::Tunnel(3, 40), mat);
+    auto brightness = [&] {
+        const auto px = Draw();
+        float sum = 0;
+        for (int y = 0; y < kH; y += 4) {
+            for (int x = 0; x < kW; x += 4) sum += At(px, x, y).x;
+        }
+        return sum;
+    };
+    mat->SetFloat("_Transparency", 0);
+    EXPECT_LT(brightness(), 1.0f);
+    mat->SetFloat("_Transparency", 1);
+    const float full = brightness();
+    mat->SetFloat("_Transparency", 0.5f);
+    const float half = brightness();
+    EXPECT_GT(full, 100.0f);
+    EXPECT_NEAR(half / full, 0.5f, 0.1f);
+}
+
+TEST_F(GlFixture, TheSkyIsAGradientFromBelowThroughTheHorizonToTheTop) {
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.clearFlags = CameraClear::Sky;
+    RenderSettings& env = RenderSettings::Of(t.scene());
+    env.skyTop = Color(0, 0, 1);
+    env.skyHorizon = Color(1, 1, 1);
+    env.skyBottom = Color(0, 1, 0);
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 1, 1}, "the horizon straight ahead");
+    ExpectColor(px, kW / 2, 2, {0, 1, 0}, "30° below the horizon");
+    const Vec4 top = At(px, kW / 2, kH - 2);
+    EXPECT_LT(top.x, 0.5f) << "30° up the sky has turned towards its top colour";
+    EXPECT_GT(top.z, 0.9f);
+}

@@ -13,6 +13,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiEventModule.h"
+#include "match/HeadlessMatch.h"
 
 namespace swingshot {
 
@@ -81,6 +82,15 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
 }  // namespace
 
 int RunApp(const CommandLine& options) {
+    if (options.match) {
+        try {
+            // A bot match leaves the player's own record alone unless a data directory is named.
+            return RunHeadlessMatch(options.seed.value_or(1), options.dataDir, std::cout);
+        } catch (const std::exception& e) {
+            std::cerr << "swingshot: " << e.what() << "\n";
+            return 1;
+        }
+    }
     try {
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), ResolveDataDir(options.dataDir)});
         RegisterScenes(eng);

@@ -7,6 +7,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "progression/PlayerProfile.h"
+#include "match/GameScene.h"
 
 namespace swingshot {
 
@@ -17,6 +18,7 @@ void RegisterScenes(engine::Engine& eng) {
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
     RegisterDemoScene(eng);
+    RegisterMatchScenes(eng);
 }
 
 }  // namespace swingshot

@@ -126,6 +126,7 @@ void Engine::Step(float frameSeconds) {
     routines_.TickFrame();
     routines_.TickInvokes();
     tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime);
+    animation_.Update(clock_.deltaTime);
     ForEachLive([](Component& c) {
         if (c.started_) c.LateUpdate();
     });

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/loop/EngineModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
@@ -47,6 +48,8 @@ public:
     Clock& clock() { return clock_; }
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }
+    /// The enabled animators, advanced every frame after tweens and before LateUpdate.
+    AnimationSystem& animation() { return animation_; }
     SceneManager& scenes() { return scenes_; }
     Preferences& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }
@@ -133,6 +136,7 @@ private:
     EngineConfig config_;
     Engine* previous_;
     Clock clock_;
+    AnimationSystem animation_;
     RoutineScheduler routines_;
     TweenManager tweens_;
     SceneManager scenes_;

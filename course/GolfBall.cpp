@@ -1,0 +1,282 @@
+#include "course/GolfBall.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "course/GolfBallPhysics.h"
+#include "course/GreenArea.h"
+#include "course/Pin.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Clock.h"
+#include "engine/tween/Tweens.h"
+#include "golfers/PlayerController.h"
+
+namespace swingshot {
+
+namespace {
+bool IsMainBall(const PlayerController* player) { return player && player->isMain; }
+}  // namespace
+
+void GolfBall::Awake() {
+    rb = GetComponent<engine::Rigidbody>();
+    if (!rb) throw std::logic_error("ball '" + gameObject().name + "' has no Rigidbody");
+    startDrag = rb->drag;
+}
+
+void GolfBall::Start() {
+    rb->SetKinematic(true);
+    HideDistanceText();
+    DisableInFront();
+}
+
+GolfBallPhysics* GolfBall::physics() const { return GetComponent<GolfBallPhysics>(); }
+
+void GolfBall::Hit(const engine::Vec3& velocity, float percent) {
+    stopped = hitWater = holeInOne = collided = false;
+    hit = true;
+    hitWaterPos = engine::Vec3(0);
+    if (trail) {
+        trail->transform().SetParent(&transform(), true);
+        trail->transform().SetPosition(transform().position());
+    }
+    rb->SetKinematic(false);
+    rb->AddForce(velocity, engine::ForceMode::Impulse);
+    hitTime = engine::Time::time();
+    const engine::Vec3 d = engine::SafeNormalize(engine::Vec3(velocity.x, 0, velocity.z));
+    shotCurve = -curveAmount * percent * engine::Vec3(d.z, 0, -d.x);
+    if (GolfBallPhysics* p = physics()) p->hasHit = true;
+}
+
+void GolfBall::FixedUpdate() {
+    if (hit && collided && glm::length(averageVel) < stopSpeed) Stop();
+    if (hit && !collided) {
+        rb->AddForce(shotCurve, engine::ForceMode::Force);
+        shotCurve *= 0.99f;
+        rb->AddForce(windForce * engine::Time::fixedDeltaTime() * 5.5f, engine::ForceMode::Acceleration);
+    }
+    if (transform().position().y < 0) {
+        Stop();
+        rb->SetKinematic(true);
+    }
+}
+
+void GolfBall::Update() {
+    averageVel = 0.95f * averageVel + 0.05f * rb->velocity();
+    if (distanceText) {
+        std::ostringstream text;
+        text << GetDistanceFromPin() << "m";
+        distanceText->text = text.str();
+    }
+}
+
+void GolfBall::OnCollisionEnter(const engine::Collision& collision) {
+    if (hit && engine::Time::time() - hitTime > 0.1f) {
+        collided = true;
+        if (inFront) ShowDistanceText();
+    }
+    (void)collision;
+}
+
+void GolfBall::OnTriggerEnter(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (object.CompareTag("Water")) {
+        if (hit && engine::Time::time() - hitTime > 0.1f) {
+            collided = true;
+            ShowDistanceText();
+            HitWater();
+        }
+    } else if (object.CompareTag("Hole")) {
+        HoleInOne(object.GetComponentInParent<Pin>());
+    } else if (object.CompareTag("GreenArea")) {
+        GreenArea* area = object.GetComponent<GreenArea>();
+        if (!area) return;
+        if (IsMainBall(player)) {
+            GreenArea* best = GetHighestPriorityGreenArea();
+            if (!(best && best->priority >= area->priority)) {
+                if (best) best->UnHighlight();
+                area->Highlight();
+            }
+        }
+        currentGreenAreas.emplace_back(area);
+    }
+}
+
+void GolfBall::OnTriggerExit(engine::Collider& other) {
+    engine::GameObject& object = other.gameObject();
+    if (!object.CompareTag("GreenArea")) return;
+    GreenArea* area = object.GetComponent<GreenArea>();
+    if (!area) return;
+    auto it = std::find_if(currentGreenAreas.begin(), currentGreenAreas.end(),
+                           [area](const engine::Ref<GreenArea>& r) { return r.Unchecked() == area; });
+    if (it != currentGreenAreas.end()) currentGreenAreas.erase(it);
+    if (IsMainBall(player)) {
+        area->UnHighlight();
+        if (GreenArea* best = GetHighestPriorityGreenArea()) best->Highlight();
+    }
+}
+
+GreenArea* GolfBall::GetHighestPriorityGreenArea() const {
+    GreenArea* best = nullptr;
+    for (const auto& ref : currentGreenAreas) {
+        GreenArea* area = ref.Get();
+        if (!area) continue;
+        if (!best || area->priority > best->priority) best = area;
+    }
+    return best;
+}
+
+void GolfBall::HoleInOne(Pin* pin) {
+    holeInOnePin = engine::Ref<Pin>(pin);
+    holeInOne = true;
+}
+
+void GolfBall::HitWater() {
+    if (hitWater) return;
+    hitWater = true;
+    hitWaterPos = transform().position();
+    if (trail) {
+        trail->transform().SetParent(nullptr, true);
+        trail->transform().SetPosition(transform().position());
+    }
+    if (distanceText) {
+        if (engine::Transform* holder = distanceText->transform().parent()) holder->SetParent(nullptr, true);
+    }
+    if (highlight) highlight->transform().SetLocalScale(engine::Vec3(0));
+    Invoke("SetKinematic", 0.05f, [this] { SetKinematic(); });
+}
+
+void GolfBall::SetKinematic() {
+    // The freeze is for the shot that went into the water; a ball reset and struck again within
+    // the delay flies on.
+    if (hitWater) rb->SetKinematic(true);
+}
+
+void GolfBall::AssignPoints() {
+    points = 0;
+    if (holeInOne) {
+        if (Pin* pin = holeInOnePin.Get()) {
+            points = pin->holeInHolePoints;
+            pointsColor = engine::Color(1, 0, 0, 1);
+        }
+        return;
+    }
+    GreenArea* best = GetHighestPriorityGreenArea();
+    if (!best) return;
+    const bool used = std::any_of(usedGreenAreas.begin(), usedGreenAreas.end(),
+                                  [best](const engine::Ref<GreenArea>& r) { return r.Get() == best; });
+    if (!used) {
+        points = best->points;
+        pointsColor = best->color;
+    }
+}
+
+void GolfBall::Stop() {
+    if (stopped) return;
+    stopped = true;
+    AssignPoints();
+    ++shotsScored_;
+    if (GolfBallPhysics* p = physics()) p->SetEnabled(false);
+    rb->angularDrag = 30.0f;
+    if (points >= 20) ++combo;
+    else combo = 0;
+    UpdateParticles();
+    if (player) {
+        player->points += points;
+        if (combo >= 3) player->points += points;
+    }
+}
+
+void GolfBall::UpdateParticles() {
+    for (engine::GameObject* t : trails) t->SetActive(false);
+    if (combo >= 3 && trails.size() > 1) trails[1]->SetActive(true);
+}
+
+void GolfBall::AddScore(int amt) {
+    ballScore += amt;
+    UpdateParticles();
+}
+
+engine::Vec3 GolfBall::GetPosition() const { return hitWater ? hitWaterPos : transform().position(); }
+
+engine::Vec3 GolfBall::GetVelocity() const { return rb ? rb->velocity() : engine::Vec3(0); }
+
+engine::Vec3 GolfBall::GetVelocity0y() const {
+    engine::Vec3 v = GetVelocity();
+    v.y = 0;
+    return v;
+}
+
+void GolfBall::MoveBackToTeeOff() {
+    if (trail) {
+        trail->transform().SetParent(&transform(), true);
+        trail->transform().SetPosition(transform().position());
+    }
+    rb->SetKinematic(true);
+    rb->drag = startDrag;
+    if (GolfBallPhysics* p = physics()) p->SetEnabled(true);
+    hit = collided = stopped = hitWater = holeInOne = false;
+    hitWaterPos = engine::Vec3(0);
+    if (distanceText) {
+        if (engine::Transform* holder = distanceText->transform().parent()) {
+            if (holder != &transform()) {
+                holder->SetParent(&transform(), false);
+                holder->SetLocalPosition(engine::Vec3(0));
+            }
+        }
+    }
+    HideDistanceText();
+    pointsColor = engine::Color::White();
+}
+
+void GolfBall::ResetCombo() {
+    combo = 0;
+    UpdateParticles();
+}
+
+void GolfBall::SetColor(const engine::Color& c) {
+    ballColor = c;
+    outlineColor = c.WithAlpha(0.7f);
+}
+
+void GolfBall::SetMain() { trailTime = 4.0f; }
+
+void GolfBall::EnableInFront() {
+    inFront = true;
+    outlineWidth = 5;
+    if (collided) ShowDistanceText();
+}
+
+void GolfBall::DisableInFront() {
+    inFront = false;
+    HideDistanceText();
+    outlineWidth = 0;
+}
+
+void GolfBall::ShowDistanceText() {
+    if (distanceText) distanceText->gameObject().SetActive(true);
+}
+
+void GolfBall::HideDistanceText() {
+    if (distanceText) distanceText->gameObject().SetActive(false);
+}
+
+void GolfBall::Hide() {
+    transform().SetParent(nullptr, true);
+    if (trail) {
+        trail->transform().SetParent(&transform(), true);
+        trail->transform().SetPosition(transform().position());
+    }
+    HideDistanceText();
+    // Out of play for good: frozen and without a collider, so that shrinking it to nothing never
+    // hands the physics a zero-sized shape.
+    rb->SetKinematic(true);
+    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
+    engine::Tweens::Scale(transform(), 0.0f, 0.5f);
+}
+
+}  // namespace swingshot

@@ -1,0 +1,53 @@
+#include "course/MapManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "course/Map.h"
+#include "course/PhysicsProjector.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "progression/PlayerProfile.h"
+
+namespace swingshot {
+
+int MapManager::lastIdx = -1;
+
+void MapManager::Awake() {
+    if (mapTemplates.empty()) return;  // LoadMap reports it.
+    const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
+    engine::Log::Info("gamesPlayed: " + std::to_string(gamesPlayed));
+    const int count = static_cast<int>(mapTemplates.size());
+    mapIndex = gamesPlayed == 0 ? 0 : engine::Random::RangeI(0, count);
+    if (mapIndex == lastIdx) mapIndex = (mapIndex + 1) % count;
+    lastIdx = mapIndex;
+}
+
+void MapManager::LoadMap() {
+    if (mapTemplates.empty()) throw std::logic_error("MapManager '" + gameObject().name + "' has no course templates");
+    if (!currentMap) {
+        SpawnMap();
+        return;
+    }
+    currentMap->ScaleOutGreens();
+    currentMap->HideBeamParticles();
+    Map* old = currentMap;
+    engine::Tweens::Move(old->transform(), engine::Vec3(0, -30, 0), 1.5f)->OnComplete([this, old] {
+        engine::Destroy(&old->gameObject());
+        SpawnMap();
+    });
+}
+
+void MapManager::SpawnMap() {
+    engine::GameObject& course =
+        mapTemplates[mapIndex].Instantiate(gameObject().scene(), engine::Vec3(0), engine::Quat(1, 0, 0, 0));
+    currentMap = course.GetComponent<Map>();
+    if (!currentMap) throw std::logic_error("course template '" + mapTemplates[mapIndex].name() + "' holds no Map");
+    currentMap->sourceTemplate = mapTemplates[mapIndex];
+    currentMap->SetupGreens();
+    if (PhysicsProjector::instance) PhysicsProjector::instance->SetCurrLevel(*currentMap);
+}
+
+}  // namespace swingshot

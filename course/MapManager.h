@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectTemplate.h"
+
+namespace swingshot {
+
+class Map;
+
+/// Picks the match's course among its templates and loads it.
+class MapManager : public engine::Component {
+public:
+    /// The courses that can be played, each holding a Map. Scene data.
+    std::vector<engine::ObjectTemplate> mapTemplates;
+    /// The loaded course.
+    Map* currentMap = nullptr;
+    /// Index into `mapTemplates` of this match's course.
+    int mapIndex = 0;
+    /// Course index of the previous match in this run of the app; -1 before the first.
+    static int lastIdx;
+
+    /// Chooses `mapIndex`: course 0 for the first match ever, else random, never the previous one.
+    void Awake() override;
+
+    /// Loads the course of `mapIndex`; a loaded course first sinks away and is destroyed.
+    void LoadMap();
+    Map* GetCurrMap() const { return currentMap; }
+
+private:
+    void SpawnMap();
+};
+
+}  // namespace swingshot

@@ -1,0 +1,183 @@
+#include "engine/anim/AnimationClip.h"
+
+#include <fstream>
+#include <set>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view where, const std::string& what) {
+    throw std::runtime_error("animation clip " + std::string(where) + ": " + what);
+}
+
+Vec3 ReadVec3(const nlohmann::json& j, std::string_view where, const std::string& what) {
+    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
+        Fail(where, what + " must be an array of three numbers");
+    }
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+BoneCurve& CurveFor(std::vector<BoneCurve>& curves, const std::string& bone) {
+    for (auto& c : curves) {
+        if (c.bone == bone) return c;
+    }
+    curves.push_back(BoneCurve{bone, {}, {}});
+    return curves.back();
+}
+
+// Position of `t` between keys i and i + 1: index of the segment and the fraction inside it.
+template <typename Key>
+bool Locate(const std::vector<Key>& keys, float t, size_t& i, float& f) {
+    if (t <= keys.front().time) {
+        i = 0;
+        f = 0;
+        return false;
+    }
+    if (t >= keys.back().time) {
+        i = keys.size() - 1;
+        f = 0;
+        return false;
+    }
+    size_t lo = 0, hi = keys.size() - 1;
+    while (hi - lo > 1) {
+        const size_t mid = (lo + hi) / 2;
+        if (keys[mid].time <= t) lo = mid; else hi = mid;
+    }
+    i = lo;
+    const float span = keys[hi].time - keys[lo].time;
+    f = span > 0 ? (t - keys[lo].time) / span : 0;
+    return true;
+}
+
+float Shape(KeyInterpolation mode, float f) {
+    return mode == KeyInterpolation::Smooth ? f * f * (3 - 2 * f) : f;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("animation clip " + file.string() + ": cannot open the file");
+    nlohmann::json json;
+    try {
+        in >> json;
+    } catch (const nlohmann::json::exception& e) {
+        throw std::runtime_error("animation clip " + file.string() + ": not valid JSON: " + e.what());
+    }
+    return FromJson(json, file.string());
+}
+
+std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string_view where) {
+    if (!json.is_object()) Fail(where, "the clip must be a JSON object");
+    auto clip = std::make_shared<AnimationClip>();
+    try {
+        clip->name = json.at("name").get<std::string>();
+        clip->length = json.at("length").get<float>();
+        clip->loop = json.value("loop", false);
+        const std::string interpolation = json.value("interpolation", std::string("linear"));
+        if (interpolation == "linear") {
+            clip->interpolation = KeyInterpolation::Linear;
+        } else if (interpolation == "smooth") {
+            clip->interpolation = KeyInterpolation::Smooth;
+        } else {
+            Fail(where, "unknown interpolation '" + interpolation + "' (linear or smooth)");
+        }
+        // Keys are poses: each names the bones it sets at one normalised time.
+        for (const auto& key : json.at("keys")) {
+            const float t = key.at("t").get<float>();
+            if (key.contains("rot")) {
+                for (const auto& [bone, euler] : key.at("rot").items()) {
+                    const Vec3 e = ReadVec3(euler, where, "rotation of '" + bone + "'");
+                    CurveFor(clip->curves, bone).rotations.push_back({t, QuatFromEuler(e)});
+                }
+            }
+            if (key.contains("pos")) {
+                for (const auto& [bone, pos] : key.at("pos").items()) {
+                    const Vec3 p = ReadVec3(pos, where, "position of '" + bone + "'");
+                    CurveFor(clip->curves, bone).positions.push_back({t, p});
+                }
+            }
+        }
+        if (json.contains("events")) {
+            for (const auto& e : json.at("events")) {
+                AnimationEvent ev;
+                ev.time = e.at("t").get<float>();
+                ev.name = e.at("name").get<std::string>();
+                ev.floatParameter = e.value("float", 0.0f);
+                ev.intParameter = e.value("int", 0);
+                ev.stringParameter = e.value("string", std::string());
+                clip->events.push_back(std::move(ev));
+            }
+        }
+    } catch (const nlohmann::json::exception& e) {
+        Fail(where, std::string("malformed: ") + e.what());
+    }
+    try {
+        clip->Validate();
+    } catch (const std::runtime_error& e) {
+        Fail(where, e.what());
+    }
+    return clip;
+}
+
+void AnimationClip::Validate() const {
+    auto fail = [this](const std::string& what) {
+        throw std::runtime_error("clip '" + name + "': " + what);
+    };
+    if (!(length > 0)) fail("length must be above 0");
+    std::set<std::string> seen;
+    for (const auto& c : curves) {
+        if (c.bone.empty()) fail("a curve has no bone name");
+        if (!seen.insert(c.bone).second) fail("bone '" + c.bone + "' has two curves");
+        if (c.rotations.empty() && c.positions.empty()) fail("bone '" + c.bone + "' has no keys");
+        auto checkKeys = [&](const auto& keys, const char* channel) {
+            float last = -1;
+            for (const auto& k : keys) {
+                if (!(k.time >= 0 && k.time <= 1)) fail(std::string(channel) + " key of '" + c.bone + "' outside [0, 1]");
+                if (k.time <= last) fail(std::string(channel) + " keys of '" + c.bone + "' are not in ascending time");
+                last = k.time;
+            }
+        };
+        checkKeys(c.rotations, "rotation");
+        checkKeys(c.positions, "position");
+    }
+    float last = -1;
+    for (const auto& e : events) {
+        if (!(e.time >= 0 && e.time <= 1)) fail("event '" + e.name + "' outside [0, 1]");
+        if (e.time < last) fail("events are not in ascending time");
+        if (e.name.empty()) fail("an event has no name");
+        last = e.time;
+    }
+}
+
+const BoneCurve* AnimationClip::FindCurve(std::string_view bone) const {
+    for (const auto& c : curves) {
+        if (c.bone == bone) return &c;
+    }
+    return nullptr;
+}
+
+Quat AnimationClip::SampleRotation(const BoneCurve& curve, float t, const Quat& rest) const {
+    const auto& keys = curve.rotations;
+    if (keys.empty()) return rest;
+    size_t i;
+    float f;
+    if (!Locate(keys, Clamp01(t), i, f)) return keys[i].value;
+    return Slerp(keys[i].value, keys[i + 1].value, Shape(interpolation, f));
+}
+
+Vec3 AnimationClip::SamplePosition(const BoneCurve& curve, float t, const Vec3& rest) const {
+    const auto& keys = curve.positions;
+    if (keys.empty()) return rest;
+    size_t i;
+    float f;
+    if (!Locate(keys, Clamp01(t), i, f)) return keys[i].value;
+    const float s = Shape(interpolation, f);
+    return keys[i].value + (keys[i + 1].value - keys[i].value) * s;
+}
+
+}  // namespace engine

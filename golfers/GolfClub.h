@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/scene/Component.h"
+#include "golfers/GolfClubAttributes.h"
+
+namespace swingshot {
+
+/// The club a golfer carries.
+class GolfClub : public engine::Component {
+public:
+    /// Scene data.
+    GolfClubAttributes golfClubAttributes;
+};
+
+}  // namespace swingshot

@@ -1,0 +1,22 @@
+#include "golfers/PlayerBones.h"
+
+#include "engine/anim/RagdollBlender.h"
+#include "engine/scene/GameObject.h"
+
+namespace golfers {
+
+void PlayerBones::SetBody(engine::RagdollBody* newBody) {
+    body = newBody;
+    if (auto* blender = GetComponentInParent<engine::RagdollBlender>()) {
+        for (const auto& b : blender->bones()) {
+            if (b.transform == &transform()) {
+                blender->SetBody(transform(), newBody);
+                break;
+            }
+        }
+    }
+}
+
+void PlayerBones::FixedUpdate() { lastVelocity = body ? body->velocity() : engine::Vec3(0); }
+
+}  // namespace golfers

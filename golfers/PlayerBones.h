@@ -1,0 +1,27 @@
+#pragma once
+#include "engine/anim/RagdollBody.h"
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace golfers {
+
+/// Marks one ragdoll bone of a character. `body` is the physics body behind it (null until the
+/// physics wiring provides one); the bone object lives on the layer "PlayerBones".
+class PlayerBones : public engine::Component {
+public:
+    /// The bone's physics body; not owned. Set through SetBody.
+    engine::RagdollBody* body = nullptr;
+    /// The hips bone of the character (the root of the ragdoll).
+    bool isHips = false;
+    /// The body's velocity at the last physics step, m/s; zero without a body.
+    engine::Vec3 lastVelocity{0};
+
+    /// Gives the bone its physics body (or none) and tells the character's ragdoll blender, when
+    /// there is one above, so that ragdolling drives it. Called by the physics wiring.
+    void SetBody(engine::RagdollBody* newBody);
+
+    /// Records the body's velocity.
+    void FixedUpdate() override;
+};
+
+}  // namespace golfers

@@ -1,0 +1,68 @@
+#include "match/Countdown.h"
+
+#include <string>
+
+#include "engine/time/Routine.h"
+
+namespace swingshot {
+
+void Countdown::StartCountdown(CountdownCallback callback) {
+    ShowText();
+    countdownCallback = std::move(callback);
+    countingDown = true;
+    count_ = startCount;
+    ShowCount();
+    StopRoutine(routine_);
+    routine_ = StartRoutine(CountRoutine());
+}
+
+void Countdown::StopCountdown() {
+    countingDown = false;
+    countdownCallback = nullptr;
+    StopRoutine(routine_);
+    routine_ = 0;
+    if (countdownText) countdownText->text.clear();
+}
+
+void Countdown::ShowText() {
+    if (countdownText) countdownText->alpha = 1.0f;
+}
+
+void Countdown::HideText() {
+    if (countdownText) countdownText->alpha = 0.0f;
+}
+
+void Countdown::ShowCount() {
+    if (countdownText) countdownText->text = std::to_string(count_);
+}
+
+engine::Routine Countdown::CountRoutine() {
+    count_ = startCount;
+    for (;;) {
+        if (count_ <= 0) {
+            HideText();
+            // Reaching 0 here means the final countdown never took over (it starts at or above
+            // this count): end now, or the round would never finish.
+            EndCountdown();
+            co_return;
+        }
+        co_await engine::WaitSeconds(timeBetweenCount);
+        if (finalCountdown && count_ == finalCountdown->startCount + 1) {
+            finalCountdown->StartCountdown([this] { EndCountdown(); });
+            HideText();
+            co_return;
+        }
+        --count_;
+        ShowCount();
+    }
+}
+
+void Countdown::EndCountdown() {
+    // Copy: the callback may stop or restart this countdown.
+    CountdownCallback callback = countdownCallback;
+    if (callback) callback();
+    if (enableObject) enableObject->SetActive(true);
+    HideText();
+}
+
+}  // namespace swingshot

@@ -1,0 +1,114 @@
+#include "match/GameManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "course/GolfBall.h"
+#include "course/TeeOff.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Analytics.h"
+#include "engine/time/Clock.h"
+#include "golfers/HumanoidAnimationControl.h"
+#include "golfers/PlayerController.h"
+#include "match/RoundManager.h"
+#include "progression/PlayerProfile.h"
+
+namespace swingshot {
+
+GameManager* GameManager::Instance = nullptr;
+
+void GameManager::Awake() {
+    Instance = this;
+    if (!roundManager || !mainPlayer) return;  // Start reports it.
+    const auto& golfers = roundManager->players;
+    if (golfers.empty()) return;
+    PlayerController* other = golfers[engine::Random::RangeI(0, static_cast<int>(golfers.size()))];
+    if (other != mainPlayer && other->teeOff && mainPlayer->teeOff) SwapTeeOffs(*mainPlayer->teeOff, *other->teeOff);
+}
+
+void GameManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::SwapTeeOffs(TeeOff& a, TeeOff& b) {
+    const engine::Vec3 pa = a.transform().position();
+    const engine::Quat ra = a.transform().rotation();
+    a.transform().SetPositionAndRotation(b.transform().position(), b.transform().rotation());
+    b.transform().SetPositionAndRotation(pa, ra);
+    std::swap(a.startPos, b.startPos);
+    std::swap(a.moveInY, b.moveInY);
+}
+
+void GameManager::Start() {
+    if (!roundManager || !mainPlayer) throw std::logic_error("GameManager needs its round manager and local golfer");
+    engine::Time::SetTimeScale(1.0f);
+    firstGame = PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0;
+    engine::Analytics::Get().GameStarted();
+    if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Start");
+}
+
+void GameManager::Play() {
+    if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
+    roundManager->MoveInTeeOffs();
+}
+
+void GameManager::HitBall(GolfBall*) {
+    for (PlayerController* p : roundManager->players) {
+        if (p->golfBall) p->golfBall->EnableInFront();
+    }
+    if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Shoot");
+}
+
+void GameManager::Meter() {
+    for (PlayerController* p : roundManager->players) {
+        if (p->golfBall) p->golfBall->DisableInFront();
+    }
+}
+
+void GameManager::EndGame() { GameOver(); }
+
+void GameManager::GameOver() {
+    PlayerController* winner = roundManager->GetWinner();
+    if (!winner) return;
+    if (winner == mainPlayer) Win();
+}
+
+void GameManager::Win() {
+    ++winCount_;
+    const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
+    engine::Analytics::Get().GameFinished(
+        {{"completed", "true"}, {"score", "1"}, {"level", std::to_string(gamesPlayed)}});
+    if (PlayerProfile::Instance) PlayerProfile::Instance->ReportResult(true, 1);
+}
+
+void GameManager::Lose() {
+    ++loseCount_;
+    roundManager->CycleTrackingPlayer();
+    const int score = mainPlayer->place + 1;
+    const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
+    engine::Analytics::Get().GameFinished(
+        {{"completed", "false"}, {"score", std::to_string(score)}, {"level", std::to_string(gamesPlayed)}});
+    if (PlayerProfile::Instance) PlayerProfile::Instance->ReportResult(false, score);
+}
+
+void GameManager::ShowFog() {
+    StopRoutine(fog_);
+    fog_ = StartRoutine(FogRoutine(true));
+}
+
+void GameManager::HideFog() {
+    StopRoutine(fog_);
+    fog_ = StartRoutine(FogRoutine(false));
+}
+
+engine::Routine GameManager::FogRoutine(bool show) {
+    const float start = engine::Time::time();
+    for (;;) {
+        const float t = engine::Time::time() - start;
+        if (t > 1.0f) break;
+        fogEndDistance = show ? 100.0f + 500.0f * (1.0f - t) : 100.0f + 500.0f * t;
+        co_await engine::WaitFrame();
+    }
+}
+
+}  // namespace swingshot

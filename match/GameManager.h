@@ -1,0 +1,81 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "match/GameManagerBase.h"
+
+namespace swingshot {
+
+class Countdown;
+class GolfBall;
+class PlayerController;
+class RoundManager;
+
+/// The match session, one per game scene: randomises the local golfer's pad, starts the match
+/// on Play, reacts to the local shot, shows and hides the fog between rounds, and ends the
+/// match with a win or a loss reported to the profile and the analytics sink.
+class GameManager : public GameManagerBase {
+public:
+    /// The session of the loaded game scene; null in scenes without one.
+    static GameManager* Instance;
+
+    /// The round timer (the session itself does not use it). Scene data.
+    Countdown* countdown = nullptr;
+    /// The player's finger is on the screen.
+    bool touching = false;
+    /// The player's first match (no game played yet); decided before the first frame.
+    bool firstGame = false;
+    /// The local golfer. Scene data.
+    PlayerController* mainPlayer = nullptr;
+    /// The round state machine. Scene data.
+    RoundManager* roundManager = nullptr;
+    /// Wind applied to every struck ball; zeroed at every move-in and round, so always calm.
+    engine::Vec3 windForce{0};
+    /// The scene's fog end distance, metres (the renderer reads it).
+    float fogEndDistance = 600.0f;
+
+    /// Registers `Instance` and swaps the local golfer's pad with a random golfer's.
+    void Awake() override;
+    /// Clock speed 1, first-game check, game-started analytics.
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Starts the match: names, move-in of the pads.
+    void Play();
+    /// Reaction to the local golfer's shot.
+    void HitBall(GolfBall* golfBall);
+    /// The local golfer entered the power meter: every ball hides its outline.
+    void Meter();
+    /// One golfer remains: the winner celebrates; a local winner wins.
+    void EndGame();
+    void Win();
+    /// The local golfer was eliminated (its place is set).
+    void Lose();
+    /// Fog closes in over 1 s.
+    void ShowFog();
+    /// Fog opens out over 1 s.
+    void HideFog();
+    void StartedTouching() { touching = true; }
+    void StoppedTouching() { touching = false; }
+    bool CanShoot() const { return true; }
+    /// Exchanges the two pads' world poses, start positions and move-in heights.
+    static void SwapTeeOffs(class TeeOff& a, class TeeOff& b);
+
+    void Disconnected() override {}
+    void Reconnect() override {}
+    void ReconnectFailed() override {}
+    void OpponentDisconnected() override {}
+    void OpponentReconnect() override {}
+    void OpponentReconnectFailed() override {}
+
+    /// Times Win and Lose ran in this match (each at most once).
+    int winCount() const { return winCount_; }
+    int loseCount() const { return loseCount_; }
+
+private:
+    void GameOver();
+    engine::Routine FogRoutine(bool show);
+    engine::RoutineId fog_ = 0;
+    int winCount_ = 0;
+    int loseCount_ = 0;
+};
+
+}  // namespace swingshot

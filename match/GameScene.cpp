@@ -1,0 +1,256 @@
+#include "match/GameScene.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "course/CourseTemplates.h"
+#include "course/GolfBall.h"
+#include "course/GolfBallPhysics.h"
+#include "course/MapManager.h"
+#include "course/PhysicsProjector.h"
+#include "course/PhysicsSim.h"
+#include "course/ProjectionBall.h"
+#include "course/TeeOff.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TextLabel.h"
+#include "golfers/Aimer.h"
+#include "golfers/GolfClub.h"
+#include "golfers/GolferRig.h"
+#include "golfers/HitAnimationEvent.h"
+#include "golfers/HumanoidAnimationControl.h"
+#include "golfers/PlayerController.h"
+#include "golfers/Skin.h"
+#include "golfers/SkinLook.h"
+#include "match/Countdown.h"
+#include "match/GameManager.h"
+#include "match/MatchContent.h"
+#include "match/RoundManager.h"
+#include "progression/PlayerProfile.h"
+
+namespace swingshot {
+
+namespace {
+
+constexpr int kGolferCount = 8;
+
+const CourseTemplates& Templates() {
+    static const CourseTemplates templates = CourseTemplates::Make(MatchContent::Default());
+    return templates;
+}
+
+engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const char* name, const engine::Vec3& at) {
+    engine::GameObject& o = scene.CreateObject(name, parent);
+    o.transform().SetLocalPosition(at);
+    return o.AddComponent<engine::TextLabel>();
+}
+
+/// A simulated ball; `surface` set makes it the ball prepared for that surface.
+engine::ObjectTemplate ProjectionBallTemplate(const std::shared_ptr<TexturePhysics>& surface) {
+    return engine::ObjectTemplate(
+        surface ? "ProjectionBall-" + surface->texture : std::string("ProjectionBall"),
+        [surface](engine::Scene& scene) -> engine::GameObject& {
+            const MatchContent& content = MatchContent::Default();
+            engine::GameObject& b = scene.CreateObject("ProjectionBall");
+            b.layer = engine::Layers::kProjection;
+            auto& body = b.AddComponent<engine::Rigidbody>();
+            body.SetMass(content.ball.mass);
+            body.drag = surface ? surface->drag : content.ball.drag;
+            body.angularDrag = surface ? surface->angularDrag : content.ball.angularDrag;
+            body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+            auto& sphere = b.AddComponent<engine::SphereCollider>();
+            sphere.SetRadius(content.ball.radius);
+            sphere.SetMaterial(surface ? surface->physicsMaterial
+                                       : engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                                                      content.ball.bounciness));
+            auto& physics = b.AddComponent<GolfBallPhysics>();
+            physics.texturePhysics = Templates().surfaces;
+            physics.currTexturePhysics = surface;
+            physics.isSim = true;
+            b.AddComponent<ProjectionBall>();
+            return b;
+        });
+}
+
+GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
+    const MatchContent& content = MatchContent::Default();
+    engine::GameObject& b = scene.CreateObject("Ball" + std::to_string(index));
+    b.layer = engine::Layers::kBall;
+    b.transform().SetPosition(at);
+    auto& body = b.AddComponent<engine::Rigidbody>();
+    body.SetMass(content.ball.mass);
+    body.drag = content.ball.drag;
+    body.angularDrag = content.ball.angularDrag;
+    body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+    auto& sphere = b.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(content.ball.radius);
+    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction, content.ball.bounciness));
+    GolfBall& ball = b.AddComponent<GolfBall>();
+    ball.stopSpeed = content.ball.stopSpeed;
+    ball.curveAmount = content.ball.curveAmount;
+    ball.textColors = content.ball.textColors;
+    auto& physics = b.AddComponent<GolfBallPhysics>();
+    physics.texturePhysics = Templates().surfaces;
+    engine::GameObject& holder = scene.CreateObject("LabelHolder", b.transform());
+    holder.transform().SetLocalPosition(engine::Vec3(0));
+    ball.distanceText = &Label(scene, holder.transform(), "DistanceText", engine::Vec3(0, 1.0f, 0));
+    ball.trail = &scene.CreateObject("Trail", b.transform());
+    ball.highlight = &scene.CreateObject("Highlight", b.transform());
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject& comboTrail = scene.CreateObject("ComboTrail" + std::to_string(i), b.transform());
+        comboTrail.SetActive(false);
+        ball.trails.push_back(&comboTrail);
+    }
+    return ball;
+}
+
+PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool isMain, bool isBot,
+                              PhysicsProjector& projector) {
+    const MatchContent& content = MatchContent::Default();
+    engine::GameObject& g = scene.CreateObject("Golfer" + std::to_string(index));
+    g.layer = engine::Layers::kGolfer;
+    g.transform().SetParent(&pad.transform(), false);
+    g.transform().SetPosition(pad.playerPos->position());
+    PlayerController& player = g.AddComponent<PlayerController>();
+    player.isMain = isMain;
+    player.isBot = isBot;
+    player.teeOff = &pad;
+    player.playerColor = content.golferColors[static_cast<size_t>(index) % content.golferColors.size()];
+    player.distanceGradient = content.pointsGradient;
+    player.golfClub = &g.AddComponent<GolfClub>();
+    player.golfClub->golfClubAttributes = content.club;
+
+    const auto& looks = golfers::DefaultSkinCatalogue();
+    if (looks.empty()) throw std::runtime_error("the skin catalogue is empty");
+    int lookIndex = index;
+    if (isMain) lookIndex = engine::PlayerPrefs::GetInt("skinIndex", 0);
+    lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
+    engine::GameObject& figure = golfers::BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
+    figure.transform().SetParent(&g.transform(), false);
+    auto& hitEvent = figure.AddComponent<HitAnimationEvent>();
+    hitEvent.playerController = &player;
+    auto& animation = g.AddComponent<HumanoidAnimationControl>();
+    animation.skin = figure.GetComponent<golfers::Skin>();
+    player.humanoidAnimationControl = &animation;
+    player.playerRotate = &figure.transform();
+
+    player.nameText = &Label(scene, g.transform(), "NameText", engine::Vec3(0, 2.3f, 0));
+    player.distanceText = &Label(scene, g.transform(), "PointsText", engine::Vec3(0, 2.8f, 0));
+    player.distanceText->gameObject().SetActive(false);
+    player.mainPlayerArrow = &scene.CreateObject("MainPlayerArrow", g.transform());
+    player.mainPlayerArrow->transform().SetLocalPosition(engine::Vec3(0, 3.3f, 0));
+
+    GolfBall& ball = BuildBall(scene, index, pad.teePos->position());
+    player.golfBall = &ball;
+    engine::GameObject& aimerObject = scene.CreateObject("Aimer", ball.transform());
+    Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.gravity = engine::Vec3(0, content.gravity, 0);
+    aimer.useGravity = true;
+    aimer.lineSteps = static_cast<float>(content.aimerLineSteps);
+    aimer.timeScale = content.aimerTimeScale;
+    aimer.ballRadius = content.ball.radius;
+    // Only the preview the player watches, the local golfer's when a person drives it, looks for
+    // obstacles and runs the shot simulation; the bots' previews are plain arcs.
+    aimer.raycast = isMain && !isBot;
+    aimer.usePhysicsSim = isMain && !isBot;
+    aimer.physicsProjector = &projector;
+    aimer.hitLayerMask = engine::Layers::kDefaultRaycastLayers &
+                         ~((1u << engine::Layers::kBall) | (1u << engine::Layers::kProjection) |
+                           (1u << engine::Layers::kGolfer) | (1u << engine::Layers::kPlayerBones));
+    engine::GameObject& marker = scene.CreateObject("AimerEnd", aimerObject.transform());
+    aimer.aimerEnd = &marker;
+    aimer.aimerEndUp = &marker.transform();
+    player.aimer = &aimer;
+    return player;
+}
+
+}  // namespace
+
+void BuildPredictionScene(engine::Scene& scene) {
+    scene.CreateObject("Root");
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Of(scene);
+    world.SetGravity(engine::Vec3(0, MatchContent::Default().gravity, 0));
+    world.autoSimulation = false;
+}
+
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    const MatchContent& content = MatchContent::Default();
+    const CourseTemplates& templates = Templates();
+    engine::PhysicsWorld::Of(scene).SetGravity(engine::Vec3(0, content.gravity, 0));
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kBall, engine::Layers::kPlayerBones);
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kPlayerBones);
+    // The simulated ball scores nothing: it passes by rings, holes and water unseen.
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kIgnoreRaycast);
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kWater);
+
+    if (!PlayerProfile::Instance) scene.CreateObject("PlayerProfile").AddComponent<PlayerProfile>();
+
+    GameManager& session = scene.CreateObject("GameManager").AddComponent<GameManager>();
+    engine::GameObject& roundObject = scene.CreateObject("RoundManager");
+    RoundManager& round = roundObject.AddComponent<RoundManager>();
+    MapManager& maps = roundObject.AddComponent<MapManager>();
+    maps.mapTemplates = templates.courses;
+    round.mapManager = &maps;
+    round.roundPlayerCutoff = content.roundPlayerCutoff;
+
+    engine::GameObject& countdownObject = scene.CreateObject("Countdown");
+    Countdown& countdown = countdownObject.AddComponent<Countdown>();
+    countdown.startCount = content.countdown.startCount;
+    countdown.timeBetweenCount = content.countdown.timeBetweenCount;
+    countdown.haptics = content.countdown.haptics;
+    countdown.countdownText = &countdownObject.AddComponent<engine::TextLabel>();
+    engine::GameObject& finalObject = scene.CreateObject("FinalCountdown");
+    Countdown& finalCountdown = finalObject.AddComponent<Countdown>();
+    finalCountdown.startCount = content.finalCountdown.startCount;
+    finalCountdown.timeBetweenCount = content.finalCountdown.timeBetweenCount;
+    finalCountdown.haptics = content.finalCountdown.haptics;
+    finalCountdown.countdownText = &finalObject.AddComponent<engine::TextLabel>();
+    countdown.finalCountdown = &finalCountdown;
+    round.countdown = &countdown;
+    session.countdown = &countdown;
+    session.roundManager = &round;
+
+    PhysicsProjector& projector = scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
+    projector.projectionBallTemplate = ProjectionBallTemplate(nullptr);
+    for (const auto& surface : templates.surfaces) {
+        projector.projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
+    }
+
+    engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
+    for (int i = 0; i < kGolferCount; ++i) {
+        engine::GameObject& padObject = scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
+        padObject.transform().SetPosition(content.startingPads.firstPosition +
+                                          static_cast<float>(i) * content.startingPads.spacing);
+        padObject.AddComponent<engine::BoxCollider>().SetSize(content.pad.size);
+        TeeOff& pad = padObject.AddComponent<TeeOff>();
+        pad.moveInY = content.startingPads.moveInY;
+        pad.eliminatedMeshColor = content.startingPads.eliminatedColor;
+        engine::GameObject& tee = scene.CreateObject("TeePos", padObject.transform());
+        tee.transform().SetLocalPosition(content.pad.teeOffset);
+        engine::GameObject& stand = scene.CreateObject("PlayerPos", padObject.transform());
+        stand.transform().SetLocalPosition(content.pad.playerOffset);
+        pad.teePos = &tee.transform();
+        pad.playerPos = &stand.transform();
+        const bool isMain = i == 0;
+        PlayerController& golfer = BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
+        round.players.push_back(&golfer);
+        if (isMain) session.mainPlayer = &golfer;
+    }
+
+    // Last, so that every ball's forces of a step are in before the world steps.
+    scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();
+}
+
+void RegisterMatchScenes(engine::Engine& engine, const GameSceneOptions& options) {
+    engine.scenes().Register(kGameSceneName, [options](engine::Scene& scene) { BuildGameScene(scene, options); });
+    engine.scenes().Register(PhysicsProjector::kSceneName, [](engine::Scene& scene) { BuildPredictionScene(scene); });
+}
+
+}  // namespace swingshot

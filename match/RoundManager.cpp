@@ -1,0 +1,227 @@
+#include "match/RoundManager.h"
+
+#include <algorithm>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "course/GolfBall.h"
+#include "course/MapManager.h"
+#include "course/Map.h"
+#include "course/TeeOff.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/prefs/Analytics.h"
+#include "engine/time/Clock.h"
+#include "golfers/HumanoidAnimationControl.h"
+#include "golfers/PlayerController.h"
+#include "match/Countdown.h"
+#include "match/GameManager.h"
+#include "progression/PlayerProfile.h"
+
+namespace swingshot {
+
+void RoundManager::Start() {
+    if (roundPlayerCutoff.empty() || roundPlayerCutoff.back() != 1) {
+        throw std::logic_error("RoundManager: the cut-off list must end with 1");
+    }
+    for (size_t i = 1; i < roundPlayerCutoff.size(); ++i) {
+        if (roundPlayerCutoff[i] > roundPlayerCutoff[i - 1]) {
+            throw std::logic_error("RoundManager: cut-offs must not grow from one round to the next");
+        }
+    }
+    remainingPlayers = players;
+    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer ? GameManager::Instance->mainPlayer
+                    : players.empty()                                          ? nullptr
+                                                                               : players.front();
+    if (mapManager) mapManager->LoadMap();
+}
+
+int RoundManager::CutoffForRound(int round) const {
+    if (round < static_cast<int>(roundPlayerCutoff.size())) return roundPlayerCutoff[round];
+    return roundPlayerCutoff.back();
+}
+
+std::string RoundManager::RoundText() const {
+    const int rounds = static_cast<int>(roundPlayerCutoff.size());
+    if (roundNumber == rounds) return "回合";
+    return "回合" + std::to_string(roundNumber + 1) + "/" + std::to_string(rounds);
+}
+
+void RoundManager::MoveInTeeOffs() {
+    state = State::MovingIn;
+    if (GameManager::Instance) SetWind();
+    float largest = 0.0f;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const float delay = engine::Random::RangeF(0.0f, 1.5f) + 0.2f * static_cast<float>(i);
+        if (players[i]->teeOff) players[i]->teeOff->MoveIn(delay);
+        largest = std::max(largest, delay);
+    }
+    Invoke("StartGame", largest + 2.0f, [this] { StartGame(); });
+}
+
+void RoundManager::StartGame() {
+    state = State::Shooting;
+    if (GameManager::Instance && countdown) countdown->StartCountdown([this] { FinishShot(); });
+    PlacePlayersOnTeeOffs();
+    Invoke("StartGameDelayed", 0.5f, [this] { StartGameDelayed(); });
+}
+
+void RoundManager::PlacePlayersOnTeeOffs() {
+    for (PlayerController* p : players) p->MoveToAvailableTeeOff();
+}
+
+void RoundManager::StartGameDelayed() {
+    for (PlayerController* p : players) p->Idle();
+}
+
+void RoundManager::FinishShot() {
+    engine::Log::Info("Finish Shot");
+    state = State::FinishingShot;
+    for (PlayerController* p : remainingPlayers) {
+        if (p->state == PlayerController::State::Aiming || p->state == PlayerController::State::Meter) {
+            p->EndAimingAndMeter();
+        } else if (p->state == PlayerController::State::Idling) {
+            if (p->golfBall) p->golfBall->Stop();
+        }
+    }
+    if (countdown) {
+        countdown->StopCountdown();
+        countdown->HideText();
+    }
+    EliminatePlayers();
+}
+
+void RoundManager::EliminatePlayers() {
+    state = State::Eliminating;
+    StartRoutine(EliminatePlayersRoutine());
+    const GameManager* session = GameManager::Instance;
+    const float value = session && session->mainPlayer ? static_cast<float>(session->mainPlayer->points) : 0.0f;
+    engine::Analytics::Get().DesignEvent("Round:" + std::to_string(roundNumber), value);
+    if (PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0) {
+        engine::Analytics::Get().DesignEvent("FirstGameRound:" + std::to_string(roundNumber), value);
+    }
+}
+
+engine::Routine RoundManager::EliminatePlayersRoutine() {
+    engine::Time::SetTimeScale(1.5f);
+    co_await engine::WaitSeconds(0.2f);
+
+    StopRoutine(waitingText_);
+    waitingText_ = StartRoutine(WaitingTextRoutine());
+    for (PlayerController* p : remainingPlayers) p->MoveToStartingTeeOffWhenShotFinished();
+    co_await engine::WaitFrame();
+
+    while (!AllBallsStopped()) co_await engine::WaitFrame();
+    engine::Time::SetTimeScale(1.0f);
+    if (GameManager::Instance) GameManager::Instance->ShowFog();
+    co_await engine::WaitSeconds(1.0f);
+
+    std::map<PlayerController*, float> recorded;
+    for (PlayerController* p : remainingPlayers) {
+        recorded[p] = static_cast<float>(p->points);
+        if (p->golfBall) p->golfBall->HideDistanceText();
+    }
+    std::vector<PlayerController*> sorted = remainingPlayers;
+    std::sort(sorted.begin(), sorted.end(),
+              [&recorded](PlayerController* a, PlayerController* b) { return recorded[a] > recorded[b]; });
+    Ranking ranking{roundNumber, {}, AllBallsStopped()};
+    const size_t n = sorted.size();
+    for (size_t i = 0; i < n; ++i) {
+        // A lone golfer takes the best colour instead of dividing by zero.
+        const float colorPercent = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+        sorted[i]->ShowPointsText(sorted[i]->points, colorPercent);
+        ranking.standings.emplace_back(sorted[i], static_cast<int>(recorded[sorted[i]]));
+    }
+    rankings_.push_back(std::move(ranking));
+    StopRoutine(waitingText_);
+    waitingText_ = 0;
+    co_await engine::WaitSeconds(1.0f);
+
+    const int cutoff = CutoffForRound(roundNumber);
+    while (cutoff < GetRemainingPlayersCount() && !sorted.empty()) {
+        PlayerController* lowest = sorted.back();
+        EliminatePlayer(lowest);
+        sorted.pop_back();
+    }
+    if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
+    co_await engine::WaitSeconds(1.5f);
+
+    if (GetRemainingPlayersCount() == 1) EndGame();
+    else NextRound();
+}
+
+engine::Routine RoundManager::WaitingTextRoutine() {
+    co_await engine::WaitSeconds(2.5f);
+    const GameManager* session = GameManager::Instance;
+    while (session && session->mainPlayer && session->mainPlayer->state == PlayerController::State::TakingShot) {
+        co_await engine::WaitFrame();
+    }
+    co_await engine::WaitSeconds(0.5f);
+}
+
+void RoundManager::EliminatePlayer(PlayerController* player) {
+    auto it = std::find(remainingPlayers.begin(), remainingPlayers.end(), player);
+    if (it != remainingPlayers.end()) remainingPlayers.erase(it);
+    player->Eliminate();
+    eliminations_.push_back({player, player->place, roundNumber});
+}
+
+void RoundManager::SetWind() {
+    if (GameManager::Instance) GameManager::Instance->windForce = engine::Vec3(0);
+}
+
+void RoundManager::NextRound() {
+    if (GameManager::Instance) GameManager::Instance->HideFog();
+    if (Map* map = mapManager ? mapManager->GetCurrMap() : nullptr) map->ScaleOutGreens();
+    SetWind();
+    ++roundNumber;
+    for (PlayerController* p : remainingPlayers) {
+        if (p->golfBall) p->golfBall->MoveBackToTeeOff();
+    }
+    Invoke("NextRoundResetMap", 0.5f, [this] { NextRoundResetMap(); });
+}
+
+void RoundManager::NextRoundResetMap() {
+    if (Map* map = mapManager ? mapManager->GetCurrMap() : nullptr) map->Reset();
+    Invoke("NextRoundLoaded", 1.5f, [this] { NextRoundLoaded(); });
+}
+
+void RoundManager::NextRoundLoaded() {
+    state = State::Shooting;
+    for (PlayerController* p : remainingPlayers) {
+        p->MoveToAvailableTeeOff();
+        p->ResetRound();
+    }
+    if (countdown) {
+        countdown->StartCountdown([this] { FinishShot(); });
+        countdown->ShowText();
+    }
+}
+
+void RoundManager::EndGame() {
+    state = State::GameOver;
+    PlayerController* winner = GetWinner();
+    if (!winner) return;
+    if (winner->humanoidAnimationControl) winner->humanoidAnimationControl->Celebrate(0);
+    if (GameManager::Instance) GameManager::Instance->EndGame();
+}
+
+PlayerController* RoundManager::GetWinner() const {
+    return remainingPlayers.size() == 1 ? remainingPlayers.front() : nullptr;
+}
+
+bool RoundManager::AllBallsStopped() const {
+    for (PlayerController* p : remainingPlayers) {
+        if (p->golfBall && p->golfBall->hit && !p->golfBall->HasStopped()) return false;
+    }
+    return true;
+}
+
+void RoundManager::CycleTrackingPlayer() {
+    if (remainingPlayers.empty()) return;
+    cylcePlayerIndex = (cylcePlayerIndex + 1) % GetRemainingPlayersCount();
+    trackedPlayer = remainingPlayers[cylcePlayerIndex];
+}
+
+}  // namespace swingshot

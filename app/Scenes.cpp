@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
-#include "progression/PlayerProfile.h"
 #include "match/GameScene.h"
+#include "progression/PlayerProfile.h"
 
 namespace swingshot {
 

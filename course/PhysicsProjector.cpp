@@ -128,6 +128,9 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
                 }
             }
             ball = &SpawnBall(*chosen, position);
+            // A stand-in for a surface without a prepared ball takes that surface as its own, or
+            // every later touchdown on it would swap the ball again.
+            ball->GetComponent<GolfBallPhysics>()->currTexturePhysics = newBallTexturePhysics;
             auto* newBody = ball->GetComponent<engine::Rigidbody>();
             newBody->angularDrag = newBallTexturePhysics->angularDrag;
             newBody->AddForce(velocity, engine::ForceMode::VelocityChange);

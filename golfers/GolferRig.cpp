@@ -56,9 +56,20 @@ std::shared_ptr<const CharacterModel> ClubModel() {
         m->name = "Club";
         m->materialCount = 3;
         m->parts = {
-            CharacterPart{std::string(bones::kClub), PartShape::Cylinder, {0.03f, 0.16f, 0.03f}, {0, -0.05f, 0}, Vec3(0), 0},
-            CharacterPart{std::string(bones::kClub), PartShape::Cylinder, {0.015f, 0.78f, 0.015f}, {0, -0.5f, 0}, Vec3(0), 1},
-            CharacterPart{std::string(bones::kClubHead), PartShape::Box, {0.05f, 0.05f, 0.11f}, {0, 0, 0}, Vec3(0), 2},
+            CharacterPart{std::string(bones::kClub),
+                          PartShape::Cylinder,
+                          {0.03f, 0.16f, 0.03f},
+                          {0, -0.05f, 0},
+                          Vec3(0),
+                          0},
+            CharacterPart{std::string(bones::kClub),
+                          PartShape::Cylinder,
+                          {0.015f, 0.78f, 0.015f},
+                          {0, -0.5f, 0},
+                          Vec3(0),
+                          1},
+            CharacterPart{
+                std::string(bones::kClubHead), PartShape::Box, {0.05f, 0.05f, 0.11f}, {0, 0, 0}, Vec3(0), 2},
         };
         return std::shared_ptr<const CharacterModel>(m);
     }();
@@ -80,8 +91,8 @@ std::vector<SkinMaterial> ClubMaterials() {
 std::shared_ptr<engine::AnimatorController> GolferAnimatorController() {
     static std::shared_ptr<engine::AnimatorController> controller;
     if (!controller) {
-        controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) / "animations" /
-                                                          "golfer.controller.json");
+        controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) /
+                                                          "animations" / "golfer.controller.json");
     }
     return controller;
 }
@@ -124,7 +135,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 
     auto& mesh = root.AddComponent<CharacterMesh>();
     mesh.SetMeshAndMaterials(look.mesh, look.materials);
-    find(bones::kClub).gameObject().AddComponent<CharacterMesh>().SetMeshAndMaterials(ClubModel(), ClubMaterials());
+    find(bones::kClub)
+        .gameObject()
+        .AddComponent<CharacterMesh>()
+        .SetMeshAndMaterials(ClubModel(), ClubMaterials());
 
     root.AddComponent<engine::Animator>(GolferAnimatorController());
     auto& blender = root.AddComponent<engine::RagdollBlender>();
@@ -143,9 +157,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 SkinTemplate MakeSkinTemplate(SkinLook look) {
     const std::string name = "Golfer/" + look.name;
     auto shared = std::make_shared<const SkinLook>(look);
-    return SkinTemplate(engine::ObjectTemplate(name, [shared](engine::Scene& scene) -> engine::GameObject& {
-                            return BuildGolferFigure(scene, *shared);
-                        }),
+    return SkinTemplate(engine::ObjectTemplate(name,
+                                               [shared](engine::Scene& scene) -> engine::GameObject& {
+                                                   return BuildGolferFigure(scene, *shared);
+                                               }),
                         std::move(look));
 }
 

@@ -41,6 +41,10 @@ inline constexpr std::string_view kClubHead = "ClubHead";
 /// Name of the child that carries the figure's particle trigger.
 inline constexpr std::string_view kParticleTriggerName = "ParticleTrigger";
 
+/// Number of celebrate and of defeat animations of the golfer ("State" 10-19 and 20-29).
+inline constexpr int kCelebrationCount = 10;
+inline constexpr int kDefeatCount = 10;
+
 /// Layer indices of the golfer controller.
 inline constexpr int kBaseLayer = 0;
 inline constexpr int kUpperBodyNormalLayer = 1;

@@ -25,11 +25,11 @@ void Countdown::StopCountdown() {
 }
 
 void Countdown::ShowText() {
-    if (countdownText) countdownText->alpha = 1.0f;
+    if (countdownText) countdownText->SetAlpha(1.0f);
 }
 
 void Countdown::HideText() {
-    if (countdownText) countdownText->alpha = 0.0f;
+    if (countdownText) countdownText->SetAlpha(0.0f);
 }
 
 void Countdown::ShowCount() {

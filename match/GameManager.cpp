@@ -10,6 +10,8 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
+#include "match/ControlsHelper.h"
+#include "match/GameUI.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
 
@@ -42,6 +44,7 @@ void GameManager::SwapTeeOffs(TeeOff& a, TeeOff& b) {
 void GameManager::Start() {
     if (!roundManager || !mainPlayer) throw std::logic_error("GameManager needs its round manager and local golfer");
     engine::Time::SetTimeScale(1.0f);
+    if (controlsHelper) controlsHelper->Hide();
     firstGame = PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0;
     engine::Analytics::Get().GameStarted();
     if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Start");
@@ -50,6 +53,15 @@ void GameManager::Start() {
 void GameManager::Play() {
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     roundManager->MoveInTeeOffs();
+    if (gameUI) gameUI->ShowWind();
+}
+
+void GameManager::StartedAiming() {
+    if (controlsHelper) controlsHelper->Hide();
+}
+
+void GameManager::ShowControlsHelper() {
+    if (controlsHelper && !touching) controlsHelper->Show();
 }
 
 void GameManager::HitBall(GolfBall*) {
@@ -75,6 +87,11 @@ void GameManager::GameOver() {
 
 void GameManager::Win() {
     ++winCount_;
+    if (gameUI) {
+        gameUI->ShowContinueButton();
+        gameUI->ShowWon();
+        gameUI->HideWind();
+    }
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Analytics::Get().GameFinished(
         {{"completed", "true"}, {"score", "1"}, {"level", std::to_string(gamesPlayed)}});
@@ -83,6 +100,11 @@ void GameManager::Win() {
 
 void GameManager::Lose() {
     ++loseCount_;
+    if (gameUI) {
+        gameUI->ShowContinueButton();
+        gameUI->ShowEliminated(mainPlayer->place);
+        gameUI->HideWind();
+    }
     roundManager->CycleTrackingPlayer();
     const int score = mainPlayer->place + 1;
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;

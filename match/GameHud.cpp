@@ -99,13 +99,13 @@ engine::ObjectTemplate RowTemplate() {
         GameObject& bg = UiRect(s, "Background", row.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0, -6));
         ui.backgroundImg = &Panel(bg, kNavyGlass, 16);
         ui.backgroundImg->raycastTarget = false;
-        ui.mainPlayerBkgroundColor = Color::FromBytes(0xff, 0xf4, 0xc2, 235);
+        ui.mainPlayerBkgroundColor = Color::FromBytes(0xff, 0x9f, 0x1a, 240);
         GameObject& name = UiRect(s, "Name", bg.transform(), Vec2(0), Vec2(1), Vec2(14, 0), Vec2(-80, 0), Vec2(0, 0.5f));
         ui.playerNameText = &Text(name, "", 22, kWhite);
         ui.playerNameText->align = engine::TextAlign::Left;
         GameObject& score = UiRect(s, "Score", bg.transform(), Vec2(1, 0), Vec2(1, 1), Vec2(-12, 0), Vec2(60, 0),
                                    Vec2(1, 0.5f));
-        ui.playerScoreText = &Text(score, "0", 24, kSun);
+        ui.playerScoreText = &Text(score, "0", 24, kWhite);
         ui.playerScoreText->align = engine::TextAlign::Right;
         return row;
     });

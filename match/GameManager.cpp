@@ -92,6 +92,8 @@ void GameManager::Win() {
         gameUI->ShowWon();
         gameUI->HideWind();
     }
+    // The match is over for the player: the swipe hint would only cover the panel.
+    if (controlsHelper) controlsHelper->Hide();
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Analytics::Get().GameFinished(
         {{"completed", "true"}, {"score", "1"}, {"level", std::to_string(gamesPlayed)}});
@@ -105,6 +107,7 @@ void GameManager::Lose() {
         gameUI->ShowEliminated(mainPlayer->place);
         gameUI->HideWind();
     }
+    if (controlsHelper) controlsHelper->Hide();
     roundManager->CycleTrackingPlayer();
     const int score = mainPlayer->place + 1;
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;

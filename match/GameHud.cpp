@@ -1,5 +1,9 @@
 #include "match/GameHud.h"
 
+#include <algorithm>
+
+#include "app/ButtonUI.h"
+#include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
 #include "match/InGameLeaderboard.h"
@@ -86,7 +91,18 @@ engine::Button& ChunkyButton(engine::Scene& s, const char* name, Transform& pare
     GameObject& shine = UiRect(s, "Shine", top.transform(), Vec2(0.08f, 0.55f), Vec2(0.92f, 0.9f), Vec2(0), Vec2(0));
     Panel(shine, Color(1, 1, 1, 0.28f), 14).raycastTarget = false;
     GameObject& label = Fill(s, "Caption", top.transform());
-    Text(label, caption, size.y * 0.46f, kWhite, lip);
+    TextLabel& text = Text(label, caption, size.y * 0.46f, kWhite, lip);
+    GameObject& glareObject = UiRect(s, "Glare", top.transform(), Vec2(0.5f, 0), Vec2(0.5f, 1), Vec2(0), Vec2(26, -16));
+    Image& glare = Panel(glareObject, Color(1, 1, 1, 0.35f), 8);
+    glare.raycastTarget = false;
+    ButtonUI& look = b.AddComponent<ButtonUI>();
+    look.buttonFront = top.GetComponent<Image>();
+    look.buttonText = &text;
+    look.glare = &glare;
+    look.glareEnabled = true;
+    // A quick squash on press and a springy overshoot on release.
+    look.pressCurve = engine::AnimationCurve({{0, 1, 0, -1.2f}, {1, 0.9f}});
+    look.releaseCurve = engine::AnimationCurve({{0, 0.9f, 1.5f, 1.5f}, {0.5f, 1.06f}, {1, 1}});
     return button;
 }
 
@@ -219,6 +235,12 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     Text(subtitle, "mini-golf elimination · last one standing wins", 22, kWhite).outlineWidth = 0;
     ui.playButton = &ChunkyButton(s, "PlayButton", menu.transform(), Vec2(0.5f, 0), Vec2(0, 190), Vec2(300, 110), "PLAY",
                                   kGrass, kGrassDark);
+    // Play breathes while it waits to be pressed.
+    GameObject& playObject = ui.playButton->gameObject();
+    Pulse& breathe = playObject.AddComponent<Pulse>();
+    breathe.pulseCurve = engine::AnimationCurve({{0, 1}, {0.5f, 1.06f}, {1, 1}});
+    breathe.frames = 70;
+    breathe.startPulsingOnEnable = true;
 
     // End panels: a card in the middle of the screen.
     auto endCard = [&](const char* name, const std::string& heading, Color face, Color lip) -> GameObject& {
@@ -256,6 +278,31 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     ui.eliminatedContainer = &outFace.transform().parent()->gameObject();
     ui.wonContainer->SetActive(false);
     ui.eliminatedContainer->SetActive(false);
+
+    // The round timer under the top bar; its last seconds big in the middle of the screen.
+    if (Countdown* main = round.countdown) {
+        auto place = [&](Countdown& c, Vec2 anchor, Vec2 pos, float fontSize, Color color) {
+            if (!c.countdownText) return;
+            GameObject& o = c.countdownText->gameObject();
+            o.transform().SetParent(&top, false);
+            o.layer = engine::Layers::kUI;
+            RectTransform& r = o.GetComponent<RectTransform>() ? *o.GetComponent<RectTransform>() : o.AddComponent<RectTransform>();
+            r.SetAnchor(anchor);
+            r.anchoredPosition = pos;
+            r.sizeDelta = Vec2(300, fontSize * 1.3f);
+            TextLabel& t = *c.countdownText;
+            t.fontSize = fontSize;
+            t.color = color;
+            t.outlineColor = kNavy;
+            t.outlineWidth = std::min(fontSize * 0.1f, 7.0f);
+            t.SetAlpha(0);
+            Pulse& pulse = o.GetComponent<Pulse>() ? *o.GetComponent<Pulse>() : o.AddComponent<Pulse>();
+            pulse.pulseCurve = engine::AnimationCurve({{0, 1.35f}, {0.35f, 0.95f}, {1, 1}});
+            pulse.frames = 18;
+        };
+        place(*main, Vec2(0.5f, 1), Vec2(0, -140), 52, kWhite);
+        if (main->finalCountdown) place(*main->finalCountdown, Vec2(0.5f, 0.5f), Vec2(50, 20), 190, kSun);
+    }
 
     ui.continueButton = &ChunkyButton(s, "ContinueButton", top, Vec2(0.5f, 0), Vec2(0, 170), Vec2(300, 104), "CONTINUE",
                                       kGrass, kGrassDark);

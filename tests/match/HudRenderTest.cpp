@@ -19,6 +19,7 @@
 #include "engine/ui/UiEventModule.h"
 #include "golfers/PlayerController.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "match/GameUI.h"
@@ -157,6 +158,31 @@ TEST_F(HudRender, RankingBetweenRoundsShowsEveryGolferAboveOrBelowTheMarker) {
     EXPECT_GT(line.x, 0.8f) << "the red marker line";
     EXPECT_LT(line.y, 0.5f);
     EXPECT_EQ(ui().remainingText->text, "7剩余");
+}
+
+TEST_F(HudRender, TheLastSecondsOfTheRoundCountBigInTheMiddle) {
+    Start(1, true);
+    ui().Play();
+    Countdown& main = *round().countdown;
+    Countdown& final = *main.finalCountdown;
+    Run([&] { return main.countdownText->text == "25"; });
+    OpenWindow();
+    Picture("shooting");
+    EXPECT_GT(main.countdownText->alpha(), 0.9f);
+    EXPECT_FALSE(ui().menuContainer->activeSelf());
+    Run([&] { return final.countdownText->text == "3"; });
+    const auto px = Picture("final_countdown");
+    EXPECT_GT(final.countdownText->alpha(), 0.9f);
+    const engine::Vec2 centre = Centre(final.gameObject());
+    int yellow = 0;
+    for (int dx = -60; dx <= 60; dx += 4) {
+        for (int dy = -80; dy <= 80; dy += 4) {
+            const engine::Vec3 c = At(px, static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+            if (c.x > 0.85f && c.y > 0.7f && c.z < 0.45f) ++yellow;
+        }
+    }
+    EXPECT_GT(yellow, 20) << "a big yellow 3";
+    EXPECT_TRUE(InGameLeaderboard::Instance->root->activeSelf());
 }
 
 TEST_F(HudRender, ALocalGolferWhoNeverShootsIsEliminatedAndSpectates) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/ButtonUI.h"
+#include "app/CanvasFit.h"
 #include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
@@ -21,6 +22,7 @@
 #include "match/LeaderboardPlayerUI.h"
 #include "match/RoundManager.h"
 #include "match/ShotsUI.h"
+#include "match/StatsDebugMenu.h"
 
 namespace swingshot {
 
@@ -134,8 +136,8 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     canvasObject.layer = engine::Layers::kUI;
     engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.referenceResolution = Vec2(540, 960);
-    canvas.matchWidthOrHeight = 0.5f;
     canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<CanvasFit>();
     Transform& top = canvasObject.transform();
 
     GameUI& ui = canvasObject.AddComponent<GameUI>();
@@ -241,6 +243,39 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     breathe.pulseCurve = engine::AnimationCurve({{0, 1}, {0.5f, 1.06f}, {1, 1}});
     breathe.frames = 70;
     breathe.startPulsingOnEnable = true;
+
+    // The statistics popup for testing, opened from a small button of the start menu.
+    StatsDebugMenu& stats = menu.AddComponent<StatsDebugMenu>();
+    engine::Button& statsButton = ChunkyButton(s, "StatsButton", menu.transform(), Vec2(1, 0), Vec2(-52, 52), Vec2(64, 64),
+                                               "i", kSky, kNavy);
+    GameObject& popup = UiRect(s, "StatsPopup", top, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(440, 560));
+    Panel(popup, kNavy, 36);  // opaque: it takes the pointer so nothing below is pressed
+    GameObject& heading = UiRect(s, "Heading", popup.transform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(0, 50),
+                                 Vec2(0.5f, 1));
+    Text(heading, "STATS", 38, kSun);
+    const std::pair<const char*, TextLabel**> lines[] = {
+        {"Games", &stats.gamesText},           {"Wins", &stats.winsText},
+        {"Win rate", &stats.winRate},          {"Recent win rate", &stats.trailingWinRate},
+        {"Base difficulty", &stats.baseDifficulty}, {"Points per game", &stats.pointsPerGame},
+        {"Boosters used", &stats.boostersUsed}, {"Refreshes", &stats.playerRefreshes},
+        {"Levels per game", &stats.levelsPerGame}};
+    float y = -84;
+    for (const auto& [caption, field] : lines) {
+        GameObject& line = UiRect(s, caption, popup.transform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, y), Vec2(-48, 40),
+                                  Vec2(0.5f, 1));
+        GameObject& name = UiRect(s, "Caption", line.transform(), Vec2(0), Vec2(0.65f, 1), Vec2(0), Vec2(0));
+        Text(name, caption, 22, kWhite).align = engine::TextAlign::Left;
+        GameObject& value = UiRect(s, "Value", line.transform(), Vec2(0.65f, 0), Vec2(1, 1), Vec2(0), Vec2(0));
+        *field = &Text(value, "", 24, kSun);
+        (*field)->align = engine::TextAlign::Right;
+        y -= 44;
+    }
+    engine::Button& close = ChunkyButton(s, "CloseButton", popup.transform(), Vec2(0.5f, 0), Vec2(0, 56), Vec2(200, 70),
+                                         "CLOSE", kCoral, kCoralDark);
+    stats.popup = &popup;
+    popup.SetActive(false);
+    statsButton.onClick.Subscribe([&stats] { stats.Show(); });
+    close.onClick.Subscribe([&stats] { stats.Hide(); });
 
     // End panels: a card in the middle of the screen.
     auto endCard = [&](const char* name, const std::string& heading, Color face, Color lip) -> GameObject& {

@@ -70,6 +70,7 @@ private:
     engine::Routine ScaleRoutine(bool press);
     engine::Button* button_ = nullptr;
     engine::RoutineId glare_ = 0, press_ = 0, release_ = 0;
+    float glareAlpha_ = 1.0f;
     engine::SubscriptionId onPress_ = 0, onRelease_ = 0;
 };
 

@@ -96,7 +96,7 @@ struct ButtonTest : ::testing::Test {
         face = &o.AddComponent<engine::Image>();
         button = &o.AddComponent<engine::Button>();
         engine::GameObject& g = t.scene().CreateObject("Glare", o.transform());
-        g.AddComponent<engine::RectTransform>();
+        g.AddComponent<engine::RectTransform>().sizeDelta = engine::Vec2(20, 80);
         glare = &g.AddComponent<engine::Image>();
         engine::GameObject& c = t.scene().CreateObject("Caption", o.transform());
         c.AddComponent<engine::RectTransform>();
@@ -121,8 +121,10 @@ struct ButtonTest : ::testing::Test {
 TEST_F(ButtonTest, GlareSweepsAcrossTheButtonThenRests) {
     EXPECT_FLOAT_EQ(ui->size.x, 200);
     EXPECT_FLOAT_EQ(glareX(), -200) << "placed from the new size in the first frame";
+    EXPECT_EQ(glare->color.a, 0.0f) << "off the face, so not drawn";
     t.Frame(20);
     EXPECT_FLOAT_EQ(glareX(), 0) << "step 20 of 40 is the middle";
+    EXPECT_EQ(glare->color.a, 1.0f);
     t.Frame(20);
     EXPECT_FLOAT_EQ(glareX(), 200);
     t.Seconds(1.0f);

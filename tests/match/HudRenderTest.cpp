@@ -32,13 +32,13 @@ using namespace swingshot;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 
 struct HudRender : ::testing::Test {
     testing_support::TempDir dir;
     std::unique_ptr<testing_support::TestEngine> t;
     engine::PlatformModule* platform = nullptr;
     engine::RenderModule* render = nullptr;
+    int kW = 540, kH = 960;
 
     void Start(uint64_t seed, bool localIsBot) {
         t = std::make_unique<testing_support::TestEngine>(seed, dir.path());
@@ -59,7 +59,9 @@ struct HudRender : ::testing::Test {
     RoundManager& round() { return *session().roundManager; }
 
     /// The window comes up only for the pictures: the match before them runs at headless speed.
-    void OpenWindow() {
+    void OpenWindow(int width = 540, int height = 960) {
+        kW = width;
+        kH = height;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowSettings ws;
         ws.width = kW;
@@ -92,7 +94,7 @@ struct HudRender : ::testing::Test {
         return render->capturedPixels();
     }
     /// Colour at canvas point (x, y from the bottom-left), 0..1.
-    static engine::Vec3 At(const std::vector<uint8_t>& px, int x, int y) {
+    engine::Vec3 At(const std::vector<uint8_t>& px, int x, int y) const {
         const uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
         return engine::Vec3(p[0], p[1], p[2]) / 255.0f;
     }
@@ -191,8 +193,9 @@ TEST_F(HudRender, ALocalGolferWhoNeverShootsIsEliminatedAndSpectates) {
     PlayerController& me = *session().mainPlayer;
     Run([&] { return me.state == PlayerController::State::Eliminated; }, 60ull * 60 * 30);
     t->Frame();
-    OpenWindow();
-    Picture("eliminated");
+    // A tall, narrow phone.
+    OpenWindow(360, 800);
+    Picture("eliminated_360x800");
     EXPECT_TRUE(ui().eliminatedContainer->activeSelf());
     EXPECT_FALSE(ui().wonContainer->activeSelf());
     EXPECT_TRUE(ui().continueButton->gameObject().activeSelf());
@@ -210,8 +213,9 @@ TEST_F(HudRender, TheWinnerSeesTheWonPanelAndContinueStartsANewMatch) {
     Run([&] { return round().state == RoundManager::State::GameOver; }, 60ull * 60 * 30);
     ASSERT_EQ(round().GetWinner(), session().mainPlayer);
     t->Frame();
-    OpenWindow();
-    const auto px = Picture("won");
+    // A tablet-shaped window: the portrait layout keeps its shape and gains room at the sides.
+    OpenWindow(768, 1024);
+    const auto px = Picture("won_768x1024");
     EXPECT_TRUE(ui().wonContainer->activeSelf());
     EXPECT_FALSE(ui().eliminatedContainer->activeSelf());
     EXPECT_EQ(ui().remainingText->text, session().mainPlayer->DisplayName() + " Won");

@@ -17,8 +17,8 @@ void RegisterScenes(engine::Engine& eng) {
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
-    RegisterDemoScene(eng);
     RegisterMatchScenes(eng);
+    RegisterDemoScene(eng);
 }
 
 }  // namespace swingshot

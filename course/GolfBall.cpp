@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
@@ -19,7 +20,9 @@
 namespace swingshot {
 
 namespace {
-bool IsMainBall(const PlayerController* player) { return player && player->isMain; }
+bool IsMainBall(const PlayerController* player) {
+    return player && player->isMain;
+}
 }  // namespace
 
 void GolfBall::Awake() {
@@ -34,7 +37,19 @@ void GolfBall::Start() {
     DisableInFront();
 }
 
-GolfBallPhysics* GolfBall::physics() const { return GetComponent<GolfBallPhysics>(); }
+engine::Camera* GolfBall::MainCamera() {
+    if (engine::Camera* c = camera_.Get()) return c;
+    // Finding the camera walks every object: look again only about once a second.
+    if (engine::Time::frameCount() >= nextCameraLookup_) {
+        nextCameraLookup_ = engine::Time::frameCount() + 60;
+        camera_ = engine::Ref<engine::Camera>(engine::Camera::main());
+    }
+    return camera_.Get();
+}
+
+GolfBallPhysics* GolfBall::physics() const {
+    return GetComponent<GolfBallPhysics>();
+}
 
 void GolfBall::Hit(const engine::Vec3& velocity, float percent) {
     stopped = hitWater = holeInOne = collided = false;
@@ -67,10 +82,16 @@ void GolfBall::FixedUpdate() {
 
 void GolfBall::Update() {
     averageVel = 0.95f * averageVel + 0.05f * rb->velocity();
+    // Marker and label keep their size on screen; without a camera (headless) they stay as they are.
+    const engine::Camera* camera = MainCamera();
+    const float d = camera ? glm::length(camera->transform().position() - transform().position()) : 0.0f;
+    if (highlight && camera && !hitWater)
+        highlight->transform().SetLocalScale(engine::Vec3(0.05f * std::pow(d, 0.7f)));
     if (distanceText) {
         std::ostringstream text;
         text << GetDistanceFromPin() << "m";
         distanceText->text = text.str();
+        if (camera) distanceText->transform().SetLocalScale(engine::Vec3(0.1f * std::pow(d, 0.7f)));
     }
 }
 
@@ -182,8 +203,10 @@ void GolfBall::Stop() {
     ++shotsScored_;
     if (GolfBallPhysics* p = physics()) p->SetEnabled(false);
     rb->angularDrag = 30.0f;
-    if (points >= 20) ++combo;
-    else combo = 0;
+    if (points >= 20)
+        ++combo;
+    else
+        combo = 0;
     UpdateParticles();
     if (player) {
         player->points += points;
@@ -201,9 +224,13 @@ void GolfBall::AddScore(int amt) {
     UpdateParticles();
 }
 
-engine::Vec3 GolfBall::GetPosition() const { return hitWater ? hitWaterPos : transform().position(); }
+engine::Vec3 GolfBall::GetPosition() const {
+    return hitWater ? hitWaterPos : transform().position();
+}
 
-engine::Vec3 GolfBall::GetVelocity() const { return rb ? rb->velocity() : engine::Vec3(0); }
+engine::Vec3 GolfBall::GetVelocity() const {
+    return rb ? rb->velocity() : engine::Vec3(0);
+}
 
 engine::Vec3 GolfBall::GetVelocity0y() const {
     engine::Vec3 v = GetVelocity();
@@ -243,7 +270,9 @@ void GolfBall::SetColor(const engine::Color& c) {
     outlineColor = c.WithAlpha(0.7f);
 }
 
-void GolfBall::SetMain() { trailTime = 4.0f; }
+void GolfBall::SetMain() {
+    trailTime = 4.0f;
+}
 
 void GolfBall::EnableInFront() {
     inFront = true;
@@ -272,10 +301,6 @@ void GolfBall::Hide() {
         trail->transform().SetPosition(transform().position());
     }
     HideDistanceText();
-    // Out of play for good: frozen and without a collider, so that shrinking it to nothing never
-    // hands the physics a zero-sized shape.
-    rb->SetKinematic(true);
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     engine::Tweens::Scale(transform(), 0.0f, 0.5f);
 }
 

@@ -1,6 +1,7 @@
 #include "course/Green.h"
 
 #include "course/GreenArea.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 
 namespace swingshot {
@@ -12,7 +13,7 @@ void Green::Start() {
 
 engine::Routine Green::AppearRoutine() {
     for (;;) {
-        engine::GameObject* camera = gameObject().scene().FindWithTag("MainCamera");
+        const engine::Camera* camera = engine::Camera::main();
         if (!camera || camera->transform().position().z <= transform().position().z - 20.0f) break;
         co_await engine::WaitFrame();
     }
@@ -33,8 +34,10 @@ void Green::ScaleOut() {
 
 engine::Routine Green::ScaleRoutine(bool in) {
     for (GreenArea* area : greenAreas) {
-        if (in) area->ScaleIn();
-        else area->ScaleOut();
+        if (in)
+            area->ScaleIn();
+        else
+            area->ScaleOut();
         co_await engine::WaitSeconds(in ? 0.15f : 0.1f);
     }
 }

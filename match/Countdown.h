@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 namespace swingshot {
 

@@ -7,6 +7,7 @@
 #include "course/TeeOff.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Analytics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
@@ -25,7 +26,8 @@ void GameManager::Awake() {
     const auto& golfers = roundManager->players;
     if (golfers.empty()) return;
     PlayerController* other = golfers[engine::Random::RangeI(0, static_cast<int>(golfers.size()))];
-    if (other != mainPlayer && other->teeOff && mainPlayer->teeOff) SwapTeeOffs(*mainPlayer->teeOff, *other->teeOff);
+    if (other != mainPlayer && other->teeOff && mainPlayer->teeOff)
+        SwapTeeOffs(*mainPlayer->teeOff, *other->teeOff);
 }
 
 void GameManager::OnDestroy() {
@@ -42,7 +44,8 @@ void GameManager::SwapTeeOffs(TeeOff& a, TeeOff& b) {
 }
 
 void GameManager::Start() {
-    if (!roundManager || !mainPlayer) throw std::logic_error("GameManager needs its round manager and local golfer");
+    if (!roundManager || !mainPlayer)
+        throw std::logic_error("GameManager needs its round manager and local golfer");
     engine::Time::SetTimeScale(1.0f);
     if (controlsHelper) controlsHelper->Hide();
     firstGame = PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0;
@@ -51,7 +54,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Play() {
-    if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
+    if (mainPlayer->nameText && PlayerProfile::Instance)
+        mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     roundManager->MoveInTeeOffs();
     if (gameUI) gameUI->ShowWind();
 }
@@ -77,7 +81,9 @@ void GameManager::Meter() {
     }
 }
 
-void GameManager::EndGame() { GameOver(); }
+void GameManager::EndGame() {
+    GameOver();
+}
 
 void GameManager::GameOver() {
     PlayerController* winner = roundManager->GetWinner();
@@ -131,7 +137,8 @@ engine::Routine GameManager::FogRoutine(bool show) {
     for (;;) {
         const float t = engine::Time::time() - start;
         if (t > 1.0f) break;
-        fogEndDistance = show ? 100.0f + 500.0f * (1.0f - t) : 100.0f + 500.0f * t;
+        engine::RenderSettings::Of(gameObject().scene()).fogEndDistance =
+            show ? 100.0f + 500.0f * (1.0f - t) : 100.0f + 500.0f * t;
         co_await engine::WaitFrame();
     }
 }

@@ -16,14 +16,16 @@
 #include "course/TeeOff.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferRig.h"
@@ -50,7 +52,8 @@ const CourseTemplates& Templates() {
     return templates;
 }
 
-engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const char* name, const engine::Vec3& at) {
+engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const char* name,
+                         const engine::Vec3& at) {
     engine::GameObject& o = scene.CreateObject(name, parent);
     o.transform().SetLocalPosition(at);
     return o.AddComponent<engine::TextLabel>();
@@ -72,7 +75,8 @@ engine::ObjectTemplate ProjectionBallTemplate(const std::shared_ptr<TexturePhysi
             auto& sphere = b.AddComponent<engine::SphereCollider>();
             sphere.SetRadius(content.ball.radius);
             sphere.SetMaterial(surface ? surface->physicsMaterial
-                                       : engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                       : engine::PhysicMaterial::Make("ball", content.ball.friction,
+                                                                      content.ball.friction,
                                                                       content.ball.bounciness));
             auto& physics = b.AddComponent<GolfBallPhysics>();
             physics.texturePhysics = Templates().surfaces;
@@ -95,7 +99,8 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
     auto& sphere = b.AddComponent<engine::SphereCollider>();
     sphere.SetRadius(content.ball.radius);
-    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction, content.ball.bounciness));
+    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                                    content.ball.bounciness));
     GolfBall& ball = b.AddComponent<GolfBall>();
     ball.stopSpeed = content.ball.stopSpeed;
     ball.curveAmount = content.ball.curveAmount;
@@ -138,6 +143,10 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
     engine::GameObject& figure = golfers::BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
     figure.transform().SetParent(&g.transform(), false);
+    // The match never ragdolls its golfers: their bone bodies and colliders stay out of the world,
+    // so the animated bones cost the course's physics nothing.
+    for (auto* collider : figure.GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+    for (auto* body : figure.GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(false);
     auto& hitEvent = figure.AddComponent<HitAnimationEvent>();
     hitEvent.playerController = &player;
     auto& animation = g.AddComponent<HumanoidAnimationControl>();
@@ -154,7 +163,9 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     GolfBall& ball = BuildBall(scene, index, pad.teePos->position());
     player.golfBall = &ball;
     engine::GameObject& aimerObject = scene.CreateObject("Aimer", ball.transform());
+    aimerObject.AddComponent<engine::LineRenderer>().SetEnabled(false);
     Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.aimerLine = aimerObject.GetComponent<engine::LineRenderer>();
     aimer.gravity = engine::Vec3(0, content.gravity, 0);
     aimer.useGravity = true;
     aimer.lineSteps = static_cast<float>(content.aimerLineSteps);
@@ -229,7 +240,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     for (int i = 0; i < kGolferCount; ++i) {
-        engine::GameObject& padObject = scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
+        engine::GameObject& padObject =
+            scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
         padObject.transform().SetPosition(content.startingPads.firstPosition +
                                           static_cast<float>(i) * content.startingPads.spacing);
         padObject.AddComponent<engine::BoxCollider>().SetSize(content.pad.size);
@@ -243,7 +255,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         pad.teePos = &tee.transform();
         pad.playerPos = &stand.transform();
         const bool isMain = i == 0;
-        PlayerController& golfer = BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
+        PlayerController& golfer =
+            BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }
@@ -257,8 +270,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 }
 
 void RegisterMatchScenes(engine::Engine& engine, const GameSceneOptions& options) {
-    engine.scenes().Register(kGameSceneName, [options](engine::Scene& scene) { BuildGameScene(scene, options); });
-    engine.scenes().Register(PhysicsProjector::kSceneName, [](engine::Scene& scene) { BuildPredictionScene(scene); });
+    engine.scenes().Register(kGameSceneName,
+                             [options](engine::Scene& scene) { BuildGameScene(scene, options); });
+    engine.scenes().Register(PhysicsProjector::kSceneName,
+                             [](engine::Scene& scene) { BuildPredictionScene(scene); });
 }
 
 }  // namespace swingshot

@@ -58,22 +58,25 @@ TEST(TeeOffAreas, AvailableAreaIsAnyWithAFreePadInRandomOrder) {
 TEST(TeeOffAreas, GolferMovesToAnotherAreaAndStaysPutWhenItsOwnIsTheOnlyOneFree) {
     MiniMatchOptions o;
     o.areas = 2;
-    o.pads = 4;
-    o.golfers = 1;
+    o.pads = 2;
+    o.golfers = 3;
     MiniMatch m(o);
     PlayerController& p = *m.golfers[0];
     p.MoveToAvailableTeeOff();
     TeeOffArea* first = p.currentTeeOffArea;
     ASSERT_NE(first, nullptr);
     p.MoveToAvailableTeeOff();
-    EXPECT_NE(p.currentTeeOffArea, first);
+    TeeOffArea* own = p.currentTeeOffArea;
+    EXPECT_NE(own, first);
     EXPECT_FALSE(p.atStartingTeeOff);
     // Faces its green: the slot lies ahead along +z.
     EXPECT_GT(p.transform().forward().z, 0.5f);
-    // Fill the other area: the golfer draws its own area eleven times and keeps it.
-    TeeOffArea* own = p.currentTeeOffArea;
-    TeeOffArea* other = own == first ? nullptr : first;
-    for (TeeOff* pad : other->teeOffs) other->playerTeeOffs[reinterpret_cast<PlayerController*>(pad)] = pad;
+    // The other two golfers fill the other area: the golfer draws its own area eleven times and
+    // keeps its pad there.
+    for (PlayerController* other : {m.golfers[1], m.golfers[2]}) {
+        other->currentTeeOffArea = first;
+        first->AddPlayer(other);
+    }
     p.MoveToAvailableTeeOff();
     EXPECT_EQ(p.currentTeeOffArea, own);
     EXPECT_EQ(own->playerTeeOffs.at(&p), own->teeOffs[0]);
@@ -124,8 +127,9 @@ TEST(Content, ShippedContentHasTheCoursesGreensSurfacesAndRoundsTheMatchNeeds) {
         EXPECT_GE(heights.size(), 3u) << course.name;
     }
     // A round: the main count to the final countdown's start, then the final count.
-    const float round = (c.countdown.startCount - c.finalCountdown.startCount) * c.countdown.timeBetweenCount +
-                        c.finalCountdown.startCount * c.finalCountdown.timeBetweenCount;
+    const float round =
+        (c.countdown.startCount - c.finalCountdown.startCount) * c.countdown.timeBetweenCount +
+        c.finalCountdown.startCount * c.finalCountdown.timeBetweenCount;
     EXPECT_NEAR(round, 30.0f, 3.0f);
     EXPECT_GE(c.golferColors.size(), 8u);
 }
@@ -169,7 +173,8 @@ TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
             ADD_FAILURE() << c.file << ": " << c.to << " was accepted";
         } catch (const std::runtime_error& e) {
             const std::string what = e.what();
-            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos) << what;
+            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos)
+                << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
     }

@@ -41,7 +41,8 @@ TEST(ShotSimulation, TouchdownOnAnotherSurfaceSwapsTheBallForThatSurfacesBall) {
         const auto positions = s.projector->SimShot(Vec3(c.spawnX, 1.0f, 0), Vec3(0, -1, 0));
         ASSERT_EQ(positions.size(), 51u) << c.name;
         EXPECT_EQ(s.projector->lastSwapCount(), c.swaps) << c.name;
-        EXPECT_EQ((*s.spawned)[c.firstTemplate], 1 + (c.swaps && std::string(c.firstTemplate) == c.swappedTo ? 1 : 0))
+        EXPECT_EQ((*s.spawned)[c.firstTemplate],
+                  1 + (c.swaps && std::string(c.firstTemplate) == c.swappedTo ? 1 : 0))
             << c.name;
         if (c.swaps) EXPECT_EQ((*s.spawned)[c.swappedTo], 1) << c.name;
         // Position and velocity carry over: the ball keeps resting on the ground after the swap.

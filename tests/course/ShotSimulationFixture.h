@@ -46,7 +46,8 @@ struct ShotSimulation {
         });
         projector = &t.Create("Projector").AddComponent<PhysicsProjector>();
         projector->projectionBallTemplate = Ball("default", nullptr);
-        projector->projectionBallTemplates.push_back({Ball("fairway", surfaces["fairway"]), surfaces["fairway"]});
+        projector->projectionBallTemplates.push_back(
+            {Ball("fairway", surfaces["fairway"]), surfaces["fairway"]});
         projector->projectionBallTemplates.push_back({Ball("sand", surfaces["sand"]), surfaces["sand"]});
         t.Frame();  // the prediction scene loads
         t.Frame();
@@ -55,18 +56,19 @@ struct ShotSimulation {
     engine::ObjectTemplate Ball(const std::string& kind, std::shared_ptr<TexturePhysics> surface) {
         auto counter = spawned;
         auto all = surfaces;
-        return engine::ObjectTemplate(kind, [counter, kind, surface, all](engine::Scene& scene) -> engine::GameObject& {
-            ++(*counter)[kind];
-            engine::GameObject& b = scene.CreateObject("SimBall");
-            b.layer = engine::Layers::kProjection;
-            b.AddComponent<engine::Rigidbody>().drag = surface ? surface->drag : 0.0f;
-            b.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
-            auto& physics = b.AddComponent<GolfBallPhysics>();
-            for (auto& [name, s] : all) physics.texturePhysics.push_back(s);
-            physics.currTexturePhysics = surface;
-            b.AddComponent<ProjectionBall>();
-            return b;
-        });
+        return engine::ObjectTemplate(
+            kind, [counter, kind, surface, all](engine::Scene& scene) -> engine::GameObject& {
+                ++(*counter)[kind];
+                engine::GameObject& b = scene.CreateObject("SimBall");
+                b.layer = engine::Layers::kProjection;
+                b.AddComponent<engine::Rigidbody>().drag = surface ? surface->drag : 0.0f;
+                b.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
+                auto& physics = b.AddComponent<GolfBallPhysics>();
+                for (auto& [name, s] : all) physics.texturePhysics.push_back(s);
+                physics.currTexturePhysics = surface;
+                b.AddComponent<ProjectionBall>();
+                return b;
+            });
     }
 
     static void BuildGround(engine::Scene& scene) {

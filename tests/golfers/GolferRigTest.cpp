@@ -55,6 +55,8 @@ TEST(GolferRig, BuildsTheSkeletonWithClubBonesAndMarkers) {
     int hips = 0;
     for (auto* m : markers) {
         EXPECT_EQ(m->gameObject().layer, engine::Layers::kPlayerBones) << m->gameObject().name;
+        EXPECT_NE(m->body, nullptr) << m->gameObject().name;
+        EXPECT_TRUE(m->body && m->body->IsKinematic()) << m->gameObject().name;
         hips += m->isHips;
     }
     EXPECT_EQ(hips, 1);
@@ -62,6 +64,7 @@ TEST(GolferRig, BuildsTheSkeletonWithClubBonesAndMarkers) {
     ASSERT_NE(blender, nullptr);
     EXPECT_EQ(blender->bones().size(), 11u);
     EXPECT_EQ(blender->hips(), &f.Bone(bones::kHips));
+    for (const auto& b : blender->bones()) EXPECT_NE(b.body, nullptr) << b.transform->gameObject().name;
 
     auto* skin = f.root->GetComponent<Skin>();
     ASSERT_NE(skin, nullptr);

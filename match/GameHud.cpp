@@ -164,7 +164,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
                                    Vec2(0, 0.5f));
     Panel(crownIcon, kSun, 20).raycastTarget = false;
     GameObject& crownMark = Fill(s, "Mark", crownIcon.transform());
-    Text(crownMark, "W", 24, kNavy, kSun).outlineWidth = 0;
+    Text(crownMark, "★", 28, kNavy, kSun).outlineWidth = 0;
     GameObject& crownCount = UiRect(s, "Count", crowns.transform(), Vec2(0.45f, 0), Vec2(1, 1), Vec2(-4, 0), Vec2(0));
     ui.crownsCount = &Text(crownCount, "0", 28, kWhite);
 
@@ -234,7 +234,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     GameObject& titleText = UiRect(s, "Text", title.transform(), Vec2(0, 0.35f), Vec2(1, 1), Vec2(0), Vec2(0));
     Text(titleText, "SWINGSHOT", 66, kSun);
     GameObject& subtitle = UiRect(s, "Subtitle", title.transform(), Vec2(0, 0), Vec2(1, 0.4f), Vec2(0, 8), Vec2(0));
-    Text(subtitle, "mini-golf elimination · last one standing wins", 22, kWhite).outlineWidth = 0;
+    Text(subtitle, "mini-golf · last golfer standing wins", 22, kWhite).outlineWidth = 0;
     ui.playButton = &ChunkyButton(s, "PlayButton", menu.transform(), Vec2(0.5f, 0), Vec2(0, 190), Vec2(300, 110), "PLAY",
                                   kGrass, kGrassDark);
     // Play breathes while it waits to be pressed.
@@ -248,7 +248,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     StatsDebugMenu& stats = menu.AddComponent<StatsDebugMenu>();
     engine::Button& statsButton = ChunkyButton(s, "StatsButton", menu.transform(), Vec2(1, 0), Vec2(-52, 52), Vec2(64, 64),
                                                "i", kSky, kNavy);
-    GameObject& popup = UiRect(s, "StatsPopup", top, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 20), Vec2(440, 560));
+    GameObject& popup = UiRect(s, "StatsPopup", top, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(480, 620));
     Panel(popup, kNavy, 36);  // opaque: it takes the pointer so nothing below is pressed
     GameObject& heading = UiRect(s, "Heading", popup.transform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(0, 50),
                                  Vec2(0.5f, 1));
@@ -270,7 +270,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
         (*field)->align = engine::TextAlign::Right;
         y -= 44;
     }
-    engine::Button& close = ChunkyButton(s, "CloseButton", popup.transform(), Vec2(0.5f, 0), Vec2(0, 56), Vec2(200, 70),
+    engine::Button& close = ChunkyButton(s, "CloseButton", popup.transform(), Vec2(0.5f, 0), Vec2(0, 50), Vec2(200, 70),
                                          "CLOSE", kCoral, kCoralDark);
     stats.popup = &popup;
     popup.SetActive(false);

@@ -104,6 +104,19 @@ struct HudRender : ::testing::Test {
         const engine::Vec4 c = rect->LocalToScreen() * engine::Vec4(rect->rect().center(), 0, 1);
         return engine::Vec2(c.x, c.y);
     }
+    /// A mouse press and release at a screen point (pixels from the bottom-left).
+    void Click(engine::Vec2 at) {
+        platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, at.x / kW, 1 - at.y / kH});
+        t->Frame(2);
+        platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, at.x / kW, 1 - at.y / kH});
+        t->Frame(2);
+    }
+    static engine::GameObject& Named(engine::GameObject& root, const std::string& name) {
+        for (engine::Transform* c : root.transform().children()) {
+            if (c->gameObject().name == name) return c->gameObject();
+        }
+        throw std::runtime_error("no child named " + name);
+    }
     void Run(const std::function<bool()>& until, uint64_t maxFrames = 60ull * 60 * 10) {
         const uint64_t ran = t->engine().RunUntil(until, maxFrames);
         ASSERT_LT(ran, maxFrames) << "the awaited match state never came";
@@ -124,10 +137,14 @@ TEST_F(HudRender, StartMenuPlayIsPressedWithARealPointer) {
     const engine::Vec2 play = Centre(ui().playButton->gameObject());
     EXPECT_TRUE(Greenish(At(px, static_cast<int>(play.x), static_cast<int>(play.y) - 20))) << "the Play button's face";
 
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, play.x / kW, 1 - play.y / kH});
-    t->Frame(2);
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, play.x / kW, 1 - play.y / kH});
-    t->Frame(2);
+    Click(Centre(Named(*ui().menuContainer, "StatsButton")));
+    engine::GameObject& popup = Named(ui().gameObject(), "StatsPopup");
+    ASSERT_TRUE(popup.activeSelf());
+    Picture("stats");
+    Click(Centre(Named(popup, "CloseButton")));
+    ASSERT_FALSE(popup.activeSelf());
+
+    Click(play);
     EXPECT_FALSE(ui().menuContainer->activeSelf());
     EXPECT_EQ(round().state, RoundManager::State::MovingIn);
     EXPECT_EQ(ui().remainingText->text, "连接对手");
@@ -222,10 +239,8 @@ TEST_F(HudRender, TheWinnerSeesTheWonPanelAndContinueStartsANewMatch) {
 
     const engine::Vec2 next = Centre(ui().continueButton->gameObject());
     EXPECT_TRUE(Greenish(At(px, static_cast<int>(next.x), static_cast<int>(next.y) - 20)));
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, next.x / kW, 1 - next.y / kH});
-    t->Frame(2);
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, next.x / kW, 1 - next.y / kH});
-    t->Frame(3);
+    Click(next);
+    t->Frame();
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->winCount(), 0) << "a new match scene";
     EXPECT_EQ(GameManager::Instance->roundManager->state, RoundManager::State::PreGame);

@@ -14,6 +14,7 @@ class CanvasFit : public engine::Component {
 public:
     /// Throws std::logic_error when the object has no canvas.
     void Awake() override;
+    /// Follows the window's size.
     void LateUpdate() override;
 
     /// The canvas's `matchWidthOrHeight` for a screen of that many pixels: 0 (width) when the

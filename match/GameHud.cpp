@@ -114,16 +114,16 @@ engine::ObjectTemplate RowTemplate() {
         row.layer = engine::Layers::kUI;
         row.AddComponent<RectTransform>();
         LeaderboardPlayerUI& ui = row.AddComponent<LeaderboardPlayerUI>();
-        GameObject& bg = UiRect(s, "Background", row.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0, -6));
-        ui.backgroundImg = &Panel(bg, kNavyGlass, 16);
+        GameObject& bg = UiRect(s, "Background", row.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0, -5));
+        ui.backgroundImg = &Panel(bg, Color::FromBytes(0x14, 0x2a, 0x5c, 150), 14);
         ui.backgroundImg->raycastTarget = false;
         ui.mainPlayerBkgroundColor = Color::FromBytes(0xff, 0x9f, 0x1a, 240);
         GameObject& name = UiRect(s, "Name", bg.transform(), Vec2(0), Vec2(1), Vec2(14, 0), Vec2(-80, 0), Vec2(0, 0.5f));
-        ui.playerNameText = &Text(name, "", 22, kWhite);
+        ui.playerNameText = &Text(name, "", 20, kWhite);
         ui.playerNameText->align = engine::TextAlign::Left;
         GameObject& score = UiRect(s, "Score", bg.transform(), Vec2(1, 0), Vec2(1, 1), Vec2(-12, 0), Vec2(60, 0),
                                    Vec2(1, 0.5f));
-        ui.playerScoreText = &Text(score, "0", 24, kWhite);
+        ui.playerScoreText = &Text(score, "0", 22, kWhite);
         ui.playerScoreText->align = engine::TextAlign::Right;
         return row;
     });
@@ -189,6 +189,8 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     board.root = &boardRoot;
     board.elimMarker = &marker;
     board.container = boardPanel.GetComponent<RectTransform>();
+    // Compact rows: eight of them leave the golfer on the left of the screen in view.
+    board.rowHeight = 36;
 
     // Waiting note, mid-screen.
     GameObject& waiting = UiRect(s, "WaitingText", top, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(440, 60));

@@ -121,7 +121,7 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
 }
 
 PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool isMain, bool isBot,
-                              PhysicsProjector& projector) {
+                              PhysicsProjector* projector) {
     const MatchContent& content = MatchContent::Default();
     engine::GameObject& g = scene.CreateObject("Golfer" + std::to_string(index));
     g.layer = engine::Layers::kGolfer;
@@ -174,8 +174,8 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     // Only the preview the player watches, the local golfer's when a person drives it, looks for
     // obstacles and runs the shot simulation; the bots' previews are plain arcs.
     aimer.raycast = isMain && !isBot;
-    aimer.usePhysicsSim = isMain && !isBot;
-    aimer.physicsProjector = &projector;
+    aimer.usePhysicsSim = isMain && !isBot && projector;
+    aimer.physicsProjector = projector;
     aimer.hitLayerMask = engine::Layers::kDefaultRaycastLayers &
                          ~((1u << engine::Layers::kBall) | (1u << engine::Layers::kProjection) |
                            (1u << engine::Layers::kGolfer) | (1u << engine::Layers::kPlayerBones));
@@ -232,10 +232,14 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     session.countdown = &countdown;
     session.roundManager = &round;
 
-    PhysicsProjector& projector = scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
-    projector.projectionBallTemplate = ProjectionBallTemplate(nullptr);
-    for (const auto& surface : templates.surfaces) {
-        projector.projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
+    // The shot simulation serves the preview a person watches; a match of bots only goes without.
+    PhysicsProjector* projector = nullptr;
+    if (!options.localGolferIsBot) {
+        projector = &scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
+        projector->projectionBallTemplate = ProjectionBallTemplate(nullptr);
+        for (const auto& surface : templates.surfaces) {
+            projector->projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
+        }
     }
 
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");

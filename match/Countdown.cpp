@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "app/Pulse.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 
 namespace swingshot {
@@ -12,6 +14,7 @@ void Countdown::StartCountdown(CountdownCallback callback) {
     countingDown = true;
     count_ = startCount;
     ShowCount();
+    PulseText();
     StopRoutine(routine_);
     routine_ = StartRoutine(CountRoutine());
 }
@@ -30,6 +33,10 @@ void Countdown::ShowText() {
 
 void Countdown::HideText() {
     if (countdownText) countdownText->SetAlpha(0.0f);
+}
+
+void Countdown::PulseText() {
+    if (Pulse* pulse = countdownText ? countdownText->GetComponent<Pulse>() : nullptr) pulse->SinglePulse();
 }
 
 void Countdown::ShowCount() {
@@ -53,6 +60,7 @@ engine::Routine Countdown::CountRoutine() {
             co_return;
         }
         --count_;
+        PulseText();
         ShowCount();
     }
 }

@@ -4,10 +4,13 @@
 
 namespace swingshot {
 
+class ControlsHelper;
 class Countdown;
+class GameUI;
 class GolfBall;
 class PlayerController;
 class RoundManager;
+class ShotsUI;
 
 /// The match session, one per game scene: randomises the local golfer's pad, starts the match
 /// on Play, reacts to the local shot, shows and hides the fog between rounds, and ends the
@@ -17,8 +20,12 @@ public:
     /// The session of the loaded game scene; null in scenes without one.
     static GameManager* Instance;
 
+    /// The HUD; null in a scene built without one. Scene data.
+    GameUI* gameUI = nullptr;
     /// The round timer (the session itself does not use it). Scene data.
     Countdown* countdown = nullptr;
+    /// The animated swipe hint; null without a HUD. Scene data.
+    ControlsHelper* controlsHelper = nullptr;
     /// The player's finger is on the screen.
     bool touching = false;
     /// The player's first match (no game played yet); decided before the first frame.
@@ -29,6 +36,8 @@ public:
     RoundManager* roundManager = nullptr;
     /// Wind applied to every struck ball; zeroed at every move-in and round, so always calm.
     engine::Vec3 windForce{0};
+    /// Shots-left indicator; null without a HUD. Scene data.
+    ShotsUI* shotsUI = nullptr;
 
     /// Registers `Instance` and swaps the local golfer's pad with a random golfer's.
     void Awake() override;
@@ -53,6 +62,10 @@ public:
     void HideFog();
     void StartedTouching() { touching = true; }
     void StoppedTouching() { touching = false; }
+    /// The player began to aim: the swipe hint hides.
+    void StartedAiming();
+    /// Shows the swipe hint unless the finger is on the screen.
+    void ShowControlsHelper();
     bool CanShoot() const { return true; }
     /// Exchanges the two pads' world poses, start positions and move-in heights.
     static void SwapTeeOffs(class TeeOff& a, class TeeOff& b);

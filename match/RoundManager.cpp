@@ -16,7 +16,10 @@
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
 #include "match/Countdown.h"
+#include "match/ControlsHelper.h"
 #include "match/GameManager.h"
+#include "match/GameUI.h"
+#include "match/InGameLeaderboard.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -35,7 +38,14 @@ void RoundManager::Start() {
                         ? GameManager::Instance->mainPlayer
                     : players.empty() ? nullptr
                                       : players.front();
+    if (GameUI* hud = Hud()) hud->SetRemainingText("LINKS BRAWL");
     if (mapManager) mapManager->LoadMap();
+}
+
+GameUI* RoundManager::Hud() { return GameManager::Instance ? GameManager::Instance->gameUI : nullptr; }
+
+void RoundManager::UpdateRoundText() {
+    if (GameUI* hud = Hud()) hud->ShowRoundText(RoundText());
 }
 
 int RoundManager::CutoffForRound(int round) const {
@@ -51,7 +61,11 @@ std::string RoundManager::RoundText() const {
 
 void RoundManager::MoveInTeeOffs() {
     state = State::MovingIn;
-    if (GameManager::Instance) SetWind();
+    if (GameManager::Instance) {
+        if (GameUI* hud = Hud()) hud->SetRemainingText("连接对手");
+        UpdateRoundText();
+        SetWind();
+    }
     float largest = 0.0f;
     for (size_t i = 0; i < players.size(); ++i) {
         const float delay = engine::Random::RangeF(0.0f, 1.5f) + 0.2f * static_cast<float>(i);
@@ -63,7 +77,11 @@ void RoundManager::MoveInTeeOffs() {
 
 void RoundManager::StartGame() {
     state = State::Shooting;
-    if (GameManager::Instance && countdown) countdown->StartCountdown([this] { FinishShot(); });
+    if (GameManager::Instance) {
+        if (GameUI* hud = Hud()) hud->SetRemaining(GetRemainingPlayersCount());
+        if (countdown) countdown->StartCountdown([this] { FinishShot(); });
+        if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->SetupRound();
+    }
     PlacePlayersOnTeeOffs();
     Invoke("StartGameDelayed", 0.5f, [this] { StartGameDelayed(); });
 }
@@ -73,6 +91,7 @@ void RoundManager::PlacePlayersOnTeeOffs() {
 }
 
 void RoundManager::StartGameDelayed() {
+    if (GameManager::Instance && GameManager::Instance->controlsHelper) GameManager::Instance->controlsHelper->Show();
     for (PlayerController* p : players) p->Idle();
 }
 
@@ -138,6 +157,7 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     rankings_.push_back(std::move(ranking));
     StopRoutine(waitingText_);
     waitingText_ = 0;
+    if (GameUI* hud = Hud()) hud->HideWaitingText();
     co_await engine::WaitSeconds(1.0f);
 
     const int cutoff = CutoffForRound(roundNumber);
@@ -147,6 +167,10 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
         sorted.pop_back();
     }
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
+    if (GameUI* hud = Hud()) {
+        if (GetRemainingPlayersCount() == 1) hud->SetRemainingText(GetWinner()->DisplayName() + " Won");
+        else hud->SetRemaining(GetRemainingPlayersCount());
+    }
     co_await engine::WaitSeconds(1.5f);
 
     if (GetRemainingPlayersCount() == 1)
@@ -163,6 +187,7 @@ engine::Routine RoundManager::WaitingTextRoutine() {
         co_await engine::WaitFrame();
     }
     co_await engine::WaitSeconds(0.5f);
+    if (GameUI* hud = Hud()) hud->ShowWaitingText();
 }
 
 void RoundManager::EliminatePlayer(PlayerController* player) {
@@ -181,9 +206,11 @@ void RoundManager::NextRound() {
     if (Map* map = mapManager ? mapManager->GetCurrMap() : nullptr) map->ScaleOutGreens();
     SetWind();
     ++roundNumber;
+    UpdateRoundText();
     for (PlayerController* p : remainingPlayers) {
         if (p->golfBall) p->golfBall->MoveBackToTeeOff();
     }
+    if (GameManager::Instance && InGameLeaderboard::Instance) InGameLeaderboard::Instance->SetupRound();
     Invoke("NextRoundResetMap", 0.5f, [this] { NextRoundResetMap(); });
 }
 
@@ -227,6 +254,7 @@ void RoundManager::CycleTrackingPlayer() {
     if (remainingPlayers.empty()) return;
     cylcePlayerIndex = (cylcePlayerIndex + 1) % GetRemainingPlayersCount();
     trackedPlayer = remainingPlayers[cylcePlayerIndex];
+    if (GameUI* hud = Hud()) hud->SetSpectatingName(trackedPlayer->DisplayName());
 }
 
 }  // namespace swingshot

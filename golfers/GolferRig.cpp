@@ -9,6 +9,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "golfers/CharacterMesh.h"
+#include "golfers/CharacterMeshView.h"
 #include "golfers/PlayerBones.h"
 #include "golfers/Skin.h"
 #include "golfers/SkinLoader.h"
@@ -124,7 +125,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 
     auto& mesh = root.AddComponent<CharacterMesh>();
     mesh.SetMeshAndMaterials(look.mesh, look.materials);
-    find(bones::kClub).gameObject().AddComponent<CharacterMesh>().SetMeshAndMaterials(ClubModel(), ClubMaterials());
+    root.AddComponent<CharacterMeshView>();
+    engine::GameObject& club = find(bones::kClub).gameObject();
+    club.AddComponent<CharacterMesh>().SetMeshAndMaterials(ClubModel(), ClubMaterials());
+    club.AddComponent<CharacterMeshView>();
 
     root.AddComponent<engine::Animator>(GolferAnimatorController());
     auto& blender = root.AddComponent<engine::RagdollBlender>();

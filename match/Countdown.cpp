@@ -1,5 +1,7 @@
 #include "match/Countdown.h"
 
+#include "app/HapticManager.h"
+
 #include <string>
 
 #include "engine/time/Routine.h"
@@ -25,11 +27,11 @@ void Countdown::StopCountdown() {
 }
 
 void Countdown::ShowText() {
-    if (countdownText) countdownText->alpha = 1.0f;
+    if (countdownText) countdownText->SetAlpha(1.0f);
 }
 
 void Countdown::HideText() {
-    if (countdownText) countdownText->alpha = 0.0f;
+    if (countdownText) countdownText->SetAlpha(0.0f);
 }
 
 void Countdown::ShowCount() {
@@ -54,6 +56,7 @@ engine::Routine Countdown::CountRoutine() {
         }
         --count_;
         ShowCount();
+        if (haptics) HapticManager::Light();
     }
 }
 

@@ -3,7 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/HapticManager.h"
+#include "course/EffectsManager.h"
 #include "course/GolfBall.h"
+#include "course/GolfCameraController.h"
 #include "course/TeeOff.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Analytics.h"
@@ -48,6 +51,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Play() {
+    if (golfCamera) golfCamera->LookAtPlayersMovingIn();
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     roundManager->MoveInTeeOffs();
 }
@@ -56,6 +60,7 @@ void GameManager::HitBall(GolfBall*) {
     for (PlayerController* p : roundManager->players) {
         if (p->golfBall) p->golfBall->EnableInFront();
     }
+    HapticManager::Medium();
     if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Shoot");
 }
 
@@ -70,11 +75,23 @@ void GameManager::EndGame() { GameOver(); }
 void GameManager::GameOver() {
     PlayerController* winner = roundManager->GetWinner();
     if (!winner) return;
+    StartRoutine(CelebrateRoutine(winner->transform().position()));
     if (winner == mainPlayer) Win();
+}
+
+engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
+    for (;;) {
+        if (EffectsManager::Instance) {
+            EffectsManager::Instance->SpawnConfetti(position, engine::Vec3(0.8f));
+            EffectsManager::Instance->SpawnStreamers(position, engine::Vec3(0.4f), engine::Vec3(0, 1, 0));
+        }
+        co_await engine::WaitSeconds(1.2f);
+    }
 }
 
 void GameManager::Win() {
     ++winCount_;
+    HapticManager::Heavy();
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Analytics::Get().GameFinished(
         {{"completed", "true"}, {"score", "1"}, {"level", std::to_string(gamesPlayed)}});
@@ -84,6 +101,7 @@ void GameManager::Win() {
 void GameManager::Lose() {
     ++loseCount_;
     roundManager->CycleTrackingPlayer();
+    HapticManager::Heavy();
     const int score = mainPlayer->place + 1;
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Analytics::Get().GameFinished(

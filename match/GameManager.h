@@ -5,6 +5,7 @@
 namespace swingshot {
 
 class Countdown;
+class GolfCameraController;
 class GolfBall;
 class PlayerController;
 class RoundManager;
@@ -29,6 +30,8 @@ public:
     RoundManager* roundManager = nullptr;
     /// Wind applied to every struck ball; zeroed at every move-in and round, so always calm.
     engine::Vec3 windForce{0};
+    /// The match camera. Scene data, optional.
+    GolfCameraController* golfCamera = nullptr;
     /// The scene's fog end distance, metres (the renderer reads it).
     float fogEndDistance = 600.0f;
 
@@ -72,6 +75,7 @@ public:
 
 private:
     void GameOver();
+    engine::Routine CelebrateRoutine(engine::Vec3 position);
     engine::Routine FogRoutine(bool show);
     engine::RoutineId fog_ = 0;
     int winCount_ = 0;

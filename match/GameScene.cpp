@@ -31,6 +31,7 @@
 #include "golfers/SkinLook.h"
 #include "match/Countdown.h"
 #include "match/GameManager.h"
+#include "match/GameSceneLooks.h"
 #include "match/MatchContent.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
@@ -146,8 +147,10 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     player.distanceText->gameObject().SetActive(false);
     player.mainPlayerArrow = &scene.CreateObject("MainPlayerArrow", g.transform());
     player.mainPlayerArrow->transform().SetLocalPosition(engine::Vec3(0, 3.3f, 0));
+    GameSceneLooks::AddGolfer(scene, player, figure);
 
     GolfBall& ball = BuildBall(scene, index, pad.teePos->position());
+    GameSceneLooks::AddBall(scene, ball);
     player.golfBall = &ball;
     engine::GameObject& aimerObject = scene.CreateObject("Aimer", ball.transform());
     Aimer& aimer = aimerObject.AddComponent<Aimer>();
@@ -168,6 +171,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     aimer.aimerEnd = &marker;
     aimer.aimerEndUp = &marker.transform();
     player.aimer = &aimer;
+    GameSceneLooks::AddAimer(scene, player);
     return player;
 }
 
@@ -243,6 +247,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }
+
+    GameSceneLooks::AddScene(scene, session, round, *session.mainPlayer);
 
     // Last, so that every ball's forces of a step are in before the world steps.
     scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();

@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/HapticManager.h"
 #include "course/GolfBall.h"
+#include "course/GolfCameraController.h"
 #include "course/MapManager.h"
 #include "course/Map.h"
 #include "course/TeeOff.h"
@@ -62,6 +64,7 @@ void RoundManager::MoveInTeeOffs() {
 
 void RoundManager::StartGame() {
     state = State::Shooting;
+    if (golfCamera) golfCamera->StopLookingAtPlayers();
     if (GameManager::Instance && countdown) countdown->StartCountdown([this] { FinishShot(); });
     PlacePlayersOnTeeOffs();
     Invoke("StartGameDelayed", 0.5f, [this] { StartGameDelayed(); });
@@ -144,6 +147,7 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
         EliminatePlayer(lowest);
         sorted.pop_back();
     }
+    HapticManager::Light();
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
     co_await engine::WaitSeconds(1.5f);
 
@@ -222,6 +226,7 @@ void RoundManager::CycleTrackingPlayer() {
     if (remainingPlayers.empty()) return;
     cylcePlayerIndex = (cylcePlayerIndex + 1) % GetRemainingPlayersCount();
     trackedPlayer = remainingPlayers[cylcePlayerIndex];
+    if (golfCamera) golfCamera->SetPlayer(trackedPlayer);
 }
 
 }  // namespace swingshot

@@ -35,7 +35,7 @@ struct CountdownFixture {
     }
     std::string Visible() const {
         for (const Countdown* c : {&main, final}) {
-            if (c && c->countdownText->alpha > 0 && !c->countdownText->text.empty()) return c->countdownText->text;
+            if (c && c->countdownText->alpha() > 0 && !c->countdownText->text.empty()) return c->countdownText->text;
         }
         return "";
     }
@@ -63,7 +63,7 @@ TEST(Countdown, CountsDownOneNumberPerIntervalAndEndsAnIntervalAfterOne) {
     EXPECT_EQ(f.shown, (std::vector<std::string>{"3", "2", "1"}));
     EXPECT_EQ(f.ended, 1);
     EXPECT_NEAR(f.endTime, 1.5, 1.0 / 60 + 1e-6);
-    EXPECT_EQ(f.main.countdownText->alpha, 0.0f);
+    EXPECT_EQ(f.main.countdownText->alpha(), 0.0f);
     EXPECT_TRUE(f.main.IsCountingDown());  // stays set until StopCountdown
 }
 

@@ -51,6 +51,7 @@ public:
     Vec2 pointerPosition() const { return position_; }
     /// Source of the current (or last) gesture.
     PointerSource pointerSource() const { return source_; }
+    /// The key went down this frame / is down.
     bool keyPressed(Key key) const { return keyPressed_[static_cast<int>(key)]; }
     bool keyHeld(Key key) const { return keyHeld_[static_cast<int>(key)]; }
 
@@ -77,6 +78,7 @@ private:
 struct Input {
     /// The state the platform layer feeds.
     static InputState& State();
+    /// Shorthands for the state's pointer and key queries.
     static bool PointerPressed() { return State().pointerPressed(); }
     static bool PointerHeld() { return State().pointerHeld(); }
     static bool PointerReleased() { return State().pointerReleased(); }
@@ -87,6 +89,7 @@ struct Input {
 
 /// The drawable size in pixels (the window's, or 540 × 960 without one).
 struct Screen {
+    /// Pixels across and down.
     static int width() { return Input::State().pixelWidth(); }
     static int height() { return Input::State().pixelHeight(); }
 };

@@ -12,6 +12,7 @@ namespace engine {
 
 /// One glyph in the atlas; sizes in atlas pixels, y up from the baseline.
 struct Glyph {
+    /// Corners in the atlas, texture coordinates.
     Vec2 uvMin{0}, uvMax{0};
     /// Lower-left corner of the glyph's quad relative to the pen on the baseline.
     Vec2 offset{0};
@@ -23,6 +24,7 @@ struct Glyph {
 /// line's baseline at y = 0 and following lines below it.
 struct TextLayout {
     struct Quad {
+        /// Corners in ems, corners in the atlas, and the line it is on (from 0).
         Vec2 min, max;
         Vec2 uvMin, uvMax;
         int line;

@@ -430,9 +430,13 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uDecalCount", decalCount);
         if (auto tex = mat.GetTexture("_MainTex")) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*tex));
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             mesh.Set("uHasTex", 1);
+            mesh.Set("uUvOffset", mat.GetTextureOffset("_MainTex"));
         } else {
             mesh.Set("uHasTex", 0);
+            mesh.Set("uUvOffset", Vec2(0));
         }
         if (mat.doubleSided || mode == 3) glDisable(GL_CULL_FACE);
         else glEnable(GL_CULL_FACE);

@@ -15,6 +15,7 @@ class Scene;
 struct RenderFrame {
     std::vector<Scene*> scenes;
     Scene* activeScene = nullptr;
+    /// Drawable size of the screen, pixels (0 skips screen cameras and the UI).
     int screenWidth = 0;
     int screenHeight = 0;
     float time = 0;
@@ -22,6 +23,7 @@ struct RenderFrame {
 
 /// Counts of the last frame, for benchmarks and checks.
 struct RenderStats {
+    /// Cameras drawn, draw calls issued and triangles sent.
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
@@ -39,6 +41,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
+    /// Draws every camera and canvas of the frame into the current context.
     void Render(const RenderFrame& frame);
     /// The screen's pixels as RGBA rows from the bottom up; call before the buffers are swapped.
     std::vector<uint8_t> ReadScreenPixels(int width, int height) const;

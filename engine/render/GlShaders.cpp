@@ -10,6 +10,7 @@ layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
+uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
@@ -19,7 +20,7 @@ void main() {
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
-    vUv = aUv;
+    vUv = aUv + uUvOffset;
     gl_Position = uViewProj * w;
 }
 )";

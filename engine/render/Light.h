@@ -8,6 +8,7 @@ namespace engine {
 /// found lights the scene; ambient light and fog live in RenderSettings.
 class Light : public Component {
 public:
+    /// Colour of the light; multiplied by `intensity`.
     Color color = Color(1.0f, 0.97f, 0.9f);
     float intensity = 1.0f;
 };

@@ -10,6 +10,7 @@ namespace engine {
 /// from start to end (alpha included). With `dashLength` > 0 it is drawn as dashes.
 class LineRenderer : public Component {
 public:
+    /// Colours at the first and the last point, alpha included.
     Color startColor = Color::White();
     Color endColor = Color::White();
     /// Band width at the first and last point, metres.
@@ -23,6 +24,7 @@ public:
     /// Drawn over everything else in the 3D view.
     bool alwaysOnTop = false;
 
+    /// Replaces the points.
     void SetPositions(std::vector<Vec3> points) { positions_ = std::move(points); }
     /// Keeps the first `count` points (adding copies of the origin when it grows).
     void SetPositionCount(int count) { positions_.resize(static_cast<size_t>(std::max(count, 0)), Vec3(0)); }

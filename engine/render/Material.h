@@ -41,6 +41,7 @@ public:
     /// Draw both sides of every triangle.
     bool doubleSided = false;
 
+    /// Sets a property by name, replacing any value it had.
     void SetFloat(std::string_view name, float v) { Set(name, v); }
     void SetInt(std::string_view name, int v) { Set(name, v); }
     void SetColor(std::string_view name, Color v) { Set(name, v); }
@@ -56,6 +57,12 @@ public:
     const std::vector<Mat4>* GetMatrixArray(std::string_view name) const;
     std::shared_ptr<const Texture> GetTexture(std::string_view name) const;
     bool HasProperty(std::string_view name) const { return props_.count(std::string(name)) != 0; }
+    /// Offset added to the texture coordinates of the texture property `name` (the renderer applies
+    /// "_MainTex"'s), kept as the vector property `name` + "_Offset".
+    void SetTextureOffset(std::string_view name, Vec2 offset) {
+        SetVector(std::string(name) + "_Offset", Vec4(offset, 0, 0));
+    }
+    Vec2 GetTextureOffset(std::string_view name) const { return Vec2(GetVector(std::string(name) + "_Offset")); }
 
     /// Shorthands for "_Color".
     Color color() const { return GetColor("_Color"); }

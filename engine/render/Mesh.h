@@ -9,6 +9,7 @@ namespace engine {
 
 /// One corner of a mesh triangle.
 struct Vertex {
+    /// Local position and unit normal.
     Vec3 position{0};
     Vec3 normal{0, 1, 0};
     /// Per-vertex colour, multiplied with the material colour (white when unused).

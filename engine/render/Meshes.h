@@ -9,6 +9,7 @@ namespace engine {
 /// Procedural meshes, centred on their local origin unless said otherwise; y is up. Sizes in metres;
 /// segment counts are clamped to sensible minimums.
 struct Meshes {
+    /// Box of the given full size.
     static std::shared_ptr<Mesh> Box(Vec3 size);
     static std::shared_ptr<Mesh> Sphere(float radius, int segments = 24, int rings = 16);
     /// Upright cylinder with caps, `height` along y.

@@ -29,10 +29,12 @@ enum class ParticleLook {
 
 /// One live particle, in world space.
 struct Particle {
+    /// Position (metres) and velocity (metres per second).
     Vec3 position{0};
     Vec3 velocity{0};
     Color color = Color::White();
     float size = 0.1f;
+    /// Seconds lived and seconds it lives.
     float age = 0;
     float lifetime = 1;
     float rotation = 0;
@@ -66,6 +68,7 @@ public:
     /// Particles emitted at once at the start of every cycle.
     int burstCount = 20;
     ParticleShape shape = ParticleShape::Sphere;
+    /// Size of the emitting sphere, disc or ring, metres.
     float shapeRadius = 0.1f;
     /// Cone half-angle, degrees.
     float coneAngle = 25.0f;
@@ -77,7 +80,9 @@ public:
     /// Hard cap on live particles.
     int maxParticles = 1000;
 
+    /// Starts emitting (with a burst) unless already emitting.
     void Play();
+    /// Ends emission; live particles finish their lives.
     void Stop();
     void Clear() { particles_.clear(); }
     /// Emitting, or particles still alive.

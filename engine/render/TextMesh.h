@@ -24,6 +24,7 @@ public:
     /// Drawn over the scene instead of being hidden by what stands in front of it.
     bool alwaysOnTop = false;
 
+    /// Sets the alpha of both the text and its outline.
     void SetAlpha(float a) {
         color.a = a;
         outlineColor.a = a;

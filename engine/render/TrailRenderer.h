@@ -21,6 +21,7 @@ public:
     /// New points are recorded; old ones still fade when off.
     bool emitting = true;
 
+    /// One recorded position.
     struct Point {
         Vec3 position;
         /// Game time it was recorded.

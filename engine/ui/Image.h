@@ -28,6 +28,7 @@ public:
     /// The pointer hits this image (and so can be stopped by it before reaching what lies below).
     bool raycastTarget = true;
 
+    /// Sets the alpha, keeping the colour.
     void SetAlpha(float a) { color.a = a; }
 };
 

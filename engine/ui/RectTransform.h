@@ -8,6 +8,7 @@ class Canvas;
 
 /// An axis-aligned rectangle: lower-left corner and size.
 struct Rect {
+    /// Lower-left corner and size.
     Vec2 min{0};
     Vec2 size{0};
     Vec2 max() const { return min + size; }
@@ -22,6 +23,7 @@ struct Rect {
 /// Units are canvas units; y grows upwards.
 class RectTransform : public Component {
 public:
+    /// Lower-left and upper-right anchors, fractions of the parent's rectangle.
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};
     Vec2 anchoredPosition{0};

@@ -23,17 +23,20 @@ public:
     Color outlineColor = Color::Black();
     /// Outline thickness, canvas units (at most 0.15 × fontSize).
     float outlineWidth = 0.0f;
+    /// Placement in the rectangle, horizontally and vertically.
     TextAlign align = TextAlign::Center;
     TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
     /// Text labels let the pointer through unless asked otherwise.
     bool raycastTarget = false;
 
+    /// Replaces the text.
     void SetText(std::string t) { text = std::move(t); }
     /// Sets the alpha of both the text and its outline.
     void SetAlpha(float a) {
         color.a = a;
         outlineColor.a = a;
     }
+    /// The text's alpha.
     float alpha() const { return color.a; }
 };
 

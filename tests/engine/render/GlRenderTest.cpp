@@ -261,3 +261,26 @@ TEST_F(GlFixture, TheSkyIsAGradientFromBelowThroughTheHorizonToTheTop) {
     EXPECT_LT(top.x, 0.5f) << "30° up the sky has turned towards its top colour";
     EXPECT_GT(top.z, 0.9f);
 }
+
+TEST_F(GlFixture, TexturesAreSampledWithTheirOffset) {
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.transform().SetPosition({0, 5, 0});
+    cam.transform().SetRotation(LookRotation({0, -1, 0}, {0, 0, 1}));
+    auto tex = std::make_shared<Texture2D>(2, 1);
+    tex->SetPixel(0, 0, 255, 0, 0, 255);
+    tex->SetPixel(1, 0, 0, 255, 0, 255);
+    auto mat = std::make_shared<Material>(ShaderKind::Unlit);
+    mat->SetTexture("_MainTex", tex);
+    GameObject& quad = t.Create("Quad");
+    quad.AddComponent<MeshRenderer>(Meshes::Plane({4, 4}), mat);
+    // 1 m at 5 m with a 60° view is 300 / 5.77 = 52 pixels: sample 1 m left and right of the middle,
+    // over the two texel centres.
+    const int left = kW / 2 - 52, right = kW / 2 + 52;
+    auto px = Draw();
+    ExpectColor(px, left, kH / 2, {1, 0, 0}, "left half of the texture");
+    ExpectColor(px, right, kH / 2, {0, 1, 0}, "right half of the texture");
+    mat->SetTextureOffset("_MainTex", {0.5f, 0});
+    px = Draw();
+    ExpectColor(px, left, kH / 2, {0, 1, 0}, "shifted by half: the halves swap");
+    ExpectColor(px, right, kH / 2, {1, 0, 0}, "shifted by half: the halves swap");
+}

@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "support/TestEngine.h"
 
@@ -121,4 +122,20 @@ TEST_F(UiFixture, HitTestingFollowsScaleAndRotationAroundThePivot) {
 
     r.transform().SetLocalScale(Vec3(0, 1, 1));
     EXPECT_FALSE(r.ContainsScreenPoint({270, 480}));
+}
+
+TEST_F(UiFixture, GroupAlphasMultiplyDownTheHierarchy) {
+    RectTransform& panel = Element(root->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    RectTransform& row = Element(panel.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    RectTransform& icon = Element(row.transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    auto& outer = panel.gameObject().AddComponent<CanvasGroup>();
+    auto& inner = row.gameObject().AddComponent<CanvasGroup>();
+    outer.alpha = 0.5f;
+    inner.alpha = 0.4f;
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(icon.gameObject()), 0.2f);
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(panel.gameObject()), 0.5f);
+    inner.SetEnabled(false);
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(icon.gameObject()), 0.5f) << "a disabled group has no say";
+    outer.alpha = 3;  // out of range counts as fully opaque
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(icon.gameObject()), 1.0f);
 }

@@ -9,11 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "match/HeadlessMatch.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiEventModule.h"
-#include "match/HeadlessMatch.h"
 
 namespace swingshot {
 

@@ -11,9 +11,10 @@ namespace swingshot {
 /// Where the game's data files live (the source tree's assets/ folder for this build).
 std::filesystem::path AssetsDir();
 
-/// Creates the long-lived services object of the start-up scene: PlayerProfile, LeagueManager
-/// and Colors, with the league and colour tables read from `assetsDir` (leagues.json,
-/// colors.json). It is kept across scene loads. Throws std::runtime_error on bad data files.
+/// Creates the long-lived services object of the start-up scene: PlayerProfile, LeagueManager,
+/// Colors, SkinManager and EmoteManager, with the league, colour and skin tables read from
+/// `assetsDir` (leagues.json, colors.json, skins.json). It is kept across scene loads. Throws
+/// std::runtime_error on bad data files.
 engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir);
 
 }  // namespace swingshot

@@ -6,8 +6,8 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
-#include "progression/PlayerProfile.h"
 #include "match/GameScene.h"
+#include "progression/PlayerProfile.h"
 
 namespace swingshot {
 
@@ -17,8 +17,8 @@ void RegisterScenes(engine::Engine& eng) {
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
-    RegisterDemoScene(eng);
     RegisterMatchScenes(eng);
+    RegisterDemoScene(eng);
 }
 
 }  // namespace swingshot

@@ -6,9 +6,9 @@
 
 #include "course/GolfBall.h"
 #include "course/PhysicsProjector.h"
-#include "golfers/Aimer.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "golfers/Aimer.h"
 #include "golfers/PlayerController.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
@@ -40,7 +40,8 @@ struct RoundInProgress {
         eng->RunFrames(60);
     }
     void Aim() {
-        if (local->state == PlayerController::State::Idling || local->state == PlayerController::State::Aiming) {
+        if (local->state == PlayerController::State::Idling ||
+            local->state == PlayerController::State::Aiming) {
             // A strong aim toward the course: the preview meets the ground and the simulation continues it.
             local->SetShotVelocity(engine::Vec3(0, 12, 14));
             local->SetShotVelocity(engine::Vec3(0, 12, 14));
@@ -87,8 +88,9 @@ BENCHMARK(BM_ShotSimulation)->Arg(50)->Arg(0)->Unit(benchmark::kMicrosecond);
 void BM_WorldSteps(benchmark::State& state) {
     RoundInProgress r;
     r.Start(1);
-    engine::PhysicsWorld* world = state.range(0) ? PhysicsProjector::instance->predictionPhysics
-                                                 : engine::PhysicsWorld::Find(GameManager::Instance->gameObject().scene());
+    engine::PhysicsWorld* world =
+        state.range(0) ? PhysicsProjector::instance->predictionPhysics
+                       : engine::PhysicsWorld::Find(GameManager::Instance->gameObject().scene());
     for (auto _ : state) world->Step(0.032f);
     state.counters["colliders"] = world->colliderCount();
     state.counters["bodies"] = world->bodyCount();

@@ -77,8 +77,10 @@ void BuildTerrain(engine::Scene& scene, engine::Transform& parent, const MatchCo
     std::vector<float> heights(static_cast<size_t>(t.heightSamplesX) * t.heightSamplesZ);
     for (int z = 0; z < t.heightSamplesZ; ++z) {
         for (int x = 0; x < t.heightSamplesX; ++x) {
-            const float wx = t.position.x + t.size.x * static_cast<float>(x) / static_cast<float>(t.heightSamplesX - 1);
-            const float wz = t.position.z + t.size.y * static_cast<float>(z) / static_cast<float>(t.heightSamplesZ - 1);
+            const float wx =
+                t.position.x + t.size.x * static_cast<float>(x) / static_cast<float>(t.heightSamplesX - 1);
+            const float wz =
+                t.position.z + t.size.y * static_cast<float>(z) / static_cast<float>(t.heightSamplesZ - 1);
             heights[static_cast<size_t>(z) * t.heightSamplesX + x] =
                 (CourseTemplates::GroundHeight(course, wx, wz) - t.position.y) / height;
         }
@@ -87,11 +89,14 @@ void BuildTerrain(engine::Scene& scene, engine::Transform& parent, const MatchCo
     std::vector<float> weights(static_cast<size_t>(t.weightTexelsX) * t.weightTexelsZ * layers, 0.0f);
     for (int y = 0; y < t.weightTexelsZ; ++y) {
         for (int x = 0; x < t.weightTexelsX; ++x) {
-            const float wx = t.position.x + t.size.x * (static_cast<float>(x) + 0.5f) / static_cast<float>(t.weightTexelsX);
-            const float wz = t.position.z + t.size.y * (static_cast<float>(y) + 0.5f) / static_cast<float>(t.weightTexelsZ);
+            const float wx = t.position.x +
+                             t.size.x * (static_cast<float>(x) + 0.5f) / static_cast<float>(t.weightTexelsX);
+            const float wz = t.position.z +
+                             t.size.y * (static_cast<float>(y) + 0.5f) / static_cast<float>(t.weightTexelsZ);
             const int surface = CourseTemplates::SurfaceAt(content, course, wx, wz);
             for (size_t l = 0; l < layers; ++l) {
-                if (t.layers[l] == surface) weights[(static_cast<size_t>(y) * t.weightTexelsX + x) * layers + l] = 1.0f;
+                if (t.layers[l] == surface)
+                    weights[(static_cast<size_t>(y) * t.weightTexelsX + x) * layers + l] = 1.0f;
             }
         }
     }
@@ -127,7 +132,8 @@ engine::GameObject& BuildPad(engine::Scene& scene, engine::Transform& parent, co
     return padObject;
 }
 
-engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& content, const MatchContent::CourseData& course,
+engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& content,
+                                const MatchContent::CourseData& course,
                                 const std::vector<engine::ObjectTemplate>& greens) {
     engine::GameObject& root = scene.CreateObject("Course-" + course.name);
     Map& map = root.AddComponent<Map>();
@@ -140,22 +146,25 @@ engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& conten
     water.layer = engine::Layers::kWater;
     const auto& t = course.terrain;
     const float bottom = -10.0f;
-    water.transform().SetLocalPosition(
-        engine::Vec3(t.position.x + t.size.x / 2, (bottom + course.waterLevel) / 2, t.position.z + t.size.y / 2));
+    water.transform().SetLocalPosition(engine::Vec3(
+        t.position.x + t.size.x / 2, (bottom + course.waterLevel) / 2, t.position.z + t.size.y / 2));
     auto& waterVolume = water.AddComponent<engine::BoxCollider>();
     waterVolume.SetSize(engine::Vec3(t.size.x * 3, course.waterLevel - bottom, t.size.y * 3));
     waterVolume.SetTrigger(true);
 
     for (size_t i = 0; i < course.slots.size(); ++i) {
-        engine::GameObject& slotObject = scene.CreateObject("GreenSlot" + std::to_string(i), root.transform());
+        engine::GameObject& slotObject =
+            scene.CreateObject("GreenSlot" + std::to_string(i), root.transform());
         slotObject.transform().SetLocalPosition(course.slots[i].Position());
         GreenSelector& selector = slotObject.AddComponent<GreenSelector>();
-        for (int g : course.slots[i].greens) selector.greenTemplates.push_back(greens.at(static_cast<size_t>(g)));
+        for (int g : course.slots[i].greens)
+            selector.greenTemplates.push_back(greens.at(static_cast<size_t>(g)));
         map.greenSelectors.push_back(&selector);
     }
     for (size_t i = 0; i < course.teeOffAreas.size(); ++i) {
         const auto& areaData = course.teeOffAreas[i];
-        engine::GameObject& areaObject = scene.CreateObject("TeeOffArea" + std::to_string(i), root.transform());
+        engine::GameObject& areaObject =
+            scene.CreateObject("TeeOffArea" + std::to_string(i), root.transform());
         TeeOffArea& area = areaObject.AddComponent<TeeOffArea>();
         area.greenSelector = map.greenSelectors.at(static_cast<size_t>(areaData.slot));
         for (size_t k = 0; k < areaData.pads.size(); ++k) {
@@ -201,16 +210,19 @@ float CourseTemplates::GroundHeight(const MatchContent::CourseData& course, floa
         const auto& island = slot.island;
         const float d = glm::length(engine::Vec2(x, z) - island.center);
         float ih = course.terrain.baseHeight;
-        if (d <= island.rough) ih = island.height;
+        if (d <= island.rough)
+            ih = island.height;
         else if (d < island.slope) {
-            ih = island.height + (course.terrain.baseHeight - island.height) * Smooth((d - island.rough) / (island.slope - island.rough));
+            ih = island.height + (course.terrain.baseHeight - island.height) *
+                                     Smooth((d - island.rough) / (island.slope - island.rough));
         }
         h = std::max(h, ih);
     }
     return h;
 }
 
-int CourseTemplates::SurfaceAt(const MatchContent& content, const MatchContent::CourseData& course, float x, float z) {
+int CourseTemplates::SurfaceAt(const MatchContent& content, const MatchContent::CourseData& course, float x,
+                               float z) {
     auto find = [&content](const char* name) {
         for (size_t i = 0; i < content.surfaces.size(); ++i) {
             if (content.surfaces[i].name == name) return static_cast<int>(i);
@@ -249,9 +261,10 @@ CourseTemplates CourseTemplates::Make(const MatchContent& content) {
         const MatchContent::CourseData* data = &c;
         const MatchContent* all = &content;
         std::vector<engine::ObjectTemplate> greens = t.greens;
-        t.courses.emplace_back("Course-" + c.name, [all, data, greens](engine::Scene& scene) -> engine::GameObject& {
-            return BuildCourse(scene, *all, *data, greens);
-        });
+        t.courses.emplace_back("Course-" + c.name,
+                               [all, data, greens](engine::Scene& scene) -> engine::GameObject& {
+                                   return BuildCourse(scene, *all, *data, greens);
+                               });
     }
     return t;
 }

@@ -27,7 +27,8 @@ struct CourseTemplates {
     /// Height of the course's ground at world (x, z), metres.
     static float GroundHeight(const MatchContent::CourseData& course, float x, float z);
     /// Index into content.surfaces of the surface painted at world (x, z).
-    static int SurfaceAt(const MatchContent& content, const MatchContent::CourseData& course, float x, float z);
+    static int SurfaceAt(const MatchContent& content, const MatchContent::CourseData& course, float x,
+                         float z);
 };
 
 }  // namespace swingshot

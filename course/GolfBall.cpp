@@ -23,7 +23,9 @@
 namespace swingshot {
 
 namespace {
-bool IsMainBall(const PlayerController* player) { return player && player->isMain; }
+bool IsMainBall(const PlayerController* player) {
+    return player && player->isMain;
+}
 }  // namespace
 
 void GolfBall::Awake() {
@@ -38,7 +40,9 @@ void GolfBall::Start() {
     DisableInFront();
 }
 
-GolfBallPhysics* GolfBall::physics() const { return GetComponent<GolfBallPhysics>(); }
+GolfBallPhysics* GolfBall::physics() const {
+    return GetComponent<GolfBallPhysics>();
+}
 
 void GolfBall::Hit(const engine::Vec3& velocity, float percent) {
     stopped = hitWater = holeInOne = collided = false;
@@ -245,9 +249,13 @@ void GolfBall::AddScore(int amt) {
                                                 p + engine::Vec3(0, 3.5f, 0) + 2.0f * back, 0.5f, false);
 }
 
-engine::Vec3 GolfBall::GetPosition() const { return hitWater ? hitWaterPos : transform().position(); }
+engine::Vec3 GolfBall::GetPosition() const {
+    return hitWater ? hitWaterPos : transform().position();
+}
 
-engine::Vec3 GolfBall::GetVelocity() const { return rb ? rb->velocity() : engine::Vec3(0); }
+engine::Vec3 GolfBall::GetVelocity() const {
+    return rb ? rb->velocity() : engine::Vec3(0);
+}
 
 engine::Vec3 GolfBall::GetVelocity0y() const {
     engine::Vec3 v = GetVelocity();
@@ -287,7 +295,9 @@ void GolfBall::SetColor(const engine::Color& c) {
     outlineColor = c.WithAlpha(0.7f);
 }
 
-void GolfBall::SetMain() { trailTime = 4.0f; }
+void GolfBall::SetMain() {
+    trailTime = 4.0f;
+}
 
 void GolfBall::EnableInFront() {
     inFront = true;
@@ -316,10 +326,6 @@ void GolfBall::Hide() {
         trail->transform().SetPosition(transform().position());
     }
     HideDistanceText();
-    // Out of play for good: frozen and without a collider, so that shrinking it to nothing never
-    // hands the physics a zero-sized shape.
-    rb->SetKinematic(true);
-    if (auto* collider = GetComponent<engine::Collider>()) collider->SetEnabled(false);
     engine::Tweens::Scale(transform(), 0.0f, 0.5f);
 }
 

@@ -11,12 +11,15 @@
 
 namespace swingshot {
 
-void GolfBallPhysics::Start() { Setup(); }
+void GolfBallPhysics::Start() {
+    Setup();
+}
 
 void GolfBallPhysics::Setup() {
     rb = GetComponent<engine::Rigidbody>();
     coll = GetComponent<engine::Collider>();
-    if (!rb || !coll) throw std::logic_error("ball '" + gameObject().name + "' needs a Rigidbody and a Collider");
+    if (!rb || !coll)
+        throw std::logic_error("ball '" + gameObject().name + "' needs a Rigidbody and a Collider");
 }
 
 void GolfBallPhysics::FixedUpdate() {

@@ -37,8 +37,10 @@ void Green::ScaleOut() {
 
 engine::Routine Green::ScaleRoutine(bool in) {
     for (GreenArea* area : greenAreas) {
-        if (in) area->ScaleIn();
-        else area->ScaleOut();
+        if (in)
+            area->ScaleIn();
+        else
+            area->ScaleOut();
         co_await engine::WaitSeconds(in ? 0.15f : 0.1f);
     }
 }

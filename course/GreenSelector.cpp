@@ -9,14 +9,16 @@
 namespace swingshot {
 
 void GreenSelector::AddRandomGreen() {
-    if (greenTemplates.empty()) throw std::logic_error("GreenSelector '" + gameObject().name + "' has no green templates");
+    if (greenTemplates.empty())
+        throw std::logic_error("GreenSelector '" + gameObject().name + "' has no green templates");
     const int index = engine::Random::RangeI(0, static_cast<int>(greenTemplates.size()));
     greenIndex = index;
     // Parented under the slot so that the course stays one tree (moved and copied as a whole).
     engine::GameObject& copy = greenTemplates[index].Instantiate(gameObject().scene(), transform().position(),
                                                                  engine::Quat(1, 0, 0, 0), &transform());
     green = copy.GetComponent<Green>();
-    if (!green) throw std::logic_error("green template '" + greenTemplates[index].name() + "' holds no Green");
+    if (!green)
+        throw std::logic_error("green template '" + greenTemplates[index].name() + "' holds no Green");
 }
 
 }  // namespace swingshot

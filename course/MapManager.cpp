@@ -26,7 +26,8 @@ void MapManager::Awake() {
 }
 
 void MapManager::LoadMap() {
-    if (mapTemplates.empty()) throw std::logic_error("MapManager '" + gameObject().name + "' has no course templates");
+    if (mapTemplates.empty())
+        throw std::logic_error("MapManager '" + gameObject().name + "' has no course templates");
     if (!currentMap) {
         SpawnMap();
         return;
@@ -44,7 +45,8 @@ void MapManager::SpawnMap() {
     engine::GameObject& course =
         mapTemplates[mapIndex].Instantiate(gameObject().scene(), engine::Vec3(0), engine::Quat(1, 0, 0, 0));
     currentMap = course.GetComponent<Map>();
-    if (!currentMap) throw std::logic_error("course template '" + mapTemplates[mapIndex].name() + "' holds no Map");
+    if (!currentMap)
+        throw std::logic_error("course template '" + mapTemplates[mapIndex].name() + "' holds no Map");
     currentMap->sourceTemplate = mapTemplates[mapIndex];
     currentMap->SetupGreens();
     if (PhysicsProjector::instance) PhysicsProjector::instance->SetCurrLevel(*currentMap);

@@ -36,8 +36,10 @@ void MovingObject::FixedUpdate() {
     engine::Transform* parent = transform().parent();
     const engine::Vec3 offsetLocal = parent ? parent->InverseTransformDirection(offsetWorld) : offsetWorld;
     const engine::Vec3 target = engine::Vec3(startPos.x, startPos.y, local.z) + offsetLocal;
-    if (rb) rb->MovePosition(parent ? parent->TransformPoint(target) : target);
-    else transform().SetLocalPosition(target);
+    if (rb)
+        rb->MovePosition(parent ? parent->TransformPoint(target) : target);
+    else
+        transform().SetLocalPosition(target);
 }
 
 }  // namespace swingshot

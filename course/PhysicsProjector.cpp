@@ -25,7 +25,8 @@ void PhysicsProjector::Awake() {
     engine::Physics::SetAutoSimulation(false);
     engine::Engine& eng = engine::Engine::Current();
     if (!eng.scenes().IsRegistered(kSceneName)) {
-        throw std::logic_error(std::string("PhysicsProjector: the scene \"") + kSceneName + "\" is not registered");
+        throw std::logic_error(std::string("PhysicsProjector: the scene \"") + kSceneName +
+                               "\" is not registered");
     }
     eng.scenes().LoadScene(kSceneName, engine::LoadSceneMode::Additive);
 }
@@ -46,7 +47,9 @@ bool PhysicsProjector::PredictionReady() {
     predictionPhysics = &engine::PhysicsWorld::Of(*scene);
     predictionPhysics->autoSimulation = false;
     engine::GameObject* rootObject = scene->Find("Root");
-    if (!rootObject) throw std::logic_error(std::string("PhysicsProjector: \"") + kSceneName + "\" has no object named Root");
+    if (!rootObject)
+        throw std::logic_error(std::string("PhysicsProjector: \"") + kSceneName +
+                               "\" has no object named Root");
     root = &rootObject->transform();
     if (pendingLevel_ && pendingLevelRef_) ApplyLevel();
     return true;
@@ -63,7 +66,8 @@ void PhysicsProjector::ApplyLevel() {
     pendingLevel_ = nullptr;
     pendingLevelRef_.Reset();
     if (!level) return;
-    if (!level->sourceTemplate.valid()) throw std::logic_error("PhysicsProjector: the course has no template to copy");
+    if (!level->sourceTemplate.valid())
+        throw std::logic_error("PhysicsProjector: the course has no template to copy");
     ClearCurrLevel();
     root->SetPosition(engine::Vec3(0, -100, -100));
     engine::GameObject& copy = level->sourceTemplate.Instantiate(*root);
@@ -82,13 +86,15 @@ void PhysicsProjector::ClearCurrLevel() {
     predictLevel = nullptr;
 }
 
-engine::GameObject& PhysicsProjector::SpawnBall(const engine::ObjectTemplate& from, const engine::Vec3& localPosition) {
+engine::GameObject& PhysicsProjector::SpawnBall(const engine::ObjectTemplate& from,
+                                                const engine::Vec3& localPosition) {
     engine::GameObject& b = from.Instantiate(*root);
     b.transform().SetLocalPosition(localPosition);
     auto* projection = b.GetComponent<ProjectionBall>();
     auto* physics = b.GetComponent<GolfBallPhysics>();
     if (!projection || !physics || !b.GetComponent<engine::Rigidbody>()) {
-        throw std::logic_error("simulated ball template '" + from.name() + "' needs ProjectionBall, GolfBallPhysics and a Rigidbody");
+        throw std::logic_error("simulated ball template '" + from.name() +
+                               "' needs ProjectionBall, GolfBallPhysics and a Rigidbody");
     }
     projection->Setup(this);
     physics->isSim = true;
@@ -96,11 +102,13 @@ engine::GameObject& PhysicsProjector::SpawnBall(const engine::ObjectTemplate& fr
     return b;
 }
 
-std::vector<engine::Vec3> PhysicsProjector::ProjectShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce) {
+std::vector<engine::Vec3> PhysicsProjector::ProjectShot(const engine::Vec3& spawnPos,
+                                                        const engine::Vec3& shootForce) {
     return SimShot(spawnPos, shootForce);
 }
 
-std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce) {
+std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos,
+                                                    const engine::Vec3& shootForce) {
     std::vector<engine::Vec3> positions;
     if (!PredictionReady()) return positions;
     ball = &SpawnBall(projectionBallTemplate, spawnPos);
@@ -119,7 +127,8 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
             const engine::Vec3 position = ball->transform().localPosition();
             ball->GetComponent<engine::Collider>()->SetEnabled(false);
             engine::Destroy(ball);
-            if (projectionBallTemplates.empty()) throw std::logic_error("PhysicsProjector has no per-surface balls");
+            if (projectionBallTemplates.empty())
+                throw std::logic_error("PhysicsProjector has no per-surface balls");
             const engine::ObjectTemplate* chosen = &projectionBallTemplates.front().ballTemplate;
             for (const auto& t : projectionBallTemplates) {
                 if (t.surface == newBallTexturePhysics) {
@@ -128,6 +137,9 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
                 }
             }
             ball = &SpawnBall(*chosen, position);
+            // A stand-in for a surface without a prepared ball takes that surface as its own, or
+            // every later touchdown on it would swap the ball again.
+            ball->GetComponent<GolfBallPhysics>()->currTexturePhysics = newBallTexturePhysics;
             auto* newBody = ball->GetComponent<engine::Rigidbody>();
             newBody->angularDrag = newBallTexturePhysics->angularDrag;
             newBody->AddForce(velocity, engine::ForceMode::VelocityChange);

@@ -16,7 +16,8 @@ void ProjectionBall::OnTriggerEnter(engine::Collider& other) {
     if (!terrain || !PhysicsProjector::instance) return;
     const auto* physics = GetComponent<GolfBallPhysics>();
     if (!physics) return;
-    PhysicsProjector::instance->ReportPhysicsChange(physics->GetTexturePhysicsFromPoint(*terrain, transform().position()));
+    PhysicsProjector::instance->ReportPhysicsChange(
+        physics->GetTexturePhysicsFromPoint(*terrain, transform().position()));
 }
 
 }  // namespace swingshot

@@ -6,7 +6,9 @@
 
 namespace swingshot {
 
-void Rock::Start() { startLocalRotation = transform().localRotation(); }
+void Rock::Start() {
+    startLocalRotation = transform().localRotation();
+}
 
 void Rock::Update() {
     const float angle = rockMagnitude * std::sin(engine::Time::time() * rockSpeed);

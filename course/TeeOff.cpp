@@ -4,7 +4,9 @@
 
 namespace swingshot {
 
-void TeeOff::Awake() { startPos = transform().position(); }
+void TeeOff::Awake() {
+    startPos = transform().position();
+}
 
 void TeeOff::MoveIn(float delay) {
     Invoke("MoveIn", delay, [this] { MoveIn(); });
@@ -15,7 +17,9 @@ void TeeOff::MoveIn() {
         ->SetEase(engine::Ease::OutBack);
 }
 
-void TeeOff::MoveOut() { engine::Tweens::Move(transform(), startPos, 2.0f); }
+void TeeOff::MoveOut() {
+    engine::Tweens::Move(transform(), startPos, 2.0f);
+}
 
 void TeeOff::Eliminate() {
     meshColor = eliminatedMeshColor;

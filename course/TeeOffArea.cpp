@@ -21,8 +21,8 @@ TeeOff* TeeOffArea::GetAvailableTeeOff() const {
 TeeOff* TeeOffArea::AddPlayer(PlayerController* player) {
     if (!player) throw std::invalid_argument("TeeOffArea::AddPlayer: no golfer");
     if (playerTeeOffs.count(player)) {
-        throw std::logic_error("TeeOffArea::AddPlayer: '" + player->gameObject().name + "' already holds a pad in '" +
-                               gameObject().name + "'");
+        throw std::logic_error("TeeOffArea::AddPlayer: '" + player->gameObject().name +
+                               "' already holds a pad in '" + gameObject().name + "'");
     }
     TeeOff* pad = GetAvailableTeeOff();
     if (!pad) return nullptr;
@@ -37,6 +37,8 @@ TeeOff* TeeOffArea::AddPlayer(PlayerController* player) {
     return pad;
 }
 
-void TeeOffArea::RemovePlayer(PlayerController* player) { playerTeeOffs.erase(player); }
+void TeeOffArea::RemovePlayer(PlayerController* player) {
+    playerTeeOffs.erase(player);
+}
 
 }  // namespace swingshot

@@ -16,6 +16,7 @@ enum class PartShape { Box, Sphere, Capsule, Cylinder };
 struct CharacterPart {
     /// Name of the bone object that carries the piece.
     std::string bone;
+    /// The primitive drawn.
     PartShape shape = PartShape::Box;
     /// Full extents in metres along the bone's local x, y, z (capsule and cylinder: x = diameter,
     /// y = length).
@@ -31,8 +32,11 @@ struct CharacterPart {
 /// The shared geometry of a character: its pieces and how many material slots they use.
 /// Immutable once built; shared by every figure wearing it (the "shared mesh").
 struct CharacterModel {
+    /// For messages and the renderer's caches.
     std::string name;
+    /// The pieces, each in the frame of its bone.
     std::vector<CharacterPart> parts;
+    /// Material slots the parts use (0 .. materialCount - 1).
     int materialCount = 0;
 };
 
@@ -51,12 +55,15 @@ struct SkinMaterial {
 /// alone. The renderer draws each part with the material of its slot.
 class CharacterMesh : public engine::Component {
 public:
+    /// The shared model; null draws nothing.
     std::shared_ptr<const CharacterModel> mesh;
+    /// This figure's materials, one per slot of the model.
     std::vector<SkinMaterial> materials;
 
     /// Takes a model and copies of its materials. Throws std::invalid_argument when the model
     /// uses more slots than `newMaterials` has.
-    void SetMeshAndMaterials(std::shared_ptr<const CharacterModel> model, std::vector<SkinMaterial> newMaterials);
+    void SetMeshAndMaterials(std::shared_ptr<const CharacterModel> model,
+                             std::vector<SkinMaterial> newMaterials);
 };
 
 }  // namespace golfers

@@ -4,7 +4,8 @@
 
 namespace swingshot {
 
-void DisableMovementBeforeAnimation::OnStateEnter(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void DisableMovementBeforeAnimation::OnStateEnter(engine::Animator& animator,
+                                                  const engine::AnimatorStateInfo&, int) {
     animator.SetInteger("State", 100);
 }
 

@@ -4,7 +4,8 @@
 
 namespace swingshot {
 
-void EnableMovementAfterAnimation::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&, int) {
+void EnableMovementAfterAnimation::OnStateExit(engine::Animator& animator, const engine::AnimatorStateInfo&,
+                                               int) {
     animator.SetInteger("State", 0);
 }
 

@@ -6,8 +6,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/RagdollBlender.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "golfers/BoneBody.h"
 #include "golfers/CharacterMesh.h"
 #include "golfers/CharacterMeshView.h"
 #include "golfers/PlayerBones.h"
@@ -51,15 +57,106 @@ constexpr BoneDef kBones[] = {
     {bones::kRightFoot, bones::kRightLowerLeg, {0, -0.42f, 0}, false},
 };
 
+// The ragdoll body of one bone: its collider, mass and joint limits (degrees) against the
+// nearest bone above that has a body.
+struct BodyDef {
+    std::string_view bone;
+    PartShape shape;
+    Vec3 size;    // box: edges; sphere: x = radius; capsule: x = radius, y = height
+    Vec3 center;  // in the bone's frame
+    float mass;
+    float twist, swing1, swing2;
+};
+
+constexpr BodyDef kBodies[] = {
+    {bones::kHips, PartShape::Box, {0.3f, 0.16f, 0.2f}, {0, -0.01f, 0}, 3.0f, 0, 0, 0},
+    {bones::kChest, PartShape::Box, {0.34f, 0.3f, 0.2f}, {0, 0.06f, 0}, 3.0f, 20, 25, 25},
+    {bones::kHead, PartShape::Sphere, {0.12f, 0, 0}, {0, 0.1f, 0}, 1.0f, 40, 30, 30},
+    {bones::kLeftUpperArm, PartShape::Capsule, {0.05f, 0.3f, 0}, {0, -0.14f, 0}, 0.8f, 30, 80, 60},
+    {bones::kLeftLowerArm, PartShape::Capsule, {0.045f, 0.32f, 0}, {0, -0.15f, 0}, 0.6f, 10, 80, 10},
+    {bones::kRightUpperArm, PartShape::Capsule, {0.05f, 0.3f, 0}, {0, -0.14f, 0}, 0.8f, 30, 80, 60},
+    {bones::kRightLowerArm, PartShape::Capsule, {0.045f, 0.32f, 0}, {0, -0.15f, 0}, 0.6f, 10, 80, 10},
+    {bones::kLeftUpperLeg, PartShape::Capsule, {0.07f, 0.44f, 0}, {0, -0.21f, 0}, 1.5f, 15, 60, 30},
+    {bones::kLeftLowerLeg, PartShape::Capsule, {0.055f, 0.46f, 0}, {0, -0.22f, 0}, 1.0f, 5, 80, 10},
+    {bones::kRightUpperLeg, PartShape::Capsule, {0.07f, 0.44f, 0}, {0, -0.21f, 0}, 1.5f, 15, 60, 30},
+    {bones::kRightLowerLeg, PartShape::Capsule, {0.055f, 0.46f, 0}, {0, -0.22f, 0}, 1.0f, 5, 80, 10},
+};
+
+// Gives a ragdoll bone its kinematic body, collider and joint.
+BoneBody& AddBoneBody(engine::GameObject& bone, const BodyDef& def) {
+    engine::Collider* collider = nullptr;
+    switch (def.shape) {
+        case PartShape::Box: {
+            auto& c = bone.AddComponent<engine::BoxCollider>();
+            c.SetSize(def.size);
+            c.SetCenter(def.center);
+            collider = &c;
+            break;
+        }
+        case PartShape::Sphere: {
+            auto& c = bone.AddComponent<engine::SphereCollider>();
+            c.SetRadius(def.size.x);
+            c.SetCenter(def.center);
+            collider = &c;
+            break;
+        }
+        default: {
+            auto& c = bone.AddComponent<engine::CapsuleCollider>();
+            c.SetRadius(def.size.x);
+            c.SetHeight(def.size.y);
+            c.SetCenter(def.center);
+            collider = &c;
+            break;
+        }
+    }
+    auto& body = bone.AddComponent<engine::Rigidbody>();
+    body.SetMass(def.mass);
+    body.SetKinematic(true);
+    auto& boneBody = bone.AddComponent<BoneBody>();
+    boneBody.rigidbody = &body;
+    boneBody.collider = collider;
+    for (engine::Transform* t = bone.transform().parent(); t; t = t->parent()) {
+        if (auto* above = t->gameObject().GetComponent<engine::Rigidbody>()) {
+            auto& joint = bone.AddComponent<engine::CharacterJoint>();
+            joint.axis = Vec3(0, 1, 0);
+            joint.twistLimit = def.twist;
+            joint.swing1Limit = def.swing1;
+            joint.swing2Limit = def.swing2;
+            joint.SetConnectedBody(above);
+            boneBody.joint = &joint;
+            break;
+        }
+    }
+    return boneBody;
+}
+
+const BodyDef* FindBody(std::string_view bone) {
+    for (const BodyDef& d : kBodies) {
+        if (d.bone == bone) return &d;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const CharacterModel> ClubModel() {
     static const auto model = [] {
         auto m = std::make_shared<CharacterModel>();
         m->name = "Club";
         m->materialCount = 3;
         m->parts = {
-            CharacterPart{std::string(bones::kClub), PartShape::Cylinder, {0.03f, 0.16f, 0.03f}, {0, -0.05f, 0}, Vec3(0), 0},
-            CharacterPart{std::string(bones::kClub), PartShape::Cylinder, {0.015f, 0.78f, 0.015f}, {0, -0.5f, 0}, Vec3(0), 1},
-            CharacterPart{std::string(bones::kClubHead), PartShape::Box, {0.05f, 0.05f, 0.11f}, {0, 0, 0}, Vec3(0), 2},
+            CharacterPart{std::string(bones::kClub),
+                          PartShape::Cylinder,
+                          {0.03f, 0.16f, 0.03f},
+                          {0, -0.05f, 0},
+                          Vec3(0),
+                          0},
+            CharacterPart{std::string(bones::kClub),
+                          PartShape::Cylinder,
+                          {0.015f, 0.78f, 0.015f},
+                          {0, -0.5f, 0},
+                          Vec3(0),
+                          1},
+            CharacterPart{
+                std::string(bones::kClubHead), PartShape::Box, {0.05f, 0.05f, 0.11f}, {0, 0, 0}, Vec3(0), 2},
         };
         return std::shared_ptr<const CharacterModel>(m);
     }();
@@ -81,8 +178,8 @@ std::vector<SkinMaterial> ClubMaterials() {
 std::shared_ptr<engine::AnimatorController> GolferAnimatorController() {
     static std::shared_ptr<engine::AnimatorController> controller;
     if (!controller) {
-        controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) / "animations" /
-                                                          "golfer.controller.json");
+        controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) /
+                                                          "animations" / "golfer.controller.json");
     }
     return controller;
 }
@@ -137,6 +234,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
         auto& marker = t->gameObject().AddComponent<PlayerBones>();
         marker.isHips = t->gameObject().name == bones::kHips;
         blender.AddBone(*t, nullptr, marker.isHips);
+        const BodyDef* def = FindBody(t->gameObject().name);
+        if (!def)
+            throw std::logic_error("golfer rig: no body for ragdoll bone '" + t->gameObject().name + "'");
+        marker.SetBody(&AddBoneBody(t->gameObject(), *def));
     }
     auto& skin = root.AddComponent<Skin>();
     skin.skinnedMeshRenderer = &mesh;
@@ -147,9 +248,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 SkinTemplate MakeSkinTemplate(SkinLook look) {
     const std::string name = "Golfer/" + look.name;
     auto shared = std::make_shared<const SkinLook>(look);
-    return SkinTemplate(engine::ObjectTemplate(name, [shared](engine::Scene& scene) -> engine::GameObject& {
-                            return BuildGolferFigure(scene, *shared);
-                        }),
+    return SkinTemplate(engine::ObjectTemplate(name,
+                                               [shared](engine::Scene& scene) -> engine::GameObject& {
+                                                   return BuildGolferFigure(scene, *shared);
+                                               }),
                         std::move(look));
 }
 

@@ -41,6 +41,10 @@ inline constexpr std::string_view kClubHead = "ClubHead";
 /// Name of the child that carries the figure's particle trigger.
 inline constexpr std::string_view kParticleTriggerName = "ParticleTrigger";
 
+/// Number of celebrate and of defeat animations of the golfer ("State" 10-19 and 20-29).
+inline constexpr int kCelebrationCount = 10;
+inline constexpr int kDefeatCount = 10;
+
 /// Layer indices of the golfer controller.
 inline constexpr int kBaseLayer = 0;
 inline constexpr int kUpperBodyNormalLayer = 1;
@@ -69,10 +73,11 @@ inline constexpr engine::Vec3 kBallOffset{0.71f, 0.0f, 0.12f};
 
 /// Builds a golfer figure at the root of `scene`, dressed in `look`: the bone hierarchy (hips
 /// at 0.95 m, facing +z), the club in the right hand, a CharacterMesh on the root and one on the
-/// club, an Animator with the golfer controller, a RagdollBlender with every bone registered
-/// (bodiless until the physics wiring gives each PlayerBones its body), a PlayerBones marker on
-/// each bone (layer "PlayerBones"), the particle trigger child and a Skin. Returns the root,
-/// named "Golfer".
+/// club, an Animator with the golfer controller, a RagdollBlender, the particle trigger child and
+/// a Skin. Eleven bones (hips, chest, head, upper and lower arms and legs) are ragdoll bones on
+/// the layer "PlayerBones": each has a PlayerBones marker, a kinematic Rigidbody with a collider,
+/// a CharacterJoint to the ragdoll bone above it and a BoneBody that the blender drives. Returns
+/// the root, named "Golfer".
 engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look);
 
 /// An object template that builds golfer figures dressed in `look`.

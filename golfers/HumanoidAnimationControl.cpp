@@ -7,9 +7,13 @@
 
 namespace swingshot {
 
-engine::Animator* HumanoidAnimationControl::animator() const { return skin ? skin->GetAnimator() : nullptr; }
+engine::Animator* HumanoidAnimationControl::animator() const {
+    return skin ? skin->GetAnimator() : nullptr;
+}
 
-void HumanoidAnimationControl::OnEnable() { SetLastPositionToCurrentPosition(); }
+void HumanoidAnimationControl::OnEnable() {
+    SetLastPositionToCurrentPosition();
+}
 
 void HumanoidAnimationControl::Idle() {
     if (auto* a = animator()) a->SetInteger("State", 0);
@@ -83,8 +87,10 @@ engine::Routine HumanoidAnimationControl::SmoothSwitchRoutine(bool toAction) {
         }
         co_await engine::WaitFrame();
     }
-    if (toAction) SwitchToActionAnimatorLayer();
-    else SwitchToNormalAnimatorLayer();
+    if (toAction)
+        SwitchToActionAnimatorLayer();
+    else
+        SwitchToNormalAnimatorLayer();
 }
 
 void HumanoidAnimationControl::SetSkin(golfers::Skin* newSkin) {

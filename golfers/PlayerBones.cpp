@@ -17,6 +17,8 @@ void PlayerBones::SetBody(engine::RagdollBody* newBody) {
     }
 }
 
-void PlayerBones::FixedUpdate() { lastVelocity = body ? body->velocity() : engine::Vec3(0); }
+void PlayerBones::FixedUpdate() {
+    lastVelocity = body ? body->velocity() : engine::Vec3(0);
+}
 
 }  // namespace golfers

@@ -5,8 +5,8 @@
 
 namespace golfers {
 
-/// Marks one ragdoll bone of a character. `body` is the physics body behind it (null until the
-/// physics wiring provides one); the bone object lives on the layer "PlayerBones".
+/// Marks one ragdoll bone of a character. `body` is the physics body behind it (the golfer figure
+/// gives every marker its BoneBody); the bone object lives on the layer "PlayerBones".
 class PlayerBones : public engine::Component {
 public:
     /// The bone's physics body; not owned. Set through SetBody.
@@ -17,7 +17,7 @@ public:
     engine::Vec3 lastVelocity{0};
 
     /// Gives the bone its physics body (or none) and tells the character's ragdoll blender, when
-    /// there is one above, so that ragdolling drives it. Called by the physics wiring.
+    /// there is one above, so that ragdolling drives it. Called when the figure is built.
     void SetBody(engine::RagdollBody* newBody);
 
     /// Records the body's velocity.

@@ -27,7 +27,9 @@
 namespace swingshot {
 
 namespace {
-bool IsZero(const engine::Vec3& v) { return v.x == 0 && v.y == 0 && v.z == 0; }
+bool IsZero(const engine::Vec3& v) {
+    return v.x == 0 && v.y == 0 && v.z == 0;
+}
 std::string VecText(const engine::Vec3& v) {
     std::ostringstream out;
     out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
@@ -71,7 +73,8 @@ void PlayerController::NextShot() {
 }
 
 Map* PlayerController::CurrentMap() const {
-    if (GameManager::Instance && GameManager::Instance->roundManager && GameManager::Instance->roundManager->mapManager) {
+    if (GameManager::Instance && GameManager::Instance->roundManager &&
+        GameManager::Instance->roundManager->mapManager) {
         return GameManager::Instance->roundManager->mapManager->GetCurrMap();
     }
     // Scenes without a match session (the tutorial) hold their own course manager.
@@ -84,13 +87,15 @@ void PlayerController::MoveToAvailableTeeOff() {
     Map* map = CurrentMap();
     if (!map) throw std::logic_error("golfer '" + gameObject().name + "' has no course to take a place on");
     TeeOffArea* area = map->GetAvailableTeeOffArea();
-    for (int draw = 0; draw < 10 && area && area == currentTeeOffArea; ++draw) area = map->GetAvailableTeeOffArea();
+    for (int draw = 0; draw < 10 && area && area == currentTeeOffArea; ++draw)
+        area = map->GetAvailableTeeOffArea();
     if (currentTeeOffArea) currentTeeOffArea->RemovePlayer(this);
     if (area) currentTeeOffArea = area;
     if (currentTeeOffArea) {
         currentTeeOffArea->AddPlayer(this);
         if (GreenSelector* slot = currentTeeOffArea->greenSelector) {
-            const engine::Vec3 target = slot->green ? slot->green->transform().position() : slot->transform().position();
+            const engine::Vec3 target =
+                slot->green ? slot->green->transform().position() : slot->transform().position();
             const engine::Vec3 n = engine::SafeNormalize(target - transform().position());
             const engine::Vec3 flat(n.x, 0, n.z);
             if (!IsZero(flat)) transform().SetForward(flat);
@@ -152,7 +157,8 @@ void PlayerController::SetShotVelocity(const engine::Vec3& a) {
 
 void PlayerController::Meter() {
     state = State::Meter;
-    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this) GameManager::Instance->Meter();
+    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this)
+        GameManager::Instance->Meter();
 }
 
 void PlayerController::TakeShot(float p) {
@@ -166,15 +172,18 @@ void PlayerController::TakeShot(float p) {
 void PlayerController::GolfDrive() {
     engine::Log::Info("Golf Drive " + VecText(shotVelocity));
     if (!humanoidAnimationControl) return;
-    if (isMain) humanoidAnimationControl->GolfDriveFromWindUp();
-    else humanoidAnimationControl->GolfDrive();
+    if (isMain)
+        humanoidAnimationControl->GolfDriveFromWindUp();
+    else
+        humanoidAnimationControl->GolfDrive();
 }
 
 void PlayerController::HitBall() {
     if (state != State::TakingShot || !golfBall) return;
     GameManager* session = GameManager::Instance;
     if (session && session->roundManager && session->roundManager->state != RoundManager::State::Shooting) {
-        engine::Log::Info("golfer '" + gameObject().name + "': swing reached the ball after shooting ended; no strike");
+        engine::Log::Info("golfer '" + gameObject().name +
+                          "': swing reached the ball after shooting ended; no strike");
         return;
     }
     golfBall->Hit(shotVelocity, percent);
@@ -234,7 +243,8 @@ void PlayerController::Eliminate() {
         remaining = round->GetRemainingPlayersCount();
     }
     place = remaining + 1;
-    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this) GameManager::Instance->Lose();
+    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this)
+        GameManager::Instance->Lose();
 }
 
 void PlayerController::ShowPointsText(int pts, float colorPercent) {
@@ -266,15 +276,21 @@ void PlayerController::SetPlayerColor(const engine::Color& color) {
     UpdatePlayerColor();
 }
 
-int PlayerController::GetCombo() const { return golfBall ? golfBall->GetCombo() : 0; }
+int PlayerController::GetCombo() const {
+    return golfBall ? golfBall->GetCombo() : 0;
+}
 
 void PlayerController::MoveIn(float delay) {
     if (teeOff) teeOff->MoveIn(delay);
 }
 
-void PlayerController::MoveBallBack() { golfBall->MoveBackToTeeOff(); }
+void PlayerController::MoveBallBack() {
+    golfBall->MoveBackToTeeOff();
+}
 
-void PlayerController::EndIdle() { golfBall->Stop(); }
+void PlayerController::EndIdle() {
+    golfBall->Stop();
+}
 
 std::string PlayerController::DisplayName() const {
     return nameText && !nameText->text.empty() ? nameText->text : gameObject().name;
@@ -283,7 +299,8 @@ std::string PlayerController::DisplayName() const {
 // Bot logic.
 
 void PlayerController::UpdateBot() {
-    if (state == State::Idling) BotAim();
+    if (state == State::Idling)
+        BotAim();
     else if (state == State::Aiming) {
         if (IsZero(pinPosition)) {
             Map* map = CurrentMap();
@@ -331,7 +348,8 @@ void PlayerController::BotAim() {
     Aim();
     botShootTime = engine::Time::time() + engine::Random::RangeF(1.5f, 6.0f);
     botShotOffset = engine::Vec3(0);
-    botShotOffsetDeriv = engine::Vec3(engine::Random::RangeF(-1.0f, 1.0f), 0, engine::Random::RangeF(-1.0f, 1.0f));
+    botShotOffsetDeriv =
+        engine::Vec3(engine::Random::RangeF(-1.0f, 1.0f), 0, engine::Random::RangeF(-1.0f, 1.0f));
 }
 
 engine::Vec3 PlayerController::SetShotPoint(const engine::Vec3& p) const {

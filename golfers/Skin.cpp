@@ -13,7 +13,9 @@ namespace golfers {
 
 namespace {
 
-int Mod10(int index) { return ((index % 10) + 10) % 10; }
+int Mod10(int index) {
+    return ((index % 10) + 10) % 10;
+}
 
 }  // namespace
 
@@ -25,9 +27,13 @@ void Skin::Awake() {
     }
 }
 
-engine::RagdollBlender* Skin::Blender() const { return GetComponent<engine::RagdollBlender>(); }
+engine::RagdollBlender* Skin::Blender() const {
+    return GetComponent<engine::RagdollBlender>();
+}
 
-std::vector<PlayerBones*> Skin::Bones() const { return gameObject().GetComponentsInChildren<PlayerBones>(true); }
+std::vector<PlayerBones*> Skin::Bones() const {
+    return gameObject().GetComponentsInChildren<PlayerBones>(true);
+}
 
 template <typename Fn>
 void Skin::ForEachBody(Fn&& fn) const {
@@ -82,8 +88,8 @@ void Skin::SetBobble() {
     // Hips and legs stay put so the figure stands and only its upper body sways.
     ForEachBody([](PlayerBones& bone, engine::RagdollBody& body) {
         const std::string& n = bone.gameObject().name;
-        if (n == bones::kHips || n == bones::kLeftUpperLeg || n == bones::kRightUpperLeg || n == bones::kLeftLowerLeg ||
-            n == bones::kRightLowerLeg) {
+        if (n == bones::kHips || n == bones::kLeftUpperLeg || n == bones::kRightUpperLeg ||
+            n == bones::kLeftLowerLeg || n == bones::kRightLowerLeg) {
             body.SetKinematic(true);
         }
     });
@@ -192,9 +198,13 @@ engine::Transform* Skin::GetBone(std::string_view bone) const {
     return animator ? animator->GetBoneTransform(bone) : nullptr;
 }
 
-engine::Transform* Skin::GetHips() const { return GetBone(bones::kHips); }
+engine::Transform* Skin::GetHips() const {
+    return GetBone(bones::kHips);
+}
 
-engine::Transform* Skin::GetHead() const { return GetBone(bones::kHead); }
+engine::Transform* Skin::GetHead() const {
+    return GetBone(bones::kHead);
+}
 
 engine::Transform* Skin::GetChest() const {
     engine::Transform* head = GetHead();

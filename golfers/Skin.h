@@ -27,13 +27,16 @@ class PlayerBones;
 /// of the PlayerBones components below this object.
 class Skin : public engine::Component {
 public:
+    /// The character's state machine; found on the same object when the component wakes.
     engine::Animator* animator = nullptr;
+    /// The character mesh; found on the same object when the component wakes.
     CharacterMesh* skinnedMeshRenderer = nullptr;
     /// Outline width for Outline(), in the outline shader's units.
     float outlineWidth = 0.02f;
-    /// Optional.
+    /// Optional; the child named "ParticleTrigger" when the component wakes.
     engine::GameObject* particleTrigger = nullptr;
 
+    /// Finds the animator, the mesh and the particle trigger that were not set.
     void Awake() override;
 
     /// "State" 0, speed 1.
@@ -56,16 +59,22 @@ public:
 
     /// Linear drag of every bone body.
     void SetDrag(float drag);
+    /// Every bone body kinematic (follows its bone) or simulated.
     void SetKinematic(bool kinematic);
     /// An impulse on every bone body.
     void AddForce(const engine::Vec3& impulse);
+    /// The linear velocity of every bone body, m/s.
     void SetVelocities(const engine::Vec3& velocity);
     /// Clears linear and angular velocity of every bone body.
     void ResetVelocities();
+    /// Discrete collision detection for every bone body.
     void SetDiscreteCollisions();
+    /// Continuous collision detection for every bone body.
     void SetContinuosCollisions();
 
+    /// Animator on.
     void EnableAnimator();
+    /// Animator off (the bones keep their last pose).
     void DisableAnimator();
     /// Hides the particle trigger object.
     void DisableParticleTrigger();
@@ -86,12 +95,15 @@ public:
     /// (alpha kept).
     void DimAllMaterials(float amount);
 
-    /// Bone objects; null without an animator or when missing.
+    /// The hips bone; null without an animator or when missing (likewise below).
     engine::Transform* GetHips() const;
+    /// The head bone.
     engine::Transform* GetHead() const;
+    /// Any bone by name.
     engine::Transform* GetBone(std::string_view bone) const;
     /// The head's grandparent.
     engine::Transform* GetChest() const;
+    /// The animator (may be null).
     engine::Animator* GetAnimator() const { return animator; }
 
     /// The ragdoll blender's state; false without one.

@@ -17,7 +17,8 @@ void SkinLoader::Awake() {
 }
 
 void SkinLoader::LoadSkin(int skinIndex) {
-    if (!gCatalogue || gCatalogue->empty()) throw std::logic_error("SkinLoader::LoadSkin: no skin catalogue is installed");
+    if (!gCatalogue || gCatalogue->empty())
+        throw std::logic_error("SkinLoader::LoadSkin: no skin catalogue is installed");
     if (!skin || !skin->skinnedMeshRenderer) {
         throw std::logic_error("SkinLoader::LoadSkin on '" + gameObject().name + "': no skin mesh to dress");
     }
@@ -26,8 +27,12 @@ void SkinLoader::LoadSkin(int skinIndex) {
     skin->skinnedMeshRenderer->SetMeshAndMaterials(look.mesh, look.materials);
 }
 
-void SkinLoader::SetCatalogue(const std::vector<SkinTemplate>* templates) { gCatalogue = templates; }
+void SkinLoader::SetCatalogue(const std::vector<SkinTemplate>* templates) {
+    gCatalogue = templates;
+}
 
-const std::vector<SkinTemplate>* SkinLoader::Catalogue() { return gCatalogue; }
+const std::vector<SkinTemplate>* SkinLoader::Catalogue() {
+    return gCatalogue;
+}
 
 }  // namespace golfers

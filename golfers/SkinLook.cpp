@@ -16,7 +16,8 @@ namespace {
 
 using engine::Vec3;
 
-CharacterPart Part(std::string_view bone, PartShape shape, Vec3 size, Vec3 offset, int material, Vec3 euler = Vec3(0)) {
+CharacterPart Part(std::string_view bone, PartShape shape, Vec3 size, Vec3 offset, int material,
+                   Vec3 euler = Vec3(0)) {
     return CharacterPart{std::string(bone), shape, size, offset, euler, material};
 }
 
@@ -48,28 +49,36 @@ std::vector<CharacterPart> BodyParts() {
 // Extra pieces a skin can add, by name.
 const std::map<std::string, std::vector<CharacterPart>>& Pieces() {
     using namespace bones;
-    const auto Box = PartShape::Box, Cyl = PartShape::Cylinder, Sph = PartShape::Sphere, Cap = PartShape::Capsule;
+    const auto Box = PartShape::Box, Cyl = PartShape::Cylinder, Sph = PartShape::Sphere,
+               Cap = PartShape::Capsule;
     static const std::map<std::string, std::vector<CharacterPart>> pieces = {
-        {"cap", {Part(kHead, Sph, {0.24f, 0.12f, 0.25f}, {0, 0.19f, 0}, kHairSlot),
-                 Part(kHead, Box, {0.2f, 0.02f, 0.12f}, {0, 0.17f, 0.15f}, kAccentSlot)}},
-        {"visor", {Part(kHead, Cyl, {0.25f, 0.04f, 0.25f}, {0, 0.17f, 0}, kAccentSlot),
-                   Part(kHead, Box, {0.22f, 0.02f, 0.12f}, {0, 0.16f, 0.16f}, kAccentSlot),
-                   Part(kHead, Sph, {0.23f, 0.1f, 0.23f}, {0, 0.2f, -0.02f}, kHairSlot)}},
-        {"bucketHat", {Part(kHead, Cyl, {0.36f, 0.03f, 0.36f}, {0, 0.17f, 0}, kHairSlot),
-                       Part(kHead, Cyl, {0.24f, 0.1f, 0.24f}, {0, 0.22f, 0}, kHairSlot)}},
-        {"topHat", {Part(kHead, Cyl, {0.34f, 0.02f, 0.34f}, {0, 0.19f, 0}, kHairSlot),
-                    Part(kHead, Cyl, {0.2f, 0.22f, 0.2f}, {0, 0.3f, 0}, kHairSlot),
-                    Part(kHead, Cyl, {0.205f, 0.04f, 0.205f}, {0, 0.22f, 0}, kAccentSlot)}},
-        {"beanie", {Part(kHead, Sph, {0.245f, 0.16f, 0.25f}, {0, 0.18f, -0.005f}, kHairSlot),
-                    Part(kHead, Sph, {0.07f, 0.07f, 0.07f}, {0, 0.27f, 0}, kAccentSlot)}},
+        {"cap",
+         {Part(kHead, Sph, {0.24f, 0.12f, 0.25f}, {0, 0.19f, 0}, kHairSlot),
+          Part(kHead, Box, {0.2f, 0.02f, 0.12f}, {0, 0.17f, 0.15f}, kAccentSlot)}},
+        {"visor",
+         {Part(kHead, Cyl, {0.25f, 0.04f, 0.25f}, {0, 0.17f, 0}, kAccentSlot),
+          Part(kHead, Box, {0.22f, 0.02f, 0.12f}, {0, 0.16f, 0.16f}, kAccentSlot),
+          Part(kHead, Sph, {0.23f, 0.1f, 0.23f}, {0, 0.2f, -0.02f}, kHairSlot)}},
+        {"bucketHat",
+         {Part(kHead, Cyl, {0.36f, 0.03f, 0.36f}, {0, 0.17f, 0}, kHairSlot),
+          Part(kHead, Cyl, {0.24f, 0.1f, 0.24f}, {0, 0.22f, 0}, kHairSlot)}},
+        {"topHat",
+         {Part(kHead, Cyl, {0.34f, 0.02f, 0.34f}, {0, 0.19f, 0}, kHairSlot),
+          Part(kHead, Cyl, {0.2f, 0.22f, 0.2f}, {0, 0.3f, 0}, kHairSlot),
+          Part(kHead, Cyl, {0.205f, 0.04f, 0.205f}, {0, 0.22f, 0}, kAccentSlot)}},
+        {"beanie",
+         {Part(kHead, Sph, {0.245f, 0.16f, 0.25f}, {0, 0.18f, -0.005f}, kHairSlot),
+          Part(kHead, Sph, {0.07f, 0.07f, 0.07f}, {0, 0.27f, 0}, kAccentSlot)}},
         {"shortHair", {Part(kHead, Sph, {0.235f, 0.14f, 0.24f}, {0, 0.17f, -0.01f}, kHairSlot)}},
-        {"longHair", {Part(kHead, Sph, {0.24f, 0.15f, 0.245f}, {0, 0.17f, -0.01f}, kHairSlot),
-                      Part(kHead, Box, {0.22f, 0.22f, 0.06f}, {0, 0.04f, -0.11f}, kHairSlot)}},
+        {"longHair",
+         {Part(kHead, Sph, {0.24f, 0.15f, 0.245f}, {0, 0.17f, -0.01f}, kHairSlot),
+          Part(kHead, Box, {0.22f, 0.22f, 0.06f}, {0, 0.04f, -0.11f}, kHairSlot)}},
         {"beard", {Part(kHead, Sph, {0.2f, 0.12f, 0.12f}, {0, 0.02f, 0.07f}, kHairSlot)}},
         {"sunglasses", {Part(kHead, Box, {0.2f, 0.04f, 0.02f}, {0, 0.12f, 0.12f}, kAccentSlot)}},
         {"bowTie", {Part(kChest, Box, {0.1f, 0.05f, 0.03f}, {0, 0.2f, 0.115f}, kAccentSlot)}},
-        {"vest", {Part(kChest, Box, {0.4f, 0.25f, 0.23f}, {0, 0.09f, 0.005f}, kAccentSlot),
-                  Part(kSpine, Box, {0.31f, 0.18f, 0.2f}, {0, 0.1f, 0.005f}, kAccentSlot)}},
+        {"vest",
+         {Part(kChest, Box, {0.4f, 0.25f, 0.23f}, {0, 0.09f, 0.005f}, kAccentSlot),
+          Part(kSpine, Box, {0.31f, 0.18f, 0.2f}, {0, 0.1f, 0.005f}, kAccentSlot)}},
         {"belt", {Part(kHips, Box, {0.33f, 0.04f, 0.21f}, {0, 0.05f, 0}, kAccentSlot)}},
         {"backpack", {Part(kChest, Box, {0.26f, 0.3f, 0.12f}, {0, 0.06f, -0.17f}, kAccentSlot)}},
         {"headband", {Part(kHead, Cyl, {0.235f, 0.04f, 0.24f}, {0, 0.15f, 0}, kAccentSlot)}},
@@ -100,7 +109,8 @@ std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file) {
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(where + ": not valid JSON: " + e.what());
     }
-    static const char* kSlotNames[kGolferSlotCount] = {"shirt", "trousers", "skinTone", "hair", "shoes", "accent"};
+    static const char* kSlotNames[kGolferSlotCount] = {"shirt", "trousers", "skinTone",
+                                                       "hair",  "shoes",    "accent"};
     std::vector<SkinLook> looks;
     std::set<std::string> names;
     try {
@@ -130,7 +140,8 @@ std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file) {
                     throw std::runtime_error(here + ": no colour for '" + kSlotNames[slot] + "'");
                 }
                 SkinMaterial m;
-                m.color = ReadColor(colors.at(kSlotNames[slot]), here + ", colour '" + kSlotNames[slot] + "'");
+                m.color =
+                    ReadColor(colors.at(kSlotNames[slot]), here + ", colour '" + kSlotNames[slot] + "'");
                 m.floats["_Glossiness"] = slot == kShoesSlot || slot == kAccentSlot ? 0.5f : 0.15f;
                 look.materials.push_back(std::move(m));
             }
@@ -145,7 +156,8 @@ std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file) {
 }
 
 const std::vector<SkinLook>& DefaultSkinCatalogue() {
-    static const std::vector<SkinLook> catalogue = LoadSkinCatalogue(std::filesystem::path(SWINGSHOT_ASSETS_DIR) / "skins.json");
+    static const std::vector<SkinLook> catalogue =
+        LoadSkinCatalogue(std::filesystem::path(SWINGSHOT_ASSETS_DIR) / "skins.json");
     return catalogue;
 }
 

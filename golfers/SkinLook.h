@@ -12,8 +12,11 @@ namespace golfers {
 /// a visor) and the materials of its slots. Slots 0 and 1 (shirt and trousers) are the ones the
 /// match recolours with the player colour.
 struct SkinLook {
+    /// Unique within the catalogue.
     std::string name;
+    /// The golfer body with the skin's pieces.
     std::shared_ptr<const CharacterModel> mesh;
+    /// One per GolferMaterialSlot.
     std::vector<SkinMaterial> materials;
 };
 

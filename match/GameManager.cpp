@@ -26,7 +26,8 @@ void GameManager::Awake() {
     const auto& golfers = roundManager->players;
     if (golfers.empty()) return;
     PlayerController* other = golfers[engine::Random::RangeI(0, static_cast<int>(golfers.size()))];
-    if (other != mainPlayer && other->teeOff && mainPlayer->teeOff) SwapTeeOffs(*mainPlayer->teeOff, *other->teeOff);
+    if (other != mainPlayer && other->teeOff && mainPlayer->teeOff)
+        SwapTeeOffs(*mainPlayer->teeOff, *other->teeOff);
 }
 
 void GameManager::OnDestroy() {
@@ -43,7 +44,8 @@ void GameManager::SwapTeeOffs(TeeOff& a, TeeOff& b) {
 }
 
 void GameManager::Start() {
-    if (!roundManager || !mainPlayer) throw std::logic_error("GameManager needs its round manager and local golfer");
+    if (!roundManager || !mainPlayer)
+        throw std::logic_error("GameManager needs its round manager and local golfer");
     engine::Time::SetTimeScale(1.0f);
     firstGame = PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0;
     engine::Analytics::Get().GameStarted();
@@ -70,7 +72,9 @@ void GameManager::Meter() {
     }
 }
 
-void GameManager::EndGame() { GameOver(); }
+void GameManager::EndGame() {
+    GameOver();
+}
 
 void GameManager::GameOver() {
     PlayerController* winner = roundManager->GetWinner();

@@ -47,7 +47,8 @@ const CourseTemplates& Templates() {
     return templates;
 }
 
-engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const char* name, const engine::Vec3& at) {
+engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const char* name,
+                         const engine::Vec3& at) {
     engine::GameObject& o = scene.CreateObject(name, parent);
     o.transform().SetLocalPosition(at);
     return o.AddComponent<engine::TextLabel>();
@@ -69,7 +70,8 @@ engine::ObjectTemplate ProjectionBallTemplate(const std::shared_ptr<TexturePhysi
             auto& sphere = b.AddComponent<engine::SphereCollider>();
             sphere.SetRadius(content.ball.radius);
             sphere.SetMaterial(surface ? surface->physicsMaterial
-                                       : engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                       : engine::PhysicMaterial::Make("ball", content.ball.friction,
+                                                                      content.ball.friction,
                                                                       content.ball.bounciness));
             auto& physics = b.AddComponent<GolfBallPhysics>();
             physics.texturePhysics = Templates().surfaces;
@@ -92,7 +94,8 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
     auto& sphere = b.AddComponent<engine::SphereCollider>();
     sphere.SetRadius(content.ball.radius);
-    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction, content.ball.bounciness));
+    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                                    content.ball.bounciness));
     GolfBall& ball = b.AddComponent<GolfBall>();
     ball.stopSpeed = content.ball.stopSpeed;
     ball.curveAmount = content.ball.curveAmount;
@@ -229,7 +232,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     for (int i = 0; i < kGolferCount; ++i) {
-        engine::GameObject& padObject = scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
+        engine::GameObject& padObject =
+            scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
         padObject.transform().SetPosition(content.startingPads.firstPosition +
                                           static_cast<float>(i) * content.startingPads.spacing);
         padObject.AddComponent<engine::BoxCollider>().SetSize(content.pad.size);
@@ -243,7 +247,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         pad.teePos = &tee.transform();
         pad.playerPos = &stand.transform();
         const bool isMain = i == 0;
-        PlayerController& golfer = BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
+        PlayerController& golfer =
+            BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }
@@ -255,8 +260,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 }
 
 void RegisterMatchScenes(engine::Engine& engine, const GameSceneOptions& options) {
-    engine.scenes().Register(kGameSceneName, [options](engine::Scene& scene) { BuildGameScene(scene, options); });
-    engine.scenes().Register(PhysicsProjector::kSceneName, [](engine::Scene& scene) { BuildPredictionScene(scene); });
+    engine.scenes().Register(kGameSceneName,
+                             [options](engine::Scene& scene) { BuildGameScene(scene, options); });
+    engine.scenes().Register(PhysicsProjector::kSceneName,
+                             [](engine::Scene& scene) { BuildPredictionScene(scene); });
 }
 
 }  // namespace swingshot

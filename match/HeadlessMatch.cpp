@@ -26,8 +26,10 @@ int GolferIndex(const RoundManager& round, const PlayerController* p) {
 
 }  // namespace
 
-HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames, const std::function<void()>& onFrame) {
-    if (!eng.scenes().IsRegistered(kGameSceneName)) throw std::logic_error("PlayHeadlessMatch: no \"GameScene\" registered");
+HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames,
+                                      const std::function<void()>& onFrame) {
+    if (!eng.scenes().IsRegistered(kGameSceneName))
+        throw std::logic_error("PlayHeadlessMatch: no \"GameScene\" registered");
     eng.scenes().LoadScene(kGameSceneName);
     const uint64_t startFrame = eng.clock().frameCount;
     const double startTime = eng.clock().time;
@@ -60,7 +62,9 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames, c
         line["round"] = ranking.round + 1;
         Json list = Json::array();
         for (const auto& [player, points] : ranking.standings) {
-            list.push_back({{"golfer", GolferIndex(round, player)}, {"name", player->DisplayName()}, {"points", points}});
+            list.push_back({{"golfer", GolferIndex(round, player)},
+                            {"name", player->DisplayName()},
+                            {"points", points}});
         }
         line["ranking"] = list;
         result.lines.push_back(line.dump());
@@ -82,7 +86,9 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames, c
     summary["winnerGolfer"] = GolferIndex(round, winner);
     Json places = Json::array();
     for (PlayerController* p : round.players) {
-        places.push_back({{"golfer", GolferIndex(round, p)}, {"name", p->DisplayName()}, {"place", p == winner ? 1 : p->place}});
+        places.push_back({{"golfer", GolferIndex(round, p)},
+                          {"name", p->DisplayName()},
+                          {"place", p == winner ? 1 : p->place}});
     }
     summary["places"] = places;
     summary["gameSeconds"] = result.gameSeconds;

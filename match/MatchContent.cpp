@@ -62,7 +62,8 @@ public:
         if (!v.is_string()) Fail(path + key, "must be a string");
         return v.get<std::string>();
     }
-    const Json& Array(const Json& obj, const std::string& key, const std::string& path, size_t minSize = 0) const {
+    const Json& Array(const Json& obj, const std::string& key, const std::string& path,
+                      size_t minSize = 0) const {
         const Json& v = Get(obj, key, path);
         if (!v.is_array()) Fail(path + key, "must be a list");
         if (v.size() < minSize) Fail(path + key, "needs at least " + std::to_string(minSize) + " entries");
@@ -80,7 +81,8 @@ public:
     }
     engine::Vec2 Vec2(const Json& obj, const std::string& key, const std::string& path) const {
         const Json& v = Get(obj, key, path);
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) Fail(path + key, "must be [x, z]");
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            Fail(path + key, "must be [x, z]");
         return {v[0].get<float>(), v[1].get<float>()};
     }
     engine::Color ColorOf(const Json& v, const std::string& field) const {
@@ -113,7 +115,8 @@ void ReadMatch(MatchContent& m, const std::filesystem::path& file) {
     Reader r(file);
     const Json& j = r.root();
     for (const Json& v : r.Array(j, "roundPlayerCutoff", "", 1)) {
-        if (!v.is_number_integer() || v.get<int>() < 1) r.Fail("roundPlayerCutoff", "entries must be whole numbers >= 1");
+        if (!v.is_number_integer() || v.get<int>() < 1)
+            r.Fail("roundPlayerCutoff", "entries must be whole numbers >= 1");
         m.roundPlayerCutoff.push_back(v.get<int>());
     }
     for (size_t i = 1; i < m.roundPlayerCutoff.size(); ++i) {
@@ -137,9 +140,11 @@ void ReadMatch(MatchContent& m, const std::filesystem::path& file) {
     m.club.pitch = r.Float(club, "pitch", "club.");
     if (m.club.pitch <= 0 || m.club.pitch >= 90) r.Fail("club.pitch", "must lie between 0 and 90 degrees");
     const Json& colors = r.Array(j, "golferColors", "", 8);
-    for (size_t i = 0; i < colors.size(); ++i) m.golferColors.push_back(r.ColorOf(colors[i], "golferColors[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < colors.size(); ++i)
+        m.golferColors.push_back(r.ColorOf(colors[i], "golferColors[" + std::to_string(i) + "]"));
     for (const Json& k : r.Array(j, "pointsGradient", "", 1)) {
-        m.pointsGradient.keys.push_back({r.Float(k, "time", "pointsGradient."), r.Color(k, "color", "pointsGradient.")});
+        m.pointsGradient.keys.push_back(
+            {r.Float(k, "time", "pointsGradient."), r.Color(k, "color", "pointsGradient.")});
     }
     const Json& ball = r.Get(j, "ball", "");
     m.ball.mass = r.Positive(ball, "mass", "ball.");
@@ -231,7 +236,8 @@ MatchContent::CourseData ReadCourse(const MatchContent& m, const std::filesystem
     MatchContent::CourseData c;
     c.name = r.String(j, "name", "");
     c.waterLevel = r.Float(r.Get(j, "water", ""), "level", "water.");
-    if (c.waterLevel <= 0) r.Fail("water.level", "must lie above 0, where balls that fall off the course stop");
+    if (c.waterLevel <= 0)
+        r.Fail("water.level", "must lie above 0, where balls that fall off the course stop");
     const Json& t = r.Get(j, "terrain", "");
     c.terrain.position = r.Vec3(t, "position", "terrain.");
     c.terrain.size = r.Vec2(t, "size", "terrain.");
@@ -242,8 +248,10 @@ MatchContent::CourseData ReadCourse(const MatchContent& m, const std::filesystem
     c.terrain.heightSamplesZ = static_cast<int>(hs.y);
     c.terrain.weightTexelsX = static_cast<int>(wt.x);
     c.terrain.weightTexelsZ = static_cast<int>(wt.y);
-    if (c.terrain.heightSamplesX < 2 || c.terrain.heightSamplesZ < 2) r.Fail("terrain.heightSamples", "needs at least 2 each way");
-    if (c.terrain.weightTexelsX < 1 || c.terrain.weightTexelsZ < 1) r.Fail("terrain.weightTexels", "needs at least 1 each way");
+    if (c.terrain.heightSamplesX < 2 || c.terrain.heightSamplesZ < 2)
+        r.Fail("terrain.heightSamples", "needs at least 2 each way");
+    if (c.terrain.weightTexelsX < 1 || c.terrain.weightTexelsZ < 1)
+        r.Fail("terrain.weightTexels", "needs at least 1 each way");
     c.terrain.baseHeight = r.Float(t, "baseHeight", "terrain.");
     for (const Json& layer : r.Array(t, "layers", "terrain.", 1)) {
         const int index = layer.is_string() ? IndexOf(m.surfaces, layer.get<std::string>()) : -1;
@@ -270,7 +278,8 @@ MatchContent::CourseData ReadCourse(const MatchContent& m, const std::filesystem
         }
         if (s.island.height <= c.waterLevel) r.Fail(path + "island.height", "must lie above the water");
         for (const Json& sand : r.Array(slots[i], "sand", path)) {
-            s.sand.push_back({r.Vec2(sand, "center", path + "sand."), r.Positive(sand, "radius", path + "sand.")});
+            s.sand.push_back(
+                {r.Vec2(sand, "center", path + "sand."), r.Positive(sand, "radius", path + "sand.")});
         }
         for (const Json& name : r.Array(slots[i], "greens", path, 4)) {
             const int index = name.is_string() ? IndexOf(m.greens, name.get<std::string>()) : -1;
@@ -287,7 +296,8 @@ MatchContent::CourseData ReadCourse(const MatchContent& m, const std::filesystem
         if (a.slot < 0 || a.slot >= static_cast<int>(c.slots.size())) r.Fail(path + "slot", "names no slot");
         const Json& pads = r.Array(areas[i], "pads", path, 2);
         if (pads.size() > 3) r.Fail(path + "pads", "holds two or three pads");
-        for (size_t k = 0; k < pads.size(); ++k) a.pads.push_back(r.Vec3Of(pads[k], path + "pads[" + std::to_string(k) + "]"));
+        for (size_t k = 0; k < pads.size(); ++k)
+            a.pads.push_back(r.Vec3Of(pads[k], path + "pads[" + std::to_string(k) + "]"));
         c.teeOffAreas.push_back(a);
     }
     for (const Json& rock : r.Array(j, "rocks", "", 1)) {

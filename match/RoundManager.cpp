@@ -8,8 +8,8 @@
 #include "app/HapticManager.h"
 #include "course/GolfBall.h"
 #include "course/GolfCameraController.h"
-#include "course/MapManager.h"
 #include "course/Map.h"
+#include "course/MapManager.h"
 #include "course/TeeOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -33,9 +33,10 @@ void RoundManager::Start() {
         }
     }
     remainingPlayers = players;
-    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer ? GameManager::Instance->mainPlayer
-                    : players.empty()                                          ? nullptr
-                                                                               : players.front();
+    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer
+                        ? GameManager::Instance->mainPlayer
+                    : players.empty() ? nullptr
+                                      : players.front();
     if (mapManager) mapManager->LoadMap();
 }
 
@@ -99,7 +100,8 @@ void RoundManager::EliminatePlayers() {
     state = State::Eliminating;
     StartRoutine(EliminatePlayersRoutine());
     const GameManager* session = GameManager::Instance;
-    const float value = session && session->mainPlayer ? static_cast<float>(session->mainPlayer->points) : 0.0f;
+    const float value =
+        session && session->mainPlayer ? static_cast<float>(session->mainPlayer->points) : 0.0f;
     engine::Analytics::Get().DesignEvent("Round:" + std::to_string(roundNumber), value);
     if (PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0) {
         engine::Analytics::Get().DesignEvent("FirstGameRound:" + std::to_string(roundNumber), value);
@@ -151,14 +153,17 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
     co_await engine::WaitSeconds(1.5f);
 
-    if (GetRemainingPlayersCount() == 1) EndGame();
-    else NextRound();
+    if (GetRemainingPlayersCount() == 1)
+        EndGame();
+    else
+        NextRound();
 }
 
 engine::Routine RoundManager::WaitingTextRoutine() {
     co_await engine::WaitSeconds(2.5f);
     const GameManager* session = GameManager::Instance;
-    while (session && session->mainPlayer && session->mainPlayer->state == PlayerController::State::TakingShot) {
+    while (session && session->mainPlayer &&
+           session->mainPlayer->state == PlayerController::State::TakingShot) {
         co_await engine::WaitFrame();
     }
     co_await engine::WaitSeconds(0.5f);

@@ -7,6 +7,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "shop/DisplayOrder.h"
 
 namespace shop {
 
@@ -14,19 +15,8 @@ EmoteManager* EmoteManager::Instance = nullptr;
 
 namespace {
 
-std::string UnlockKey(const char* kind, int index) { return kind + std::to_string(index) + "Unlocked"; }
-
-std::map<int, int> SortedIndices(const std::vector<bool>& unlocked, int selected) {
-    std::map<int, int> order;
-    int position = 0;
-    order[position++] = selected;
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (unlocked[i] && i != selected) order[position++] = i;
-    }
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (!unlocked[i]) order[position++] = i;
-    }
-    return order;
+std::string UnlockKey(const char* kind, int index) {
+    return kind + std::to_string(index) + "Unlocked";
 }
 
 }  // namespace
@@ -34,8 +24,9 @@ std::map<int, int> SortedIndices(const std::vector<bool>& unlocked, int selected
 EmoteManager::EmoteManager(int celebrateCount_, int defeatCount_, int idleCount_)
     : celebrateCount(celebrateCount_), defeatCount(defeatCount_), idleCount(idleCount_) {
     if (celebrateCount < 1 || defeatCount < 1 || idleCount < 1) {
-        throw std::invalid_argument("EmoteManager: every kind needs at least one emote (got " + std::to_string(celebrateCount) +
-                                    ", " + std::to_string(defeatCount) + ", " + std::to_string(idleCount) + ")");
+        throw std::invalid_argument("EmoteManager: every kind needs at least one emote (got " +
+                                    std::to_string(celebrateCount) + ", " + std::to_string(defeatCount) +
+                                    ", " + std::to_string(idleCount) + ")");
     }
 }
 
@@ -43,9 +34,15 @@ EmoteManager::~EmoteManager() {
     if (Instance == this) Instance = nullptr;
 }
 
-EmoteManager::Kind EmoteManager::Celebrate() { return {"celebrate", &celebrateUnlocked, &celebrateIndex, celebrateCount}; }
-EmoteManager::Kind EmoteManager::Defeat() { return {"defeat", &defeatUnlocked, &defeatIndex, defeatCount}; }
-EmoteManager::Kind EmoteManager::Idle() { return {"idle", &idleUnlocked, &idleIndex, idleCount}; }
+EmoteManager::Kind EmoteManager::Celebrate() {
+    return {"celebrate", &celebrateUnlocked, &celebrateIndex, celebrateCount};
+}
+EmoteManager::Kind EmoteManager::Defeat() {
+    return {"defeat", &defeatUnlocked, &defeatIndex, defeatCount};
+}
+EmoteManager::Kind EmoteManager::Idle() {
+    return {"idle", &idleUnlocked, &idleIndex, idleCount};
+}
 
 void EmoteManager::Awake() {
     if (Instance && Instance != this) {
@@ -57,12 +54,14 @@ void EmoteManager::Awake() {
     // Drawn in this order so that a seeded run gives the same choices.
     for (Kind k : {Celebrate(), Defeat(), Idle()}) {
         const std::string key = std::string(k.key) + "Index";
-        *k.selected = engine::PlayerPrefs::HasKey(key) ? engine::PlayerPrefs::GetInt(key) : engine::Random::RangeI(0, k.count);
+        *k.selected = engine::PlayerPrefs::HasKey(key) ? engine::PlayerPrefs::GetInt(key)
+                                                       : engine::Random::RangeI(0, k.count);
     }
     for (Kind k : {Celebrate(), Defeat(), Idle()}) {
         k.unlocked->assign(k.count, false);
         (*k.unlocked)[0] = true;
-        for (int i = 1; i < k.count; ++i) (*k.unlocked)[i] = engine::PlayerPrefs::GetInt(UnlockKey(k.key, i), 0) == 1;
+        for (int i = 1; i < k.count; ++i)
+            (*k.unlocked)[i] = engine::PlayerPrefs::GetInt(UnlockKey(k.key, i), 0) == 1;
     }
 }
 
@@ -72,7 +71,8 @@ void EmoteManager::OnDestroy() {
 
 void EmoteManager::Unlock(Kind kind, int index) {
     if (index < 0) {
-        throw std::out_of_range(std::string("EmoteManager: negative ") + kind.key + " index " + std::to_string(index));
+        throw std::out_of_range(std::string("EmoteManager: negative ") + kind.key + " index " +
+                                std::to_string(index));
     }
     if (index >= kind.count) return;
     (*kind.unlocked)[index] = true;
@@ -89,21 +89,46 @@ void EmoteManager::Select(Kind kind, int index) {
     engine::PlayerPrefs::SetInt(std::string(kind.key) + "Index", *kind.selected);
 }
 
-void EmoteManager::UnlockCelebrate(int index) { Unlock(Celebrate(), index); }
-void EmoteManager::UnlockDefeat(int index) { Unlock(Defeat(), index); }
-void EmoteManager::UnlockIdle(int index) { Unlock(Idle(), index); }
-bool EmoteManager::IsCelebrateUnlocked(int index) const { return IsUnlocked(celebrateUnlocked, index); }
-bool EmoteManager::IsDefeatUnlocked(int index) const { return IsUnlocked(defeatUnlocked, index); }
-bool EmoteManager::IsIdleUnlocked(int index) const { return IsUnlocked(idleUnlocked, index); }
-void EmoteManager::SetCelebrateIndex(int index) { Select(Celebrate(), index); }
-void EmoteManager::SetDefeatIndex(int index) { Select(Defeat(), index); }
-void EmoteManager::SetIdleIndex(int index) { Select(Idle(), index); }
-std::map<int, int> EmoteManager::GetSortedCelebrateUnlockedIndices() const { return SortedIndices(celebrateUnlocked, celebrateIndex); }
-std::map<int, int> EmoteManager::GetSortedDefeatUnlockedIndices() const { return SortedIndices(defeatUnlocked, defeatIndex); }
-std::map<int, int> EmoteManager::GetSortedIdleUnlockedIndices() const { return SortedIndices(idleUnlocked, idleIndex); }
+void EmoteManager::UnlockCelebrate(int index) {
+    Unlock(Celebrate(), index);
+}
+void EmoteManager::UnlockDefeat(int index) {
+    Unlock(Defeat(), index);
+}
+void EmoteManager::UnlockIdle(int index) {
+    Unlock(Idle(), index);
+}
+bool EmoteManager::IsCelebrateUnlocked(int index) const {
+    return IsUnlocked(celebrateUnlocked, index);
+}
+bool EmoteManager::IsDefeatUnlocked(int index) const {
+    return IsUnlocked(defeatUnlocked, index);
+}
+bool EmoteManager::IsIdleUnlocked(int index) const {
+    return IsUnlocked(idleUnlocked, index);
+}
+void EmoteManager::SetCelebrateIndex(int index) {
+    Select(Celebrate(), index);
+}
+void EmoteManager::SetDefeatIndex(int index) {
+    Select(Defeat(), index);
+}
+void EmoteManager::SetIdleIndex(int index) {
+    Select(Idle(), index);
+}
+std::map<int, int> EmoteManager::GetSortedCelebrateUnlockedIndices() const {
+    return DisplayOrder(celebrateUnlocked, celebrateIndex);
+}
+std::map<int, int> EmoteManager::GetSortedDefeatUnlockedIndices() const {
+    return DisplayOrder(defeatUnlocked, defeatIndex);
+}
+std::map<int, int> EmoteManager::GetSortedIdleUnlockedIndices() const {
+    return DisplayOrder(idleUnlocked, idleIndex);
+}
 
 void EmoteManager::UnlockAll() {
-    for (auto* list : {&celebrateUnlocked, &defeatUnlocked, &idleUnlocked}) std::fill(list->begin(), list->end(), true);
+    for (auto* list : {&celebrateUnlocked, &defeatUnlocked, &idleUnlocked})
+        std::fill(list->begin(), list->end(), true);
 }
 
 }  // namespace shop

@@ -15,17 +15,21 @@ public:
     /// The singleton, null until one wakes.
     static EmoteManager* Instance;
 
+    /// Owned flag per emote index of each kind.
     std::vector<bool> celebrateUnlocked, defeatUnlocked, idleUnlocked;
+    /// The selected emote of each kind.
     int celebrateIndex = 0, defeatIndex = 0, idleIndex = 0;
     /// Number of emotes of each kind. Scene data: given at construction.
     int celebrateCount, defeatCount, idleCount;
 
     /// Throws std::invalid_argument when a count is below 1.
     EmoteManager(int celebrateCount, int defeatCount, int idleCount);
+    /// Clears Instance when it is the singleton.
     ~EmoteManager() override;
 
     /// Becomes Instance (or removes itself as a duplicate) and loads selections and ownership.
     void Awake() override;
+    /// Clears Instance when it is the singleton.
     void OnDestroy() override;
 
     /// Owns an emote and writes its key; an index past the count does nothing, a negative index

@@ -10,6 +10,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "golfers/SkinLoader.h"
+#include "shop/DisplayOrder.h"
 
 namespace shop {
 
@@ -17,11 +18,14 @@ SkinManager* SkinManager::Instance = nullptr;
 
 namespace {
 
-std::string UnlockKey(int index) { return "skin" + std::to_string(index) + "Unlocked"; }
+std::string UnlockKey(int index) {
+    return "skin" + std::to_string(index) + "Unlocked";
+}
 
 }  // namespace
 
-SkinManager::SkinManager(std::vector<golfers::SkinTemplate> templates) : skinTemplates(std::move(templates)) {}
+SkinManager::SkinManager(std::vector<golfers::SkinTemplate> templates)
+    : skinTemplates(std::move(templates)) {}
 
 SkinManager::~SkinManager() {
     if (Instance == this) {
@@ -42,7 +46,7 @@ void SkinManager::Awake() {
 
     const int count = GetSkinsCount();
     skinIndex = engine::PlayerPrefs::HasKey("skinIndex") ? engine::PlayerPrefs::GetInt("skinIndex")
-                                                          : engine::Random::RangeI(0, count);
+                                                         : engine::Random::RangeI(0, count);
     unlocked.assign(count, false);
     for (int i = 0; i < count; ++i) unlocked[i] = engine::PlayerPrefs::GetInt(UnlockKey(i), 0) == 1;
     for (int i = 0; i < 4; ++i) Unlock(i);
@@ -56,13 +60,16 @@ void SkinManager::OnDestroy() {
 }
 
 void SkinManager::Unlock(int index) {
-    if (index < 0) throw std::out_of_range("SkinManager::Unlock: negative skin index " + std::to_string(index));
+    if (index < 0)
+        throw std::out_of_range("SkinManager::Unlock: negative skin index " + std::to_string(index));
     if (index >= GetSkinsCount()) return;
     unlocked[index] = true;
     engine::PlayerPrefs::SetInt(UnlockKey(index), 1);
 }
 
-void SkinManager::UnlockAll() { std::fill(unlocked.begin(), unlocked.end(), true); }
+void SkinManager::UnlockAll() {
+    std::fill(unlocked.begin(), unlocked.end(), true);
+}
 
 bool SkinManager::IsUnlocked(int index) const {
     return index >= 0 && index < static_cast<int>(unlocked.size()) && unlocked[index];
@@ -74,12 +81,16 @@ void SkinManager::SetSkinIndex(int index) {
     engine::PlayerPrefs::SetInt("skinIndex", skinIndex);
 }
 
-engine::GameObject& SkinManager::InstantiateSkin(engine::Scene& scene) { return InstantiateSkin(scene, skinIndex); }
+engine::GameObject& SkinManager::InstantiateSkin(engine::Scene& scene) {
+    return InstantiateSkin(scene, skinIndex);
+}
 
 engine::GameObject& SkinManager::InstantiateSkin(engine::Scene& scene, int index) {
     engine::GameObject& figure = skinTemplates.at(0).Instantiate(scene);
     auto* loader = figure.GetComponent<golfers::SkinLoader>();
-    if (!loader) throw std::logic_error("SkinManager: the base figure '" + skinTemplates[0].name() + "' has no SkinLoader");
+    if (!loader)
+        throw std::logic_error("SkinManager: the base figure '" + skinTemplates[0].name() +
+                               "' has no SkinLoader");
     loader->LoadSkin(index);
     return figure;
 }
@@ -102,7 +113,9 @@ int SkinManager::GetRandomSkinIndex(bool excludePlayerSkin) const {
     return i;
 }
 
-bool SkinManager::NoSkinsUnlocked() const { return std::none_of(unlocked.begin(), unlocked.end(), [](bool b) { return b; }); }
+bool SkinManager::NoSkinsUnlocked() const {
+    return std::none_of(unlocked.begin(), unlocked.end(), [](bool b) { return b; });
+}
 
 int SkinManager::SkinsRemaining() const {
     return static_cast<int>(std::count(unlocked.begin(), unlocked.end(), false));
@@ -118,16 +131,7 @@ int SkinManager::GetUnlockSkinIndex() const {
 }
 
 std::map<int, int> SkinManager::GetSortedUnlockedIndices() const {
-    std::map<int, int> order;
-    int position = 0;
-    order[position++] = skinIndex;
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (unlocked[i] && i != skinIndex) order[position++] = i;
-    }
-    for (int i = 0; i < static_cast<int>(unlocked.size()); ++i) {
-        if (!unlocked[i]) order[position++] = i;
-    }
-    return order;
+    return DisplayOrder(unlocked, skinIndex);
 }
 
 }  // namespace shop

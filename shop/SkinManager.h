@@ -29,12 +29,15 @@ public:
     /// The selected skin.
     int skinIndex = 0;
 
+    /// A manager over `templates` (at least one); it wakes as the singleton.
     explicit SkinManager(std::vector<golfers::SkinTemplate> templates);
+    /// Clears Instance and the skin loader's catalogue when it is the singleton.
     ~SkinManager() override;
 
     /// Becomes Instance (or removes itself as a duplicate), loads the selection and ownership and
     /// gives skins 0-3 to everyone (writing their keys). Throws std::logic_error with no skins.
     void Awake() override;
+    /// Clears Instance and the skin loader's catalogue when it is the singleton.
     void OnDestroy() override;
 
     /// Owns skin `index` and writes "skin<index>Unlocked" = 1; an index past the catalogue does
@@ -57,9 +60,13 @@ public:
     /// std::logic_error when excluding leaves no skin to draw.
     int GetRandomSkinIndex(bool excludePlayerSkin) const;
 
+    /// Number of skins in the catalogue.
     int GetSkinsCount() const { return static_cast<int>(skinTemplates.size()); }
+    /// No skin owned.
     bool NoSkinsUnlocked() const;
+    /// Number of skins not owned.
     int SkinsRemaining() const;
+    /// Every skin owned.
     bool AllSkinsUnlocked() const { return SkinsRemaining() == 0; }
     /// 0 when every skin is owned, otherwise a skin not owned, uniformly.
     int GetUnlockSkinIndex() const;

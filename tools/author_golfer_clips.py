@@ -124,7 +124,9 @@ CLIPS.append(cycle("golfer_idle", 3.0, [
 ], interpolation="smooth"))
 
 
-def stride(leg, knee, arm, bob, lean=0, elbow=12, arm_z=8):
+def stride(leg, knee, arm, bob, lean=0, elbow=12, arm_z=8, club=-50):
+    # The club keeps one angle to the ground (`club`, degrees forward of straight down) while the
+    # arm swings, so it stays off the ground.
     return pose(
         Spine=(lean, 0, 0), hipsPos=(0, HIPS_Y + bob, 0), Hips=(0, -leg * 0.15, 0), Chest=(0, leg * 0.25, 0),
         LeftUpperLeg=(-leg, 0, -3), LeftLowerLeg=(max(0, knee if leg < 0 else knee * 0.2), 0, 0),
@@ -132,14 +134,15 @@ def stride(leg, knee, arm, bob, lean=0, elbow=12, arm_z=8):
         LeftFoot=(leg * 0.3, 0, 0), RightFoot=(-leg * 0.3, 0, 0),
         LeftUpperArm=(arm, 0, -arm_z), LeftLowerArm=(-elbow, 0, 0),
         RightUpperArm=(-arm, 0, arm_z), RightLowerArm=(-elbow, 0, 0),
+        Club=(club + arm + elbow - lean, 0, 0),
     )
 
 
 CLIPS.append(cycle("golfer_walk", 1.0, [
-    stride(25, 10, 18, 0.0), stride(0, 35, 0, 0.03), stride(-25, 10, -18, 0.0), stride(0, 35, 0, 0.03)]))
+    stride(25, 10, 18, -0.03), stride(0, 35, 0, 0.0), stride(-25, 10, -18, -0.03), stride(0, 35, 0, 0.0)]))
 CLIPS.append(cycle("golfer_jog", 0.66, [
-    stride(40, 30, 35, -0.02, lean=10, elbow=75), stride(0, 80, 0, 0.05, lean=10, elbow=75),
-    stride(-40, 30, -35, -0.02, lean=10, elbow=75), stride(0, 80, 0, 0.05, lean=10, elbow=75)]))
+    stride(40, 30, 35, -0.09, lean=10, elbow=75, club=-40), stride(0, 80, 0, -0.02, lean=10, elbow=75, club=-40),
+    stride(-40, 30, -35, -0.09, lean=10, elbow=75, club=-40), stride(0, 80, 0, -0.02, lean=10, elbow=75, club=-40)]))
 
 # Aim: the address pose with a small waggle of the club.
 CLIPS.append(cycle("golfer_aim", 2.0, [
@@ -192,11 +195,12 @@ CLIPS.append(cycle("golfer_carry_club", 1.0, [CARRY]))
 KNEEL = pose(hipsPos=(0, 0.52, 0), Spine=(25, 0, 0), Chest=(10, 0, 0), Head=(-10, 0, 0),
              LeftUpperLeg=(-85, 0, -6), LeftLowerLeg=(90, 0, 0), LeftFoot=(-5, 0, 0),
              RightUpperLeg=(-10, 0, 6), RightLowerLeg=(100, 0, 0), RightFoot=(40, 0, 0),
-             LeftUpperArm=(-40, 0, 10), LeftLowerArm=(-30, 0, 0), RightUpperArm=(-20, 0, 10))
+             LeftUpperArm=(-40, 0, 10), LeftLowerArm=(-30, 0, 0), RightUpperArm=(-20, 0, 10), Club=(-70, 0, 0))
 CLIPS.append(clip("golfer_stand_up", 1.6, False, [
     (0.0, KNEEL),
-    (0.45, pose(hipsPos=(0, 0.72, 0), Spine=(30, 0, 0), LeftUpperLeg=(-45, 0, -5), LeftLowerLeg=(60, 0, 0),
-                RightUpperLeg=(-35, 0, 5), RightLowerLeg=(60, 0, 0), LeftUpperArm=(-50, 0, 10), LeftLowerArm=(-40, 0, 0))),
+    (0.45, pose(hipsPos=(0, 0.78, 0), Spine=(30, 0, 0), LeftUpperLeg=(-45, 0, -5), LeftLowerLeg=(60, 0, 0),
+                RightUpperLeg=(-35, 0, 5), RightLowerLeg=(60, 0, 0), LeftUpperArm=(-50, 0, 10), LeftLowerArm=(-40, 0, 0),
+                Club=(-75, 0, 0))),
     (0.8, pose(hipsPos=(0, 0.93, 0), Spine=(8, 0, 0))),
     (1.0, pose()),
 ], interpolation="smooth"))
@@ -251,7 +255,9 @@ for name, length, poses in CELEBRATIONS:
     CLIPS.append(cycle(name, length, poses, interpolation="smooth"))
 
 # ---- ten defeats
-SLUMP_ARMS = dict(LeftUpperArm=(15, 0, -3), RightUpperArm=(15, 0, 3), LeftLowerArm=(0, 0, 0), RightLowerArm=(0, 0, 0))
+SITTING_CLUB = (-95, 0, 0)
+SLUMP_ARMS = dict(LeftUpperArm=(15, 0, -3), RightUpperArm=(15, 0, 3), LeftLowerArm=(0, 0, 0), RightLowerArm=(0, 0, 0),
+                  Club=(-25, 0, 0))
 DEFEATS = [
     ("golfer_defeat_head_hang", 3.0, [
         pose(Neck=(25, 0, 0), Head=(25, 0, 0), Spine=(12, 0, 0), **SLUMP_ARMS),
@@ -263,14 +269,16 @@ DEFEATS = [
              Head=(15, 0, 0), Spine=(6, 0, 0))]),
     ("golfer_defeat_kneel", 3.0, [
         pose(hipsPos=(0, 0.52, 0), Spine=(20, 0, 0), Head=(25, 0, 0), LeftUpperLeg=(0, 0, -4), LeftLowerLeg=(95, 0, 0),
-             RightUpperLeg=(0, 0, 4), RightLowerLeg=(95, 0, 0), LeftFoot=(45, 0, 0), RightFoot=(45, 0, 0), **SLUMP_ARMS),
+             RightUpperLeg=(0, 0, 4), RightLowerLeg=(95, 0, 0), LeftFoot=(45, 0, 0), RightFoot=(45, 0, 0),
+             **{**SLUMP_ARMS, "Club": SITTING_CLUB}),
         pose(hipsPos=(0, 0.51, 0), Spine=(24, 0, 0), Head=(30, 0, 0), LeftUpperLeg=(0, 0, -4), LeftLowerLeg=(95, 0, 0),
-             RightUpperLeg=(0, 0, 4), RightLowerLeg=(95, 0, 0), LeftFoot=(45, 0, 0), RightFoot=(45, 0, 0), **SLUMP_ARMS)]),
+             RightUpperLeg=(0, 0, 4), RightLowerLeg=(95, 0, 0), LeftFoot=(45, 0, 0), RightFoot=(45, 0, 0),
+             **{**SLUMP_ARMS, "Club": SITTING_CLUB})]),
     ("golfer_defeat_shake_head", 1.0, [
         pose(Head=(15, -30, 0), Neck=(10, 0, 0), **SLUMP_ARMS), pose(Head=(15, 30, 0), Neck=(10, 0, 0), **SLUMP_ARMS)]),
     ("golfer_defeat_facepalm", 2.0, [
-        pose(RightUpperArm=(-60, 0, -10), RightLowerArm=(-135, 0, 0), Head=(20, 0, 0), Neck=(10, 0, 0)),
-        pose(RightUpperArm=(-62, 0, -12), RightLowerArm=(-138, 0, 0), Head=(24, -10, 0), Neck=(12, 0, 0))]),
+        pose(RightUpperArm=(-60, 0, -10), RightLowerArm=(-135, 0, 0), Club=(170, 0, 0), Head=(20, 0, 0), Neck=(10, 0, 0)),
+        pose(RightUpperArm=(-62, 0, -12), RightLowerArm=(-138, 0, 0), Club=(170, 0, 0), Head=(24, -10, 0), Neck=(12, 0, 0))]),
     ("golfer_defeat_shrug", 1.2, [
         pose(LeftUpperArm=(0, 0, -20), LeftLowerArm=(-80, -40, 0), RightUpperArm=(0, 0, 20), RightLowerArm=(-80, 40, 0),
              Head=(0, 0, 10)),
@@ -287,10 +295,10 @@ DEFEATS = [
              RightUpperArm=(45, 0, 0), LeftUpperLeg=(-15, 0, -5), RightUpperLeg=(-15, 0, 5), LeftLowerLeg=(20, 0, 0),
              RightLowerLeg=(20, 0, 0))]),
     ("golfer_defeat_sit_down", 3.0, [
-        pose(hipsPos=(0, 0.2, 0), Spine=(-10, 0, 0), Head=(20, 0, 0), LeftUpperLeg=(-80, 0, -8), RightUpperLeg=(-80, 0, 8),
-             LeftLowerLeg=(30, 0, 0), RightLowerLeg=(30, 0, 0), LeftUpperArm=(30, 0, -25), RightUpperArm=(30, 0, 25)),
-        pose(hipsPos=(0, 0.2, 0), Spine=(-12, 0, 0), Head=(25, 0, 0), LeftUpperLeg=(-80, 0, -8), RightUpperLeg=(-80, 0, 8),
-             LeftLowerLeg=(30, 0, 0), RightLowerLeg=(30, 0, 0), LeftUpperArm=(32, 0, -25), RightUpperArm=(32, 0, 25))]),
+        pose(hipsPos=(0, 0.2, 0), Spine=(-10, 0, 0), Head=(20, 0, 0), LeftUpperLeg=(-88, 0, -8), RightUpperLeg=(-88, 0, 8),
+             LeftLowerLeg=(8, 0, 0), RightLowerLeg=(8, 0, 0), LeftUpperArm=(30, 0, -25), RightUpperArm=(30, 0, 25), Club=SITTING_CLUB),
+        pose(hipsPos=(0, 0.2, 0), Spine=(-12, 0, 0), Head=(25, 0, 0), LeftUpperLeg=(-88, 0, -8), RightUpperLeg=(-88, 0, 8),
+             LeftLowerLeg=(8, 0, 0), RightLowerLeg=(8, 0, 0), LeftUpperArm=(32, 0, -25), RightUpperArm=(32, 0, 25), Club=SITTING_CLUB)]),
     ("golfer_defeat_stomp", 0.8, [
         pose(LeftUpperLeg=(-45, 0, -3), LeftLowerLeg=(60, 0, 0), LeftUpperArm=(0, 0, -20), LeftLowerArm=(-30, 0, 0),
              RightUpperArm=(0, 0, 20), RightLowerArm=(-30, 0, 0), Head=(15, 0, 0)),

@@ -45,7 +45,10 @@ bool Locate(const std::vector<Key>& keys, float t, size_t& i, float& f) {
     size_t lo = 0, hi = keys.size() - 1;
     while (hi - lo > 1) {
         const size_t mid = (lo + hi) / 2;
-        if (keys[mid].time <= t) lo = mid; else hi = mid;
+        if (keys[mid].time <= t)
+            lo = mid;
+        else
+            hi = mid;
     }
     i = lo;
     const float span = keys[hi].time - keys[lo].time;
@@ -125,9 +128,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
 }
 
 void AnimationClip::Validate() const {
-    auto fail = [this](const std::string& what) {
-        throw std::runtime_error("clip '" + name + "': " + what);
-    };
+    auto fail = [this](const std::string& what) { throw std::runtime_error("clip '" + name + "': " + what); };
     if (!(length > 0)) fail("length must be above 0");
     std::set<std::string> seen;
     for (const auto& c : curves) {
@@ -137,8 +138,10 @@ void AnimationClip::Validate() const {
         auto checkKeys = [&](const auto& keys, const char* channel) {
             float last = -1;
             for (const auto& k : keys) {
-                if (!(k.time >= 0 && k.time <= 1)) fail(std::string(channel) + " key of '" + c.bone + "' outside [0, 1]");
-                if (k.time <= last) fail(std::string(channel) + " keys of '" + c.bone + "' are not in ascending time");
+                if (!(k.time >= 0 && k.time <= 1))
+                    fail(std::string(channel) + " key of '" + c.bone + "' outside [0, 1]");
+                if (k.time <= last)
+                    fail(std::string(channel) + " keys of '" + c.bone + "' are not in ascending time");
                 last = k.time;
             }
         };

@@ -18,6 +18,7 @@ struct AnimationEvent {
     float time = 0;
     /// What the receiver should do, e.g. "Hit".
     std::string name;
+    /// Optional arguments for the receiver.
     float floatParameter = 0;
     int intParameter = 0;
     std::string stringParameter;
@@ -27,6 +28,7 @@ struct AnimationEvent {
 struct RotationKey {
     /// Normalised time in [0, 1].
     float time = 0;
+    /// Local rotation of the bone.
     Quat value{1, 0, 0, 0};
 };
 
@@ -34,12 +36,14 @@ struct RotationKey {
 struct PositionKey {
     /// Normalised time in [0, 1].
     float time = 0;
+    /// Local position of the bone, metres.
     Vec3 value{0};
 };
 
 /// The keys of one bone, addressed by the bone object's name. Either list may be empty (the
 /// bone's rest value is used for that channel).
 struct BoneCurve {
+    /// Name of the bone object.
     std::string bone;
     std::vector<RotationKey> rotations;  // ascending time
     std::vector<PositionKey> positions;  // ascending time
@@ -57,12 +61,15 @@ enum class KeyInterpolation {
 /// of the clip, so a clip can be retimed by changing `length` alone.
 class AnimationClip {
 public:
+    /// The clip's name (a controller file refers to "<name>.json").
     std::string name;
     /// Seconds of one pass at speed 1; > 0.
     float length = 1;
     /// Wraps around at the end instead of holding the last pose.
     bool loop = false;
+    /// How values move between keys.
     KeyInterpolation interpolation = KeyInterpolation::Linear;
+    /// One curve per animated bone.
     std::vector<BoneCurve> curves;
     /// Ascending time.
     std::vector<AnimationEvent> events;

@@ -7,10 +7,12 @@ struct AnimationEvent;
 
 /// What an animator passes to receivers when playback crosses an event.
 struct AnimationEventInfo {
+    /// The event as the clip holds it; valid during the call only.
     const AnimationEvent& event;
     /// The state whose clip carries the event, and its layer.
     std::string_view stateName;
     std::string_view clipName;
+    /// Layer index of that state.
     int layer = 0;
 };
 

@@ -30,7 +30,8 @@ void AnimationSystem::Update(float deltaSeconds) {
 }
 
 size_t AnimationSystem::count() const {
-    return static_cast<size_t>(std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return bool(a); }));
+    return static_cast<size_t>(
+        std::count_if(animators_.begin(), animators_.end(), [](const Ref<Animator>& a) { return bool(a); }));
 }
 
 }  // namespace engine

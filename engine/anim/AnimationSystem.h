@@ -19,6 +19,7 @@ public:
     /// Advances every enabled animator by `deltaSeconds` of game clock. Animators enabled during
     /// the pass start on the next one.
     void Update(float deltaSeconds);
+    /// Number of animators on the list (enabled, not destroyed).
     size_t count() const;
 
 private:

@@ -17,10 +17,14 @@ namespace {
 
 const char* TypeName(AnimatorParameterType t) {
     switch (t) {
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -32,7 +36,9 @@ void CollectByName(Transform& t, std::string_view name, std::vector<Transform*>&
 
 // Seconds of one pass of a state: states without a clip count as one second, so that exit times
 // still work on them.
-double StateLength(const AnimatorState& s) { return s.clip ? s.clip->length : 1.0; }
+double StateLength(const AnimatorState& s) {
+    return s.clip ? s.clip->length : 1.0;
+}
 
 struct DispatchGuard {
     bool& flag;
@@ -41,7 +47,8 @@ struct DispatchGuard {
 
 }  // namespace
 
-Animator::Animator(std::shared_ptr<const AnimatorController> controller) : controller_(std::move(controller)) {}
+Animator::Animator(std::shared_ptr<const AnimatorController> controller)
+    : controller_(std::move(controller)) {}
 
 Animator::~Animator() = default;
 
@@ -59,7 +66,8 @@ void Animator::OnDisable() {
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
-    if (dispatching_) throw std::logic_error("Animator: the controller cannot change from a state behaviour or an event");
+    if (dispatching_)
+        throw std::logic_error("Animator: the controller cannot change from a state behaviour or an event");
     controller_ = std::move(controller);
     if (awake_) Bind();
 }
@@ -78,9 +86,11 @@ void Animator::Bind() {
     auto findUnique = [&](const std::string& name, const std::string& user) -> Transform* {
         std::vector<Transform*> found;
         CollectByName(transform(), name, found);
-        if (found.empty()) throw std::runtime_error(who + ": " + user + " names bone '" + name + "', which is not below it");
-        if (found.size() > 1) throw std::runtime_error(who + ": " + user + " names bone '" + name + "', which appears " +
-                                                       std::to_string(found.size()) + " times below it");
+        if (found.empty())
+            throw std::runtime_error(who + ": " + user + " names bone '" + name + "', which is not below it");
+        if (found.size() > 1)
+            throw std::runtime_error(who + ": " + user + " names bone '" + name + "', which appears " +
+                                     std::to_string(found.size()) + " times below it");
         return found.front();
     };
 
@@ -92,7 +102,8 @@ void Animator::Bind() {
                 if (boneIndex.count(curve.bone)) continue;
                 Transform* t = findUnique(curve.bone, "clip '" + state.clip->name + "'");
                 boneIndex[curve.bone] = static_cast<int>(bones_.size());
-                bones_.push_back(Bone{t, curve.bone, t->localRotation(), t->localPosition()});
+                bones_.push_back(Bone{t, Ref<GameObject>(&t->gameObject()), curve.bone, t->localRotation(),
+                                      t->localPosition()});
             }
         }
     }
@@ -122,7 +133,9 @@ void Animator::Bind() {
             }
             for (const auto& factory : state.behaviours) {
                 auto b = factory();
-                if (!b) throw std::runtime_error(who + ": a behaviour factory of state '" + state.name + "' made nothing");
+                if (!b)
+                    throw std::runtime_error(who + ": a behaviour factory of state '" + state.name +
+                                             "' made nothing");
                 rt.behaviours[si].push_back(std::move(b));
             }
         }
@@ -140,15 +153,20 @@ void Animator::Bind() {
 }
 
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const {
-    if (!controller_) throw std::logic_error(std::string("Animator::") + op + "('" + std::string(name) + "'): no controller");
+    if (!controller_)
+        throw std::logic_error(std::string("Animator::") + op + "('" + std::string(name) +
+                               "'): no controller");
     const int i = controller_->FindParameter(name);
-    if (i < 0) throw std::invalid_argument(std::string("Animator::") + op + ": no parameter '" + std::string(name) + "'");
+    if (i < 0)
+        throw std::invalid_argument(std::string("Animator::") + op + ": no parameter '" + std::string(name) +
+                                    "'");
     const auto actual = controller_->parameters[i].type;
     if (actual != type) {
-        throw std::invalid_argument(std::string("Animator::") + op + ": parameter '" + std::string(name) + "' is a " +
-                                    TypeName(actual) + ", not a " + TypeName(type));
+        throw std::invalid_argument(std::string("Animator::") + op + ": parameter '" + std::string(name) +
+                                    "' is a " + TypeName(actual) + ", not a " + TypeName(type));
     }
-    if (values_.empty()) throw std::logic_error(std::string("Animator::") + op + ": the animator has not woken yet");
+    if (values_.empty())
+        throw std::logic_error(std::string("Animator::") + op + ": the animator has not woken yet");
     return i;
 }
 
@@ -180,7 +198,9 @@ bool Animator::GetTrigger(std::string_view name) const {
     return values_[ParameterIndex(name, AnimatorParameterType::Trigger, "GetTrigger")] != 0;
 }
 
-int Animator::layerCount() const { return static_cast<int>(layers_.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(layers_.size());
+}
 
 int Animator::GetLayerIndex(std::string_view layerName) const {
     return controller_ ? controller_->FindLayer(layerName) : -1;
@@ -188,8 +208,8 @@ int Animator::GetLayerIndex(std::string_view layerName) const {
 
 static void CheckLayer(int layer, size_t count, const char* op) {
     if (layer < 0 || static_cast<size_t>(layer) >= count) {
-        throw std::out_of_range(std::string("Animator::") + op + ": no layer " + std::to_string(layer) + " (" +
-                                std::to_string(count) + " layers)");
+        throw std::out_of_range(std::string("Animator::") + op + ": no layer " + std::to_string(layer) +
+                                " (" + std::to_string(count) + " layers)");
     }
 }
 
@@ -205,13 +225,14 @@ float Animator::GetLayerWeight(int layer) const {
 
 int Animator::ResolveLayer(std::string_view stateName, int layer) const {
     if (!controller_ || layers_.empty()) {
-        throw std::logic_error("Animator: cannot play '" + std::string(stateName) + "' without a bound controller");
+        throw std::logic_error("Animator: cannot play '" + std::string(stateName) +
+                               "' without a bound controller");
     }
     if (layer >= 0) {
         CheckLayer(layer, layers_.size(), "Play");
         if (controller_->layers[layer].FindState(stateName) < 0) {
-            throw std::invalid_argument("Animator::Play: no state '" + std::string(stateName) + "' in layer '" +
-                                        controller_->layers[layer].name + "'");
+            throw std::invalid_argument("Animator::Play: no state '" + std::string(stateName) +
+                                        "' in layer '" + controller_->layers[layer].name + "'");
         }
         return layer;
     }
@@ -250,6 +271,10 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
     const int s = controller_->layers[l].FindState(stateName);
     LayerRuntime& rt = layers_[l];
     const bool keep = normalizedTime == kKeepTime;
+    if (!keep && !std::isfinite(normalizedTime)) {
+        throw std::invalid_argument("Animator::Play('" + std::string(stateName) +
+                                    "'): the time is not a number");
+    }
     if (rt.current.state == s) {
         if (rt.next.state >= 0) {
             Queue(Pending::Exit, l, rt.next);
@@ -271,6 +296,11 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::CrossFade(std::string_view stateName, float durationSeconds, int layer, float normalizedTime) {
     const int l = ResolveLayer(stateName, layer);
     const int s = controller_->layers[l].FindState(stateName);
+    if (normalizedTime == kKeepTime) normalizedTime = 0;
+    if (!std::isfinite(normalizedTime) || std::isnan(durationSeconds)) {
+        throw std::invalid_argument("Animator::CrossFade('" + std::string(stateName) +
+                                    "'): time or duration is not a number");
+    }
     if (!(durationSeconds > 0)) {
         Play(stateName, l, normalizedTime);
         return;
@@ -312,14 +342,16 @@ Transform* Animator::GetBoneTransform(std::string_view boneName) const {
     return found.empty() ? nullptr : found.front();
 }
 
-void Animator::AddStateBehaviour(int layer, std::string_view stateName, std::unique_ptr<StateMachineBehaviour> behaviour) {
+void Animator::AddStateBehaviour(int layer, std::string_view stateName,
+                                 std::unique_ptr<StateMachineBehaviour> behaviour) {
     if (!behaviour) throw std::invalid_argument("Animator::AddStateBehaviour: null behaviour");
-    if (layers_.empty()) throw std::logic_error("Animator::AddStateBehaviour: the animator has no bound controller yet");
+    if (layers_.empty())
+        throw std::logic_error("Animator::AddStateBehaviour: the animator has no bound controller yet");
     CheckLayer(layer, layers_.size(), "AddStateBehaviour");
     const int s = controller_->layers[layer].FindState(stateName);
     if (s < 0) {
-        throw std::invalid_argument("Animator::AddStateBehaviour: no state '" + std::string(stateName) + "' in layer '" +
-                                    controller_->layers[layer].name + "'");
+        throw std::invalid_argument("Animator::AddStateBehaviour: no state '" + std::string(stateName) +
+                                    "' in layer '" + controller_->layers[layer].name + "'");
     }
     StateMachineBehaviour* b = behaviour.get();
     layers_[layer].behaviours[s].push_back(std::move(behaviour));
@@ -335,12 +367,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, std::vector<int>& tri
         const float v = values_[p];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorConditionMode::Equals: ok = v == c.threshold; break;
-            case AnimatorConditionMode::NotEqual: ok = v != c.threshold; break;
-            case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
-            case AnimatorConditionMode::Less: ok = v < c.threshold; break;
-            case AnimatorConditionMode::If: ok = v != 0; break;
-            case AnimatorConditionMode::IfNot: ok = v == 0; break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::If:
+                ok = v != 0;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = v == 0;
+                break;
         }
         if (!ok) return false;
         if (controller_->parameters[p].type == AnimatorParameterType::Trigger) triggers.push_back(p);
@@ -373,14 +417,14 @@ void Animator::RunTransitions(int layer, std::vector<int>& triggersUsed) {
     }
 }
 
-void Animator::Advance(int layer, Playing& slot, float scaledDelta) {
+void Animator::Advance(int layer, Playing& slot, float scaledDelta, bool fireEvents) {
     const AnimatorState& state = controller_->layers[layer].states[slot.state];
     const double prev = slot.time;
     const double cur = prev + static_cast<double>(scaledDelta) * state.speed / StateLength(state);
     const bool inclusive = slot.fireAtStart;
     slot.time = cur;
     slot.fireAtStart = false;
-    if (!state.clip || state.clip->events.empty()) return;
+    if (!fireEvents || !state.clip || state.clip->events.empty()) return;
     const auto& events = state.clip->events;
     const bool loop = state.clip->loop;
     const double lo = std::min(prev, cur), hi = std::max(prev, cur);
@@ -407,7 +451,8 @@ void Animator::Advance(int layer, Playing& slot, float scaledDelta) {
         }
     }
     if (!forward) std::reverse(hits.begin(), hits.end());
-    for (const auto& [x, e] : hits) pending_.push_back(Pending{Pending::Event, layer, slot.state, x, state.clip, e});
+    for (const auto& [x, e] : hits)
+        pending_.push_back(Pending{Pending::Event, layer, slot.state, x, state.clip, e});
 }
 
 void Animator::Evaluate(float deltaSeconds) {
@@ -417,9 +462,12 @@ void Animator::Evaluate(float deltaSeconds) {
     for (size_t li = 0; li < layers_.size(); ++li) {
         const int l = static_cast<int>(li);
         LayerRuntime& rt = layers_[li];
-        Advance(l, rt.current, scaled);
-        if (rt.next.state >= 0) {
-            Advance(l, rt.next, scaled);
+        // A state being faded out has been left: its remaining events (a club's contact) must not
+        // happen on the way out.
+        const bool fading = rt.next.state >= 0;
+        Advance(l, rt.current, scaled, !fading);
+        if (fading) {
+            Advance(l, rt.next, scaled, true);
             rt.fadeElapsed += std::fabs(scaled);
             if (rt.fadeElapsed >= rt.fadeDuration) {
                 Queue(Pending::Exit, l, rt.current);
@@ -436,8 +484,11 @@ void Animator::Evaluate(float deltaSeconds) {
 
 void Animator::Pose() {
     if (bones_.empty()) return;
-    std::vector<Quat> rot(bones_.size());
-    std::vector<Vec3> pos(bones_.size());
+    // Reused between frames: posing runs for every character every frame.
+    std::vector<Quat>& rot = poseRotations_;
+    std::vector<Vec3>& pos = posePositions_;
+    rot.resize(bones_.size());
+    pos.resize(bones_.size());
     for (size_t b = 0; b < bones_.size(); ++b) {
         rot[b] = bones_[b].restRotation;
         pos[b] = bones_[b].restPosition;
@@ -490,6 +541,7 @@ void Animator::Pose() {
         }
     }
     for (size_t b = 0; b < bones_.size(); ++b) {
+        if (!bones_[b].object) continue;
         Transform& t = *bones_[b].transform;
         if (t.localRotation() != rot[b]) t.SetLocalRotation(rot[b]);
         if (t.localPosition() != pos[b]) t.SetLocalPosition(pos[b]);
@@ -504,7 +556,8 @@ void Animator::Dispatch() {
         const Pending p = pending_[i];
         if (p.kind == Pending::Event) {
             const AnimationEvent& ev = p.clip->events[p.event];
-            const AnimationEventInfo info{ev, controller_->layers[p.layer].states[p.state].name, p.clip->name, p.layer};
+            const AnimationEventInfo info{ev, controller_->layers[p.layer].states[p.state].name, p.clip->name,
+                                          p.layer};
             bool handled = false;
             const auto& components = gameObject().components();
             for (size_t k = 0; k < components.size(); ++k) {
@@ -513,10 +566,11 @@ void Animator::Dispatch() {
                 if (!receiver || !c->isActiveAndEnabled()) continue;
                 handled = receiver->OnAnimationEvent(info) || handled;
             }
-            if (!handled && std::find(unhandledLogged_.begin(), unhandledLogged_.end(), ev.name) == unhandledLogged_.end()) {
+            if (!handled && std::find(unhandledLogged_.begin(), unhandledLogged_.end(), ev.name) ==
+                                unhandledLogged_.end()) {
                 unhandledLogged_.push_back(ev.name);
-                Log::Error("animator on '" + gameObject().name + "': event '" + ev.name + "' of clip '" + p.clip->name +
-                           "' reached no receiver");
+                Log::Error("animator on '" + gameObject().name + "': event '" + ev.name + "' of clip '" +
+                           p.clip->name + "' reached no receiver");
             }
             continue;
         }

@@ -23,6 +23,7 @@ struct AnimatorStateInfo {
     float length = 0;
     /// The state's own speed factor (the animator's speed is separate).
     float speed = 1;
+    /// Whether the clip wraps around.
     bool loop = false;
 
     bool IsName(std::string_view stateName) const { return name == stateName; }
@@ -39,12 +40,14 @@ struct AnimatorStateInfo {
 /// in headless runs as well. A disabled animator leaves the bones alone (the ragdoll's turn).
 ///
 /// Triggers stay set until a transition uses them (or ResetTrigger); a trigger used by a
-/// transition in any layer is cleared after that frame's transitions of every layer.
+/// transition in any layer is cleared after that frame's transitions of every layer. During a
+/// cross-fade only the state being entered raises clip events; the one being left is silent.
 class Animator : public Component {
 public:
     /// Sentinel for Play: keep the time when the state is already playing, else start at 0.
     static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
 
+    /// An animator without a controller (SetController gives it one).
     Animator() = default;
     /// Same as SetController on a fresh animator.
     explicit Animator(std::shared_ptr<const AnimatorController> controller);
@@ -60,7 +63,8 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
 
-    // Parameters. Unknown names and the wrong type throw std::invalid_argument.
+    /// Parameters, read by the transitions at the next update. Unknown names and the wrong type
+    /// throw std::invalid_argument; an animator that has not woken yet throws std::logic_error.
     void SetInteger(std::string_view name, int value);
     int GetInteger(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
@@ -72,12 +76,14 @@ public:
     /// Whether a trigger is set and not yet used.
     bool GetTrigger(std::string_view name) const;
 
-    // Layers. Indices out of range throw std::out_of_range.
+    /// Number of layers of the bound controller (0 before it binds). Layer indices out of range
+    /// throw std::out_of_range in the calls below.
     int layerCount() const;
     /// Index of a layer by name, -1 when missing.
     int GetLayerIndex(std::string_view layerName) const;
     /// Weight in [0, 1] (clamped). Layer 0 always counts as 1.
     void SetLayerWeight(int layer, float weight);
+    /// Current weight of a layer.
     float GetLayerWeight(int layer) const;
 
     /// Jumps to a state at once, ending any cross-fade on that layer: `layer` -1 finds the first
@@ -87,12 +93,14 @@ public:
     /// unknown state.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     /// Starts a cross-fade of `durationSeconds` to a state, as a transition would.
-    void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1, float normalizedTime = 0);
+    void CrossFade(std::string_view stateName, float durationSeconds, int layer = -1,
+                   float normalizedTime = 0);
 
     /// The state a layer is in (during a cross-fade, the one being left).
     AnimatorStateInfo GetCurrentStateInfo(int layer) const;
     /// During a cross-fade, the state being entered; otherwise an empty info.
     AnimatorStateInfo GetNextStateInfo(int layer) const;
+    /// Whether a layer is cross-fading.
     bool IsInTransition(int layer) const;
 
     /// The bone object with this name below this object (animated or not), null when missing.
@@ -100,7 +108,8 @@ public:
 
     /// Adds a behaviour to one state of this animator only; its OnStateEnter runs at once when
     /// the state is current. Throws std::invalid_argument for an unknown layer or state.
-    void AddStateBehaviour(int layer, std::string_view stateName, std::unique_ptr<StateMachineBehaviour> behaviour);
+    void AddStateBehaviour(int layer, std::string_view stateName,
+                           std::unique_ptr<StateMachineBehaviour> behaviour);
     /// The first behaviour of type T on any state, null when none.
     template <typename T>
     T* GetBehaviour() const {
@@ -127,7 +136,7 @@ public:
 private:
     struct Playing {
         int state = -1;
-        double time = 0;  // normalised
+        double time = 0;           // normalised
         bool fireAtStart = false;  // events at exactly `time` fire on the next advance
     };
     struct LayerRuntime {
@@ -136,11 +145,13 @@ private:
         float fadeElapsed = 0;
         float fadeDuration = 0;
         float weight = 1;
-        std::vector<char> mask;  // per bound bone
+        std::vector<char> mask;                                                       // per bound bone
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };
     struct Bone {
         Transform* transform = nullptr;
+        // A bone object destroyed after binding is skipped from then on.
+        Ref<GameObject> object;
         std::string name;
         Quat restRotation{1, 0, 0, 0};
         Vec3 restPosition{0};
@@ -164,7 +175,7 @@ private:
     void StartFade(int layer, int state, float duration, double time);
     bool ConditionsHold(const AnimatorTransition& t, std::vector<int>& triggersUsed) const;
     void RunTransitions(int layer, std::vector<int>& triggersUsed);
-    void Advance(int layer, Playing& slot, float scaledDelta);
+    void Advance(int layer, Playing& slot, float scaledDelta, bool fireEvents);
     void Pose();
     void Dispatch();
     AnimatorStateInfo Info(int layer, const Playing& slot) const;
@@ -177,6 +188,8 @@ private:
     std::vector<std::vector<StateBinding>> bindings_;  // [layer][state]
     std::vector<Bone> bones_;
     std::vector<Pending> pending_;
+    std::vector<Quat> poseRotations_;
+    std::vector<Vec3> posePositions_;
     std::vector<std::string> unhandledLogged_;
     bool dispatching_ = false;
     bool awake_ = false;

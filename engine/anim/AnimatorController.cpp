@@ -26,7 +26,8 @@ AnimatorParameterType ParseType(const std::string& s, std::string_view where) {
 AnimatorCondition ParseCondition(const nlohmann::json& j, std::string_view where) {
     // ["Trigger"], ["Flag", "ifnot"] or ["State", "==", 1].
     if (!j.is_array() || j.empty() || j.size() > 3 || !j[0].is_string()) {
-        Fail(where, "a condition must be [parameter], [parameter, op] or [parameter, op, value]: " + j.dump());
+        Fail(where,
+             "a condition must be [parameter], [parameter, op] or [parameter, op, value]: " + j.dump());
     }
     AnimatorCondition c;
     c.parameter = j[0].get<std::string>();
@@ -39,7 +40,8 @@ AnimatorCondition ParseCondition(const nlohmann::json& j, std::string_view where
     if (it == modes.end()) Fail(where, "unknown condition operator in " + j.dump());
     c.mode = it->second;
     const bool needsValue = c.mode != AnimatorConditionMode::If && c.mode != AnimatorConditionMode::IfNot;
-    if (needsValue != (j.size() == 3)) Fail(where, "condition " + j.dump() + (needsValue ? " needs a value" : " takes no value"));
+    if (needsValue != (j.size() == 3))
+        Fail(where, "condition " + j.dump() + (needsValue ? " needs a value" : " takes no value"));
     if (needsValue) {
         if (!j[2].is_number()) Fail(where, "condition value must be a number in " + j.dump());
         c.threshold = j[2].get<float>();
@@ -67,17 +69,18 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::file
     }
     const std::filesystem::path dir = file.parent_path();
     std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
-    return FromJson(json, file.string(), [&](const std::string& clipName) -> std::shared_ptr<const AnimationClip> {
-        auto it = cache.find(clipName);
-        if (it != cache.end()) return it->second;
-        auto clip = AnimationClip::LoadFile(dir / (clipName + ".json"));
-        if (clip->name != clipName) {
-            throw std::runtime_error("animation clip " + (dir / (clipName + ".json")).string() + ": its name is '" +
-                                     clip->name + "', not '" + clipName + "'");
-        }
-        cache[clipName] = clip;
-        return clip;
-    });
+    return FromJson(
+        json, file.string(), [&](const std::string& clipName) -> std::shared_ptr<const AnimationClip> {
+            auto it = cache.find(clipName);
+            if (it != cache.end()) return it->second;
+            auto clip = AnimationClip::LoadFile(dir / (clipName + ".json"));
+            if (clip->name != clipName) {
+                throw std::runtime_error("animation clip " + (dir / (clipName + ".json")).string() +
+                                         ": its name is '" + clip->name + "', not '" + clipName + "'");
+            }
+            cache[clipName] = clip;
+            return clip;
+        });
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(
@@ -141,7 +144,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
 }
 
 void AnimatorController::Validate() const {
-    auto fail = [this](const std::string& what) { throw std::runtime_error("controller '" + name + "': " + what); };
+    auto fail = [this](const std::string& what) {
+        throw std::runtime_error("controller '" + name + "': " + what);
+    };
     std::set<std::string> names;
     for (const auto& p : parameters) {
         if (p.name.empty()) fail("a parameter has no name");
@@ -160,21 +165,25 @@ void AnimatorController::Validate() const {
             fail("default state '" + layer.defaultState + "' does not exist" + in);
         }
         for (const auto& t : layer.transitions) {
-            const std::string what = "transition " + (t.from.empty() ? std::string("any") : t.from) + " -> " + t.to + in;
+            const std::string what =
+                "transition " + (t.from.empty() ? std::string("any") : t.from) + " -> " + t.to + in;
             if (!t.from.empty() && layer.FindState(t.from) < 0) fail(what + ": no state '" + t.from + "'");
             if (layer.FindState(t.to) < 0) fail(what + ": no state '" + t.to + "'");
             if (t.conditions.empty() && !t.hasExitTime) fail(what + ": needs a condition or an exit time");
-            if (t.conditions.empty() && t.from.empty()) fail(what + ": a transition from any state needs a condition");
+            if (t.conditions.empty() && t.from.empty())
+                fail(what + ": a transition from any state needs a condition");
             if (!(t.duration >= 0)) fail(what + ": negative duration");
             for (const auto& cond : t.conditions) {
                 const int p = FindParameter(cond.parameter);
                 if (p < 0) fail(what + ": no parameter '" + cond.parameter + "'");
                 const auto type = parameters[p].type;
-                const bool boolish = cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
+                const bool boolish =
+                    cond.mode == AnimatorConditionMode::If || cond.mode == AnimatorConditionMode::IfNot;
                 if (type == AnimatorParameterType::Trigger && cond.mode != AnimatorConditionMode::If) {
                     fail(what + ": trigger '" + cond.parameter + "' can only be tested as set");
                 }
-                if (type == AnimatorParameterType::Bool && !boolish) fail(what + ": bool '" + cond.parameter + "' needs if or ifnot");
+                if (type == AnimatorParameterType::Bool && !boolish)
+                    fail(what + ": bool '" + cond.parameter + "' needs if or ifnot");
                 if ((type == AnimatorParameterType::Int || type == AnimatorParameterType::Float) && boolish) {
                     fail(what + ": number '" + cond.parameter + "' needs a comparison");
                 }
@@ -183,14 +192,15 @@ void AnimatorController::Validate() const {
     }
 }
 
-void AnimatorController::AddBehaviour(int layer, std::string_view stateName, StateMachineBehaviourFactory factory) {
+void AnimatorController::AddBehaviour(int layer, std::string_view stateName,
+                                      StateMachineBehaviourFactory factory) {
     if (layer < 0 || layer >= static_cast<int>(layers.size())) {
         throw std::invalid_argument("controller '" + name + "': no layer " + std::to_string(layer));
     }
     const int s = layers[layer].FindState(stateName);
     if (s < 0) {
-        throw std::invalid_argument("controller '" + name + "': no state '" + std::string(stateName) + "' in layer '" +
-                                    layers[layer].name + "'");
+        throw std::invalid_argument("controller '" + name + "': no state '" + std::string(stateName) +
+                                    "' in layer '" + layers[layer].name + "'");
     }
     if (!factory) throw std::invalid_argument("controller '" + name + "': empty behaviour factory");
     layers[layer].states[s].behaviours.push_back(std::move(factory));

@@ -13,16 +13,19 @@
 
 namespace engine {
 
+/// Kind of a state-machine parameter. A trigger is a bool that a transition clears when it uses it.
 enum class AnimatorParameterType { Int, Float, Bool, Trigger };
 
 /// A named input of the state machine, with its starting value.
 struct AnimatorParameter {
+    /// Unique within the controller.
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Int;
     /// Starting value (ints and bools are stored as floats here: 0 or 1 for a bool).
     float defaultValue = 0;
 };
 
+/// How a condition tests its parameter.
 enum class AnimatorConditionMode {
     Equals,    // int/float parameter == threshold
     NotEqual,  // int/float parameter != threshold
@@ -34,8 +37,10 @@ enum class AnimatorConditionMode {
 
 /// One test a transition needs; all of a transition's conditions must hold.
 struct AnimatorCondition {
+    /// Name of the parameter tested.
     std::string parameter;
     AnimatorConditionMode mode = AnimatorConditionMode::If;
+    /// Value compared with, for the comparison modes.
     float threshold = 0;
 };
 
@@ -43,11 +48,14 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     /// Source state name; empty for a transition from any state of the layer.
     std::string from;
+    /// Target state name.
     std::string to;
+    /// All must hold.
     std::vector<AnimatorCondition> conditions;
     /// Also waits until the source state's normalised time reaches `exitTime` (a transition
     /// with no conditions must have an exit time).
     bool hasExitTime = false;
+    /// Normalised time of the source state; used with hasExitTime.
     float exitTime = 1;
     /// Cross-fade length in seconds of game clock at animator speed 1; 0 switches at once.
     float duration = 0.1f;
@@ -63,10 +71,13 @@ using StateMachineBehaviourFactory = std::function<std::unique_ptr<StateMachineB
 /// One state: a clip (or none: the state poses nothing and the layers below show through)
 /// played at a speed.
 struct AnimatorState {
+    /// Unique within the layer; Play and the transitions use it.
     std::string name;
+    /// Null: a state that poses nothing.
     std::shared_ptr<const AnimationClip> clip;
     /// Multiplies the animator's speed.
     float speed = 1;
+    /// Factories of the behaviours each animator attaches to this state.
     std::vector<StateMachineBehaviourFactory> behaviours;
 };
 
@@ -74,10 +85,12 @@ struct AnimatorState {
 /// by the layer's weight. Layer 0 always has weight 1.
 struct AnimatorLayer {
     std::string name;
+    /// Weight in [0, 1] when the animator binds; ignored for layer 0.
     float defaultWeight = 1;
     /// Bones this layer drives: each name stands for that bone and everything below it. Empty
     /// means every bone.
     std::vector<std::string> mask;
+    /// The layer's states; names unique.
     std::vector<AnimatorState> states;
     /// State entered when the animator starts; the first state when empty.
     std::string defaultState;
@@ -93,8 +106,10 @@ struct AnimatorLayer {
 /// given the controller, so changes made afterwards reach only animators given it later.
 class AnimatorController {
 public:
+    /// For messages.
     std::string name;
     std::vector<AnimatorParameter> parameters;
+    /// Layer 0 is the base layer; higher layers override it on their masks.
     std::vector<AnimatorLayer> layers;
 
     /// Reads a controller file; its clips are loaded from "<clip>.json" beside it. Throws

@@ -10,20 +10,20 @@ namespace engine {
 
 void RagdollBlender::AddBone(Transform& bone, RagdollBody* body, bool isHips) {
     if (&bone != &transform() && !bone.IsChildOf(transform())) {
-        throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
-                                    "' is not below it");
+        throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" +
+                                    bone.gameObject().name + "' is not below it");
     }
     for (const auto& b : bones_) {
         if (b.transform == &bone) {
-            throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
-                                        "' is registered twice");
+            throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" +
+                                        bone.gameObject().name + "' is registered twice");
         }
         if (isHips && b.isHips) {
-            throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': a second hips bone '" +
-                                        bone.gameObject().name + "'");
+            throw std::invalid_argument("RagdollBlender on '" + gameObject().name +
+                                        "': a second hips bone '" + bone.gameObject().name + "'");
         }
     }
-    bones_.push_back(Bone{&bone, body, isHips});
+    bones_.push_back(Bone{&bone, Ref<GameObject>(&bone.gameObject()), body, isHips});
     if (body) body->SetKinematic(!ragdolled_);
 }
 
@@ -34,8 +34,8 @@ void RagdollBlender::SetBody(Transform& bone, RagdollBody* body) {
         if (body) body->SetKinematic(!ragdolled_);
         return;
     }
-    throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" + bone.gameObject().name +
-                                "' is not registered");
+    throw std::invalid_argument("RagdollBlender on '" + gameObject().name + "': bone '" +
+                                bone.gameObject().name + "' is not registered");
 }
 
 void RagdollBlender::RemoveBody(RagdollBody* body) {
@@ -46,16 +46,28 @@ void RagdollBlender::RemoveBody(RagdollBody* body) {
 
 Transform* RagdollBlender::hips() const {
     for (const auto& b : bones_) {
-        if (b.isHips) return b.transform;
+        if (b.isHips && b.object) return b.transform;
     }
     return nullptr;
 }
 
-Animator* RagdollBlender::FindAnimator() const { return GetComponent<Animator>(); }
+Animator* RagdollBlender::FindAnimator() const {
+    return GetComponent<Animator>();
+}
+
+void RagdollBlender::Prune() {
+    const bool withSaved = saved_.size() == bones_.size();
+    for (size_t i = bones_.size(); i-- > 0;) {
+        if (bones_[i].object) continue;
+        bones_.erase(bones_.begin() + static_cast<long>(i));
+        if (withSaved) saved_.erase(saved_.begin() + static_cast<long>(i));
+    }
+}
 
 void RagdollBlender::SetRagdolled(bool ragdolled) {
     if (ragdolled == ragdolled_) return;
     ragdolled_ = ragdolled;
+    Prune();
     Animator* animator = FindAnimator();
     if (ragdolled) {
         blendActive_ = false;
@@ -80,7 +92,8 @@ void RagdollBlender::SetRagdolled(bool ragdolled) {
         root.z = p.z;
         transform().SetPosition(root);
         // Moving the root dragged the bones along; put them back where the ragdoll left them.
-        for (size_t i = 0; i < bones_.size(); ++i) bones_[i].transform->SetPositionAndRotation(saved_[i].position, saved_[i].rotation);
+        for (size_t i = 0; i < bones_.size(); ++i)
+            bones_[i].transform->SetPositionAndRotation(saved_[i].position, saved_[i].rotation);
     }
     if (animator) animator->SetEnabled(true);
     blendElapsed_ = 0;
@@ -89,6 +102,7 @@ void RagdollBlender::SetRagdolled(bool ragdolled) {
 
 void RagdollBlender::LateUpdate() {
     if (!blendActive_) return;
+    Prune();
     blendElapsed_ += Time::deltaTime();
     const float f = Clamp01(blendElapsed_ / blendSeconds);
     if (f >= 1) {
@@ -99,8 +113,9 @@ void RagdollBlender::LateUpdate() {
     target.reserve(bones_.size());
     for (auto& b : bones_) target.push_back(Saved{b.transform->position(), b.transform->rotation()});
     for (size_t i = 0; i < bones_.size(); ++i) {
-        bones_[i].transform->SetPositionAndRotation(saved_[i].position + (target[i].position - saved_[i].position) * f,
-                                                    Slerp(saved_[i].rotation, target[i].rotation, f));
+        bones_[i].transform->SetPositionAndRotation(
+            saved_[i].position + (target[i].position - saved_[i].position) * f,
+            Slerp(saved_[i].rotation, target[i].rotation, f));
     }
 }
 

@@ -22,6 +22,8 @@ public:
     /// One registered bone.
     struct Bone {
         Transform* transform = nullptr;
+        /// The bone's object; a bone destroyed after registration is skipped.
+        Ref<GameObject> object;
         /// Null when no physics body backs this bone.
         RagdollBody* body = nullptr;
         bool isHips = false;
@@ -38,6 +40,8 @@ public:
     void SetBody(Transform& bone, RagdollBody* body);
     /// Forgets the body of a bone (the bone stays, bodiless).
     void RemoveBody(RagdollBody* body);
+    /// The registered bones (a destroyed bone stays listed, with an empty `object`, until the
+    /// next switch or blend step).
     const std::vector<Bone>& bones() const { return bones_; }
     /// The hips bone, null when none was registered.
     Transform* hips() const;
@@ -57,6 +61,8 @@ private:
         Quat rotation{1, 0, 0, 0};
     };
     Animator* FindAnimator() const;
+    // Forgets bones whose objects were destroyed.
+    void Prune();
 
     std::vector<Bone> bones_;
     std::vector<Saved> saved_;

@@ -12,6 +12,7 @@ namespace engine {
 class RagdollBody {
 public:
     virtual ~RagdollBody() = default;
+    /// Kinematic (follows the bone) or simulated.
     virtual void SetKinematic(bool kinematic) = 0;
     virtual bool IsKinematic() const = 0;
     /// Linear drag, per second.

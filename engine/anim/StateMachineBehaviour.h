@@ -16,7 +16,9 @@ struct AnimatorStateInfo;
 class StateMachineBehaviour {
 public:
     virtual ~StateMachineBehaviour() = default;
+    /// The state `state` of layer `layer` is entered.
     virtual void OnStateEnter(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
+    /// The state `state` of layer `layer` is left.
     virtual void OnStateExit(Animator& /*animator*/, const AnimatorStateInfo& /*state*/, int /*layer*/) {}
 };
 

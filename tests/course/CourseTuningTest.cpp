@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include "course/GolfBall.h"
 #include "course/Green.h"
 #include "course/GreenSelector.h"
@@ -7,12 +9,10 @@
 #include "course/MapManager.h"
 #include "course/Pin.h"
 #include "course/TeeOff.h"
-#include "engine/physics/Rigidbody.h"
 #include "course/TeeOffArea.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
-#include <cstdio>
-#include <string>
+#include "engine/physics/Rigidbody.h"
 #include "golfers/PlayerController.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
@@ -93,9 +93,11 @@ TEST(CourseTuning, WellAimedShotsScoreWildOnesMissAndBoldOnesFindTheWater) {
             wildMissed += wild.points == 0;
             boldInWater += bold.water;
             char line[200];
-            std::snprintf(line, sizeof line, "course %d %s: aimed %d%s (%.1f m along, %.1f across) wild %d%s bold %d%s\n",
-                          course, area->gameObject().name.c_str(), aimed.points, aimed.water ? " water" : "", aimed.along,
-                          aimed.across, wild.points, wild.water ? " water" : "", bold.points, bold.water ? " water" : "");
+            std::snprintf(line, sizeof line,
+                          "course %d %s: aimed %d%s (%.1f m along, %.1f across) wild %d%s bold %d%s\n",
+                          course, area->gameObject().name.c_str(), aimed.points, aimed.water ? " water" : "",
+                          aimed.along, aimed.across, wild.points, wild.water ? " water" : "", bold.points,
+                          bold.water ? " water" : "");
             table += line;
         }
     }

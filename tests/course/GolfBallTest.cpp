@@ -80,7 +80,8 @@ TEST(GolfBallScore, BestRingIsTheHighestPriorityAndAmongEqualsTheFirstEntered) {
             f.ball.currentGreenAreas.emplace_back(rings.back());
         }
         GreenArea* best = f.ball.GetHighestPriorityGreenArea();
-        EXPECT_EQ(best, c.expectedIndex < 0 ? nullptr : rings[static_cast<size_t>(c.expectedIndex)]) << c.name;
+        EXPECT_EQ(best, c.expectedIndex < 0 ? nullptr : rings[static_cast<size_t>(c.expectedIndex)])
+            << c.name;
     }
 }
 
@@ -167,6 +168,20 @@ TEST(GolfBallPhysicsWorld, WaterEndsTheShotWithoutPointsAndLeavesTheComboAlone) 
     EXPECT_EQ(f.ball->GetCombo(), 2);
 }
 
+TEST(GolfBallPhysicsWorld, WaterFreezeNeverCatchesTheNextShot) {
+    DropFixture f;
+    f.Volume("Water", Vec3(0, 1, 0), 0.6f);
+    f.ball->transform().SetPosition(Vec3(0, 3, 0));
+    f.DropAndWait();
+    ASSERT_TRUE(f.ball->hitWater);
+    // Reset and struck again before the delayed freeze is due.
+    f.ball->MoveBackToTeeOff();
+    f.ball->transform().SetPosition(Vec3(5, 3, 0));
+    f.ball->Hit(Vec3(0, 2, 0), 0);
+    f.t.Seconds(0.1f);
+    EXPECT_FALSE(f.ball->rb->isKinematic());
+}
+
 TEST(GolfBallPhysicsWorld, BallFallingBelowTheCourseStopsFrozenWithNoPoints) {
     DropFixture f;
     f.ball->combo = 2;
@@ -191,12 +206,15 @@ TEST(GolfBallPhysicsWorld, NoStopBeforeTheFirstContactEvenWhenSlow) {
     EXPECT_FALSE(f.ball->collided);
 }
 
-TEST(GolfBallPhysicsWorld, HiddenBallLeavesPlayAndShrinksAway) {
+TEST(GolfBallPhysicsWorld, HiddenBallShrinksAwayWithItsLabelHidden) {
     DropFixture f;
+    engine::GameObject& pad = f.t.Create("Pad");
+    f.ball->transform().SetParent(&pad.transform(), true);
+    f.ball->distanceText = &f.t.Create("Label").AddComponent<engine::TextLabel>();
     f.ball->Hide();
     f.t.Seconds(0.6f);
-    EXPECT_TRUE(f.ball->rb->isKinematic());
-    EXPECT_FALSE(f.ball->GetComponent<engine::Collider>()->enabled());
+    EXPECT_EQ(f.ball->transform().parent(), nullptr);
+    EXPECT_FALSE(f.ball->distanceText->gameObject().activeSelf());
     EXPECT_NEAR(f.ball->transform().localScale().x, 0.0f, 1e-4f);
 }
 

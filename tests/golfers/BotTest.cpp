@@ -64,7 +64,8 @@ TEST(BotShot, DifficultyFollowsTheProfilesWins) {
         int wins;
         float low, high;
     };
-    for (const Case c : {Case{0, 0.47f, 0.63f}, Case{2, 0.63f, 0.79f}, Case{4, 0.72f, 0.88f}, Case{20, 0.72f, 0.88f}}) {
+    for (const Case c :
+         {Case{0, 0.47f, 0.63f}, Case{2, 0.63f, 0.79f}, Case{4, 0.72f, 0.88f}, Case{20, 0.72f, 0.88f}}) {
         MiniMatchOptions o;
         o.golfers = 6;
         o.wins = c.wins;
@@ -87,7 +88,8 @@ TEST(BotShot, FortyFiveDegreeLaunchReachesTheTargetsHeightAtItsStraightLineDista
     BotFixture f;
     const float g = engine::Physics::gravity().y;
     const Vec3 o = f.bot.transform().position();
-    for (const Vec3 offset : {Vec3(0, 0, 10), Vec3(0, 0, 40), Vec3(15, 0, 20), Vec3(-8, 3, 25), Vec3(5, -2, 30)}) {
+    for (const Vec3 offset :
+         {Vec3(0, 0, 10), Vec3(0, 0, 40), Vec3(15, 0, 20), Vec3(-8, 3, 25), Vec3(5, -2, 30)}) {
         const Vec3 p = o + offset;
         const Vec3 v = f.bot.SetShotPoint(p);
         const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);

@@ -26,7 +26,9 @@ struct Figure {
         animator.Play(state, kBaseLayer, t);
         animator.Evaluate(0);
     }
-    engine::Vec3 Local(std::string_view bone) { return root->transform().InverseTransformPoint(Bone(bone).position()); }
+    engine::Vec3 Local(std::string_view bone) {
+        return root->transform().InverseTransformPoint(Bone(bone).position());
+    }
     float ChestTurn() {
         // Shoulder turn against the hips, degrees (+ away from the target).
         engine::Vec3 f = Bone(bones::kHips).InverseTransformDirection(Bone(bones::kChest).forward());
@@ -38,10 +40,11 @@ struct Figure {
 
 TEST(GolferRig, BuildsTheSkeletonWithClubBonesAndMarkers) {
     Figure f;
-    for (auto name : {bones::kHips, bones::kSpine, bones::kChest, bones::kNeck, bones::kHead, bones::kLeftUpperArm,
-                      bones::kLeftLowerArm, bones::kLeftHand, bones::kRightUpperArm, bones::kRightLowerArm, bones::kRightHand,
-                      bones::kLeftUpperLeg, bones::kLeftLowerLeg, bones::kLeftFoot, bones::kRightUpperLeg,
-                      bones::kRightLowerLeg, bones::kRightFoot, bones::kClub, bones::kClubHead}) {
+    for (auto name :
+         {bones::kHips, bones::kSpine, bones::kChest, bones::kNeck, bones::kHead, bones::kLeftUpperArm,
+          bones::kLeftLowerArm, bones::kLeftHand, bones::kRightUpperArm, bones::kRightLowerArm,
+          bones::kRightHand, bones::kLeftUpperLeg, bones::kLeftLowerLeg, bones::kLeftFoot,
+          bones::kRightUpperLeg, bones::kRightLowerLeg, bones::kRightFoot, bones::kClub, bones::kClubHead}) {
         EXPECT_NE(f.animator.GetBoneTransform(name), nullptr) << name;
     }
     EXPECT_EQ(f.Bone(bones::kClub).parent(), &f.Bone(bones::kRightHand));
@@ -52,6 +55,8 @@ TEST(GolferRig, BuildsTheSkeletonWithClubBonesAndMarkers) {
     int hips = 0;
     for (auto* m : markers) {
         EXPECT_EQ(m->gameObject().layer, engine::Layers::kPlayerBones) << m->gameObject().name;
+        EXPECT_NE(m->body, nullptr) << m->gameObject().name;
+        EXPECT_TRUE(m->body && m->body->IsKinematic()) << m->gameObject().name;
         hips += m->isHips;
     }
     EXPECT_EQ(hips, 1);
@@ -59,6 +64,7 @@ TEST(GolferRig, BuildsTheSkeletonWithClubBonesAndMarkers) {
     ASSERT_NE(blender, nullptr);
     EXPECT_EQ(blender->bones().size(), 11u);
     EXPECT_EQ(blender->hips(), &f.Bone(bones::kHips));
+    for (const auto& b : blender->bones()) EXPECT_NE(b.body, nullptr) << b.transform->gameObject().name;
 
     auto* skin = f.root->GetComponent<Skin>();
     ASSERT_NE(skin, nullptr);
@@ -75,8 +81,9 @@ TEST(GolferRig, StateParameterAndTriggersReachTheirStates) {
         int state;
         const char* expected;
     };
-    for (const Case c : {Case{1, "Walk"}, Case{2, "Jog"}, Case{10, "Celebrate0"}, Case{13, "Celebrate3"}, Case{19, "Celebrate9"},
-                         Case{20, "Defeat0"}, Case{25, "Defeat5"}, Case{-1, "StandUp"}}) {
+    for (const Case c :
+         {Case{1, "Walk"}, Case{2, "Jog"}, Case{10, "Celebrate0"}, Case{13, "Celebrate3"},
+          Case{19, "Celebrate9"}, Case{20, "Defeat0"}, Case{25, "Defeat5"}, Case{-1, "StandUp"}}) {
         Figure f;
         f.animator.SetInteger("State", c.state);
         f.te.Seconds(0.4f);
@@ -168,4 +175,35 @@ TEST(GolferRig, EveryEmoteLoopsWithoutEvents) {
         EXPECT_TRUE(info.loop) << info.name;
     }
     EXPECT_TRUE(log.hits.empty());
+}
+
+TEST(GolferRig, BotSwingAfterTheHeldIdlePoseStrikesOnce) {
+    // Idle holds the swing at 0.2 with speed 0; the bot then aims and drives at speed 1.
+    Figure f;
+    auto& log = f.root->AddComponent<EventLog>();
+    f.Hold("GolfDrive", 0.2f);
+    f.animator.SetInteger("State", 0);
+    f.animator.SetTrigger("GolfDriveIdle");
+    f.te.Seconds(1.0f);
+    f.animator.speed = 1;
+    f.animator.SetTrigger("GolfDrive");
+    f.te.Seconds(3.0f);
+    ASSERT_EQ(log.hits.size(), 1u);
+    EXPECT_EQ(log.hits[0].state, "GolfDrive");
+    EXPECT_EQ(f.animator.GetCurrentStateInfo(kBaseLayer).name, "Idle1");
+}
+
+TEST(GolferRig, NoClipPutsTheClubOrAFootIntoTheGround) {
+    Figure f;
+    const auto& layer = f.animator.controller()->layers[kBaseLayer];
+    for (const auto& state : layer.states) {
+        for (int i = 0; i <= 20; ++i) {
+            const float t = i / 20.0f;
+            f.Hold(state.name.c_str(), t);
+            for (auto bone : {bones::kClubHead, bones::kLeftFoot, bones::kRightFoot, bones::kLeftHand,
+                              bones::kRightHand}) {
+                EXPECT_GT(f.Local(bone).y, -0.03f) << state.name << " at " << t << ": " << bone;
+            }
+        }
+    }
 }

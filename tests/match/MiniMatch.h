@@ -69,7 +69,8 @@ inline engine::ObjectTemplate MiniCourse(int areas, int pads) {
             TeeOffArea& area = areaObject.AddComponent<TeeOffArea>();
             area.greenSelector = &selector;
             for (int p = 0; p < pads; ++p) {
-                engine::GameObject& pad = scene.CreateObject("Pad" + std::to_string(p), areaObject.transform());
+                engine::GameObject& pad =
+                    scene.CreateObject("Pad" + std::to_string(p), areaObject.transform());
                 pad.transform().SetPosition(Vec3(-10.0f + 4.0f * p + 20.0f * a, 1.2f, 0));
                 pad.AddComponent<engine::BoxCollider>().SetSize(Vec3(2, 0.4f, 2));
                 TeeOff& teeOff = pad.AddComponent<TeeOff>();
@@ -160,7 +161,8 @@ struct MiniMatch {
             engine::GameObject& stand = t.scene().CreateObject("Stand", padObject.transform());
             pad.teePos = &tee.transform();
             pad.playerPos = &stand.transform();
-            engine::GameObject& g = t.scene().CreateObject("Golfer" + std::to_string(i), padObject.transform());
+            engine::GameObject& g =
+                t.scene().CreateObject("Golfer" + std::to_string(i), padObject.transform());
             PlayerController& p = g.AddComponent<PlayerController>();
             p.isMain = i == o.localGolfer;
             p.teeOff = &pad;

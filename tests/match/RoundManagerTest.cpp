@@ -36,7 +36,9 @@ struct CutCase {
     std::vector<std::vector<int>> places;
 };
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoundCut : public ::testing::TestWithParam<CutCase> {};
 
@@ -69,7 +71,8 @@ TEST_P(RoundCut, EliminatesTheLowestDownToTheCutoff) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, RoundCut,
     ::testing::Values(
-        CutCase{"tie for the last place", {10, 5, 5, 0}, {2, 1}, {{0, 1}, {0, 2}}, {{0, 0, 3, 4}, {0, 3, 0, 4}}},
+        CutCase{
+            "tie for the last place", {10, 5, 5, 0}, {2, 1}, {{0, 1}, {0, 2}}, {{0, 0, 3, 4}, {0, 3, 0, 4}}},
         CutCase{"cut-off not below the remaining count", {0, 10, 20}, {3, 1}, {{0, 1, 2}}, {{0, 0, 0}}},
         CutCase{"three left with a cut-off of 1", {30, 10, 20}, {1}, {{0}}, {{0, 3, 2}}}),
     [](const auto& info) {

@@ -60,8 +60,10 @@ Watched PlayWatched(uint64_t seed) {
         w.remainingAfterRound.push_back(remaining);
     }
     for (PlayerController* p : round.players) {
-        if (p->place == 0) ++w.winners;
-        else ++w.placeCounts[p->place];
+        if (p->place == 0)
+            ++w.winners;
+        else
+            ++w.placeCounts[p->place];
     }
     w.winsReported = GameManager::Instance->winCount();
     w.lossesReported = GameManager::Instance->loseCount();
@@ -73,7 +75,8 @@ TEST(WholeMatch, FixedSeedKeepsTheRulesAndReplaysExactly) {
     const std::vector<int>& cutoffs = MatchContent::Default().roundPlayerCutoff;
 
     EXPECT_EQ(first.winners, 1);
-    for (int place = 2; place <= 8; ++place) EXPECT_EQ(first.placeCounts.count(place) ? first.placeCounts.at(place) : 0, 1) << place;
+    for (int place = 2; place <= 8; ++place)
+        EXPECT_EQ(first.placeCounts.count(place) ? first.placeCounts.at(place) : 0, 1) << place;
     EXPECT_EQ(first.placeCounts.size(), 7u);
     ASSERT_EQ(first.remainingAfterRound.size(), cutoffs.size());
     size_t before = 8;

@@ -14,13 +14,15 @@
 namespace anim_test {
 
 /// A clip of length `length` that turns "Arm" about y from `from` to `to` degrees, with events.
-inline std::shared_ptr<engine::AnimationClip> ArmClip(const std::string& name, float length, bool loop, float from, float to,
-                                                      std::vector<std::pair<float, std::string>> events = {}) {
-    nlohmann::json j = {{"name", name},
-                        {"length", length},
-                        {"loop", loop},
-                        {"keys",
-                         {{{"t", 0.0}, {"rot", {{"Arm", {0, from, 0}}}}}, {{"t", 1.0}, {"rot", {{"Arm", {0, to, 0}}}}}}}};
+inline std::shared_ptr<engine::AnimationClip> ArmClip(
+    const std::string& name, float length, bool loop, float from, float to,
+    std::vector<std::pair<float, std::string>> events = {}) {
+    nlohmann::json j = {
+        {"name", name},
+        {"length", length},
+        {"loop", loop},
+        {"keys",
+         {{{"t", 0.0}, {"rot", {{"Arm", {0, from, 0}}}}}, {{"t", 1.0}, {"rot", {{"Arm", {0, to, 0}}}}}}}};
     nlohmann::json ev = nlohmann::json::array();
     for (auto& [t, n] : events) ev.push_back({{"t", t}, {"name", n}});
     j["events"] = ev;

@@ -52,17 +52,25 @@ TEST(AnimationClip, RejectsMalformedData) {
     const nlohmann::json key0 = {{"t", 0}, {"rot", {{"Arm", {0, 0, 0}}}}};
     const std::vector<Case> cases = {
         {"zero length", {{"name", "c"}, {"length", 0}, {"keys", {key0}}}, "length"},
-        {"key past the end", {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 1.5}, {"rot", {{"Arm", {0, 0, 0}}}}}}}}, "outside [0, 1]"},
+        {"key past the end",
+         {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 1.5}, {"rot", {{"Arm", {0, 0, 0}}}}}}}},
+         "outside [0, 1]"},
         {"keys out of order",
          {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 0.5}, {"rot", {{"Arm", {0, 0, 0}}}}}, key0}}},
          "ascending"},
-        {"short vector", {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 0}, {"rot", {{"Arm", {0, 0}}}}}}}}, "three numbers"},
+        {"short vector",
+         {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 0}, {"rot", {{"Arm", {0, 0}}}}}}}},
+         "three numbers"},
         {"event past the end",
          {{"name", "c"}, {"length", 1}, {"keys", {key0}}, {"events", {{{"t", 2}, {"name", "Hit"}}}}},
          "event 'Hit'"},
-        {"unnamed event", {{"name", "c"}, {"length", 1}, {"keys", {key0}}, {"events", {{{"t", 0.5}, {"name", ""}}}}}, "no name"},
+        {"unnamed event",
+         {{"name", "c"}, {"length", 1}, {"keys", {key0}}, {"events", {{{"t", 0.5}, {"name", ""}}}}},
+         "no name"},
         {"no keys list", {{"name", "c"}, {"length", 1}}, "malformed"},
-        {"bad interpolation", {{"name", "c"}, {"length", 1}, {"interpolation", "cubic"}, {"keys", {key0}}}, "interpolation"},
+        {"bad interpolation",
+         {{"name", "c"}, {"length", 1}, {"interpolation", "cubic"}, {"keys", {key0}}},
+         "interpolation"},
     };
     for (const auto& c : cases) {
         try {
@@ -70,7 +78,8 @@ TEST(AnimationClip, RejectsMalformedData) {
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.what << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find("src.json"), std::string::npos) << c.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("src.json"), std::string::npos)
+                << c.what << ": " << e.what();
         }
     }
 }

@@ -10,19 +10,31 @@ namespace {
 
 nlohmann::json Base() {
     return {{"name", "t"},
-            {"parameters", {{{"name", "State"}, {"type", "int"}}, {{"name", "Go"}, {"type", "trigger"}}, {{"name", "On"}, {"type", "bool"}}}},
-            {"layers", {{{"name", "Base"}, {"states", {{{"name", "A"}, {"clip", "a"}}, {{"name", "B"}}}}, {"transitions", nlohmann::json::array()}}}}};
+            {"parameters",
+             {{{"name", "State"}, {"type", "int"}},
+              {{"name", "Go"}, {"type", "trigger"}},
+              {{"name", "On"}, {"type", "bool"}}}},
+            {"layers",
+             {{{"name", "Base"},
+               {"states", {{{"name", "A"}, {"clip", "a"}}, {{"name", "B"}}}},
+               {"transitions", nlohmann::json::array()}}}}};
 }
 
-std::shared_ptr<const AnimationClip> Clip(const std::string& name) { return anim_test::ArmClip(name, 1, true, 0, 90); }
+std::shared_ptr<const AnimationClip> Clip(const std::string& name) {
+    return anim_test::ArmClip(name, 1, true, 0, 90);
+}
 
 }  // namespace
 
 TEST(AnimatorController, ReadsParametersLayersAndTransitions) {
     auto j = Base();
-    j["layers"][0]["transitions"] = {{{"from", "A"}, {"to", "B"}, {"when", {{"State", ">", 2}, {"Go"}}}, {"duration", 0.3}},
-                                     {{"from", "any"}, {"to", "A"}, {"when", nlohmann::json::parse(R"([["On", "ifnot"]])")}, {"toSelf", true}},
-                                     {{"from", "B"}, {"to", "A"}, {"exitTime", 0.8}}};
+    j["layers"][0]["transitions"] = {
+        {{"from", "A"}, {"to", "B"}, {"when", {{"State", ">", 2}, {"Go"}}}, {"duration", 0.3}},
+        {{"from", "any"},
+         {"to", "A"},
+         {"when", nlohmann::json::parse(R"([["On", "ifnot"]])")},
+         {"toSelf", true}},
+        {{"from", "B"}, {"to", "A"}, {"exitTime", 0.8}}};
     auto c = AnimatorController::FromJson(j, "t", Clip);
     ASSERT_EQ(c->layers.size(), 1u);
     const auto& l = c->layers[0];
@@ -48,14 +60,22 @@ TEST(AnimatorController, RejectsBrokenReferences) {
     const std::vector<Case> cases = {
         {"unknown target", {{"from", "A"}, {"to", "C"}, {"when", {{"Go"}}}}, "no state 'C'"},
         {"unknown source", {{"from", "C"}, {"to", "A"}, {"when", {{"Go"}}}}, "no state 'C'"},
-        {"unknown parameter", {{"from", "A"}, {"to", "B"}, {"when", {{"Speed", ">", 1}}}}, "no parameter 'Speed'"},
+        {"unknown parameter",
+         {{"from", "A"}, {"to", "B"}, {"when", {{"Speed", ">", 1}}}},
+         "no parameter 'Speed'"},
         {"trigger compared", {{"from", "A"}, {"to", "B"}, {"when", {{"Go", "==", 1}}}}, "trigger 'Go'"},
         {"int without comparison", {{"from", "A"}, {"to", "B"}, {"when", {{"State"}}}}, "needs a comparison"},
         {"bool compared", {{"from", "A"}, {"to", "B"}, {"when", {{"On", "==", 1}}}}, "bool 'On'"},
         {"nothing to wait for", {{"from", "A"}, {"to", "B"}}, "condition or an exit time"},
-        {"any state without condition", {{"from", "any"}, {"to", "B"}, {"exitTime", 1}}, "any state needs a condition"},
-        {"operator without value", {{"from", "A"}, {"to", "B"}, {"when", nlohmann::json::parse(R"([["State", "=="]])")}}, "needs a value"},
-        {"bad operator", {{"from", "A"}, {"to", "B"}, {"when", {{"State", "~", 1}}}}, "unknown condition operator"},
+        {"any state without condition",
+         {{"from", "any"}, {"to", "B"}, {"exitTime", 1}},
+         "any state needs a condition"},
+        {"operator without value",
+         {{"from", "A"}, {"to", "B"}, {"when", nlohmann::json::parse(R"([["State", "=="]])")}},
+         "needs a value"},
+        {"bad operator",
+         {{"from", "A"}, {"to", "B"}, {"when", {{"State", "~", 1}}}},
+         "unknown condition operator"},
     };
     for (const auto& c : cases) {
         auto j = Base();
@@ -73,7 +93,8 @@ TEST(AnimatorController, RejectsBrokenReferences) {
     EXPECT_THROW(AnimatorController::FromJson(j, "t", Clip), std::runtime_error);
     j = Base();
     j["layers"][0]["transitions"] = {{{"from", "A"}, {"to", "B"}, {"when", {{"Go", 1}}}}};
-    EXPECT_THROW(AnimatorController::FromJson(j, "t", Clip), std::runtime_error) << "conditions must be a list";
+    EXPECT_THROW(AnimatorController::FromJson(j, "t", Clip), std::runtime_error)
+        << "conditions must be a list";
     j = Base();
     j["parameters"].push_back({{"name", "State"}, {"type", "float"}});
     EXPECT_THROW(AnimatorController::FromJson(j, "t", Clip), std::runtime_error);
@@ -82,7 +103,8 @@ TEST(AnimatorController, RejectsBrokenReferences) {
 TEST(AnimatorController, LoadFileResolvesClipsBesideIt) {
     testing_support::TempDir dir;
     std::ofstream(dir.path() / "ctl.json") << Base().dump();
-    std::ofstream(dir.path() / "a.json") << R"({"name":"a","length":2,"keys":[{"t":0,"rot":{"Arm":[0,0,0]}}]})";
+    std::ofstream(dir.path() / "a.json")
+        << R"({"name":"a","length":2,"keys":[{"t":0,"rot":{"Arm":[0,0,0]}}]})";
     auto c = AnimatorController::LoadFile(dir.path() / "ctl.json");
     ASSERT_NE(c->layers[0].states[0].clip, nullptr);
     EXPECT_FLOAT_EQ(c->layers[0].states[0].clip->length, 2);

@@ -30,11 +30,16 @@ std::shared_ptr<AnimatorController> Controller() {
     nlohmann::json j = {
         {"name", "test"},
         {"parameters",
-         {{{"name", "State"}, {"type", "int"}}, {{"name", "Go"}, {"type", "trigger"}}, {{"name", "Flag"}, {"type", "bool"}}}},
+         {{{"name", "State"}, {"type", "int"}},
+          {{"name", "Go"}, {"type", "trigger"}},
+          {{"name", "Flag"}, {"type", "bool"}}}},
         {"layers",
          {{{"name", "Base"},
            {"default", "Idle"},
-           {"states", {{{"name", "Idle"}, {"clip", "idle"}}, {{"name", "Walk"}, {"clip", "walk"}}, {{"name", "Swing"}, {"clip", "swing"}}}},
+           {"states",
+            {{{"name", "Idle"}, {"clip", "idle"}},
+             {{"name", "Walk"}, {"clip", "walk"}},
+             {{"name", "Swing"}, {"clip", "swing"}}}},
            {"transitions",
             {{{"from", "Idle"}, {"to", "Walk"}, {"when", {{"State", "==", 1}}}, {"duration", 0.25}},
              {{"from", "Walk"}, {"to", "Idle"}, {"when", {{"State", "==", 0}}}, {"duration", 0}},
@@ -197,6 +202,7 @@ TEST(Animator, PlayKeepsTimeOnTheCurrentStateWhenAskedAndRejectsUnknownStates) {
     a.Play("Wave");
     EXPECT_EQ(a.GetCurrentStateInfo(1).name, "Wave");
     EXPECT_THROW(a.Play("Nope"), std::invalid_argument);
+    EXPECT_THROW(a.Play("Walk", 0, std::nanf("")), std::invalid_argument);
     EXPECT_THROW(a.Play("Wave", 0), std::invalid_argument);
 }
 
@@ -225,7 +231,8 @@ TEST(Animator, LayerWeightBlendsOnlyTheMaskedBones) {
 TEST(Animator, BehavioursSeeEnterAndExitInOrder) {
     auto c = Controller();
     std::vector<std::string> log;
-    for (const char* s : {"Idle", "Walk", "Swing"}) c->AddBehaviour(0, s, [&] { return std::make_unique<LoggingBehaviour>(log); });
+    for (const char* s : {"Idle", "Walk", "Swing"})
+        c->AddBehaviour(0, s, [&] { return std::make_unique<LoggingBehaviour>(log); });
     Rig rig;
     Animator& a = rig.Attach(c);
     EXPECT_EQ(log, std::vector<std::string>({"enter Idle@0"}));
@@ -240,7 +247,8 @@ TEST(Animator, BehavioursSeeEnterAndExitInOrder) {
 
     a.SetInteger("State", 0);
     rig.te.Frame(1);
-    EXPECT_EQ(log, std::vector<std::string>({"exit Walk@0", "enter Idle@0"})) << "an instant switch leaves first";
+    EXPECT_EQ(log, std::vector<std::string>({"exit Walk@0", "enter Idle@0"}))
+        << "an instant switch leaves first";
     log.clear();
 
     a.Play("Swing", 0, 0.9f);
@@ -275,7 +283,8 @@ TEST(Animator, PerAnimatorBehaviourEntersAtOnceWhenItsStateIsCurrent) {
     a.AddStateBehaviour(0, "Idle", std::make_unique<LoggingBehaviour>(log));
     EXPECT_EQ(log, std::vector<std::string>({"enter Idle@0"}));
     EXPECT_NE(a.GetBehaviour<LoggingBehaviour>(), nullptr);
-    EXPECT_THROW(a.AddStateBehaviour(0, "Wave", std::make_unique<LoggingBehaviour>(log)), std::invalid_argument);
+    EXPECT_THROW(a.AddStateBehaviour(0, "Wave", std::make_unique<LoggingBehaviour>(log)),
+                 std::invalid_argument);
 }
 
 TEST(Animator, ParameterMisuseThrows) {
@@ -323,4 +332,46 @@ TEST(Animator, DestroyedAnimatorLeavesTheEngineList) {
     Destroy(&a);
     rig.te.Frame(2);
     EXPECT_EQ(rig.te.engine().animation().count(), 0u);
+}
+
+TEST(Animator, DestroyedBoneIsSkipped) {
+    Rig rig;
+    Animator& a = rig.Attach(Controller());
+    Destroy(&rig.hand->gameObject());
+    rig.te.Frame(1);
+    a.Play("Wave", 1, 0);
+    rig.te.Frame(3);
+    EXPECT_EQ(a.GetCurrentStateInfo(1).name, "Wave");
+}
+
+TEST(Animator, StateBeingFadedOutRaisesNoMoreEvents) {
+    auto c = Controller();
+    c->layers[0].transitions.push_back(AnimatorTransition{
+        "Swing", "Walk", {{"State", AnimatorConditionMode::Equals, 1}}, false, 1, 0.5f, 0, false});
+    Rig rig;
+    Animator& a = rig.Attach(c);
+    auto& rec = rig.root->AddComponent<RecordingReceiver>();
+    a.Play("Swing", 0, 0.3f);
+    a.SetInteger("State", 1);
+    rig.te.Seconds(0.4f);  // the swing passes its 0.51 contact while fading out
+    EXPECT_TRUE(a.IsInTransition(0));
+    ASSERT_EQ(rec.hits.size(), 1u);
+    EXPECT_EQ(rec.hits[0].name, "Step") << "the state fading in fires its own";
+    rig.te.Seconds(1.0f);
+    for (const auto& h : rec.hits) EXPECT_NE(h.name, "Hit");
+}
+
+TEST(Animator, CrossFadeBlendsLikeATransitionAndScalesWithSpeed) {
+    Rig rig;
+    Animator& a = rig.Attach(Controller());
+    a.SetInteger("State", 1);
+    a.speed = 2;
+    a.CrossFade("Walk", 0.5f, 0, 0.5f);
+    EXPECT_EQ(a.GetNextStateInfo(0).name, "Walk");
+    EXPECT_NEAR(a.GetNextStateInfo(0).normalizedTime, 0.5f, 1e-6);
+    rig.te.Seconds(0.2f);
+    EXPECT_TRUE(a.IsInTransition(0));
+    rig.te.Seconds(0.1f);
+    EXPECT_FALSE(a.IsInTransition(0)) << "0.5 s of fade at speed 2";
+    EXPECT_EQ(a.GetCurrentStateInfo(0).name, "Walk");
 }

@@ -85,3 +85,18 @@ TEST(RagdollBlender, StandsUpUnderTheHipsAndBlendsBackToTheAnimation) {
     EXPECT_NEAR(Yaw(rig.arm->localRotation()), 40, 1e-2);
     EXPECT_NEAR(glm::length(rig.arm->localPosition()), 0, 1e-5);
 }
+
+TEST(RagdollBlender, DestroyedBoneIsForgotten) {
+    Rig rig;
+    rig.Attach(HoldArm(40));
+    auto& blender = rig.root->AddComponent<RagdollBlender>();
+    blender.AddBone(*rig.arm, nullptr, true);
+    blender.AddBone(*rig.hand, nullptr);
+    blender.SetRagdolled(true);
+    Destroy(&rig.hand->gameObject());
+    rig.te.Frame(1);
+    blender.SetRagdolled(false);
+    rig.te.Seconds(0.6f);
+    EXPECT_EQ(blender.bones().size(), 1u);
+    EXPECT_EQ(blender.hips(), rig.arm);
+}

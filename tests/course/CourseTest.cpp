@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "course/CourseTemplates.h"
+#include "course/MovingObject.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Terrain.h"
+#include "engine/physics/TerrainCollider.h"
+#include "match/MatchContent.h"
+#include "match/MiniMatch.h"
+
+using namespace match_test;
+
+namespace {
+
+TEST(TeeOffAreas, PadsAreHandedOutInOrderAndFreedAgain) {
+    MiniMatchOptions o;
+    o.areas = 1;
+    o.pads = 2;
+    o.golfers = 3;
+    MiniMatch m(o);
+    TeeOffArea& area = *m.maps->GetCurrMap()->teeOffAreas[0];
+    for (auto* p : m.golfers) {
+        if (p->currentTeeOffArea) p->currentTeeOffArea->RemovePlayer(p);
+    }
+    area.playerTeeOffs.clear();
+    EXPECT_EQ(area.AddPlayer(m.golfers[0]), area.teeOffs[0]);
+    EXPECT_EQ(m.golfers[0]->golfBall->transform().position(), area.teeOffs[0]->teePos->position());
+    EXPECT_EQ(m.golfers[0]->transform().parent(), &area.teeOffs[0]->transform());
+    EXPECT_EQ(area.AddPlayer(m.golfers[1]), area.teeOffs[1]);
+    const Vec3 before = m.golfers[2]->transform().position();
+    EXPECT_EQ(area.AddPlayer(m.golfers[2]), nullptr);
+    EXPECT_EQ(m.golfers[2]->transform().position(), before);
+    EXPECT_FALSE(area.HasAvailableTeeOff());
+    EXPECT_EQ(m.maps->GetCurrMap()->GetAvailableTeeOffArea(), nullptr);
+    area.RemovePlayer(m.golfers[0]);
+    EXPECT_EQ(area.GetAvailableTeeOff(), area.teeOffs[0]);
+    EXPECT_THROW(area.AddPlayer(m.golfers[1]), std::logic_error);
+}
+
+TEST(TeeOffAreas, AvailableAreaIsAnyWithAFreePadInRandomOrder) {
+    MiniMatchOptions o;
+    o.areas = 3;
+    o.pads = 1;
+    o.golfers = 1;
+    MiniMatch m(o);
+    Map& map = *m.maps->GetCurrMap();
+    for (TeeOffArea* a : map.teeOffAreas) a->playerTeeOffs.clear();
+    std::set<TeeOffArea*> seen;
+    for (int i = 0; i < 200; ++i) seen.insert(map.GetAvailableTeeOffArea());
+    EXPECT_EQ(seen.size(), 3u);
+    map.teeOffAreas[0]->playerTeeOffs[m.golfers[0]] = map.teeOffAreas[0]->teeOffs[0];
+    for (int i = 0; i < 100; ++i) EXPECT_NE(map.GetAvailableTeeOffArea(), map.teeOffAreas[0]);
+}
+
+TEST(TeeOffAreas, GolferMovesToAnotherAreaAndStaysPutWhenItsOwnIsTheOnlyOneFree) {
+    MiniMatchOptions o;
+    o.areas = 2;
+    o.pads = 2;
+    o.golfers = 3;
+    MiniMatch m(o);
+    PlayerController& p = *m.golfers[0];
+    p.MoveToAvailableTeeOff();
+    TeeOffArea* first = p.currentTeeOffArea;
+    ASSERT_NE(first, nullptr);
+    p.MoveToAvailableTeeOff();
+    TeeOffArea* own = p.currentTeeOffArea;
+    EXPECT_NE(own, first);
+    EXPECT_FALSE(p.atStartingTeeOff);
+    // Faces its green: the slot lies ahead along +z.
+    EXPECT_GT(p.transform().forward().z, 0.5f);
+    // The other two golfers fill the other area: the golfer draws its own area eleven times and
+    // keeps its pad there.
+    for (PlayerController* other : {m.golfers[1], m.golfers[2]}) {
+        other->currentTeeOffArea = first;
+        first->AddPlayer(other);
+    }
+    p.MoveToAvailableTeeOff();
+    EXPECT_EQ(p.currentTeeOffArea, own);
+    EXPECT_EQ(own->playerTeeOffs.at(&p), own->teeOffs[0]);
+}
+
+TEST(CourseChoice, FirstMatchEverPlaysCourseZeroAndNoCourseComesTwiceInARow) {
+    auto chosen = [](int gamesPlayed, int lastIdx, uint64_t seed) {
+        testing_support::TestEngine t(seed);
+        engine::PlayerPrefs::SetInt("gamesPlayed", gamesPlayed);
+        t.Create("Profile").AddComponent<PlayerProfile>();
+        MapManager::lastIdx = lastIdx;
+        engine::Engine::ActivationBatch batch(t.engine());
+        MapManager& maps = t.Create("Maps").AddComponent<MapManager>();
+        for (int i = 0; i < 3; ++i) maps.mapTemplates.push_back(MiniCourse(1, 1));
+        return &maps;
+    };
+    for (uint64_t seed : {1u, 2u, 3u}) {
+        // MapManager::Awake runs when the batch ends, inside `chosen`.
+        chosen(0, -1, seed);
+        EXPECT_EQ(MapManager::lastIdx, 0);
+        chosen(0, 0, seed);
+        EXPECT_EQ(MapManager::lastIdx, 1);  // course 0 was just played
+        chosen(5, -1, seed);
+        const int drawn = MapManager::lastIdx;
+        chosen(5, drawn, seed);
+        EXPECT_EQ(MapManager::lastIdx, (drawn + 1) % 3) << seed;
+    }
+    chosen(0, -1, 1);
+    chosen(0, 2, 1);
+    EXPECT_EQ(MapManager::lastIdx, 0);
+    MapManager::lastIdx = -1;
+}
+
+TEST(Content, ShippedContentHasTheCoursesGreensSurfacesAndRoundsTheMatchNeeds) {
+    const MatchContent& c = MatchContent::Default();
+    EXPECT_EQ(c.roundPlayerCutoff, (std::vector<int>{7, 4, 1}));
+    EXPECT_GE(c.courses.size(), 3u);
+    for (const auto& course : c.courses) {
+        EXPECT_GE(course.slots.size(), 4u) << course.name;
+        EXPECT_GE(course.teeOffAreas.size(), 5u) << course.name;
+        EXPECT_FALSE(course.rocks.empty()) << course.name;
+        EXPECT_FALSE(course.movingObjects.empty()) << course.name;
+        std::set<float> heights;
+        for (const auto& slot : course.slots) {
+            EXPECT_GE(slot.greens.size(), 4u);
+            heights.insert(slot.island.height);
+        }
+        EXPECT_GE(heights.size(), 3u) << course.name;
+    }
+    // A round: the main count to the final countdown's start, then the final count.
+    const float round =
+        (c.countdown.startCount - c.finalCountdown.startCount) * c.countdown.timeBetweenCount +
+        c.finalCountdown.startCount * c.finalCountdown.timeBetweenCount;
+    EXPECT_NEAR(round, 30.0f, 3.0f);
+    EXPECT_GE(c.golferColors.size(), 8u);
+}
+
+/// Writes the shipped content to a temporary folder with one file's text replaced.
+struct BrokenContent {
+    testing_support::TempDir dir;
+    BrokenContent(const std::string& file, const std::string& from, const std::string& to) {
+        const std::filesystem::path src = SWINGSHOT_ASSETS_DIR;
+        std::filesystem::copy(src, dir.path(), std::filesystem::copy_options::recursive);
+        std::ifstream in(dir.path() / file);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = text.find(from);
+        if (at == std::string::npos) throw std::logic_error("fixture: '" + from + "' not in " + file);
+        text.replace(at, from.size(), to);
+        std::ofstream(dir.path() / file) << text;
+    }
+};
+
+TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"match.json", "[7, 4, 1]", "[7, 4, 2]", "roundPlayerCutoff"},
+        {"match.json", "\"power\": 32.0", "\"power\": -1", "club.power"},
+        {"match.json", "\"#3d8bfd\"", "\"blue\"", "golferColors[0]"},
+        {"surfaces.json", "\"bounciness\": 0.35", "\"bounciness\": 2", "bounciness"},
+        {"greens.json", "\"points\": 10", "\"points\": \"ten\"", "points"},
+        {"courses/lagoon.json", "\"slot\": 0", "\"slot\": 9", "slot"},
+        {"courses/lagoon.json", "\"Bullseye\"", "\"Nowhere\"", "greens"},
+        {"match.json", "\"roundPlayerCutoff\"", "\"cutoffs\"", "missing"},
+    };
+    for (const Case& c : cases) {
+        BrokenContent broken(c.file, c.from, c.to);
+        try {
+            MatchContent::Load(broken.dir.path());
+            ADD_FAILURE() << c.file << ": " << c.to << " was accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(std::filesystem::path(c.file).filename().string()), std::string::npos)
+                << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(MovingObjects, StillWhenNotMovingAndLinearStartsAtItsSpanEnd) {
+    testing_support::TestEngine t;
+    engine::GameObject& a = t.Create("Still");
+    a.transform().SetPosition(Vec3(1, 2, 3));
+    MovingObject& still = a.AddComponent<MovingObject>();
+    still.width = 4;
+    still.speed = 1;
+    engine::GameObject& b = t.Create("Linear");
+    MovingObject& linear = b.AddComponent<MovingObject>();
+    linear.moveType = MovingObject::MoveType::Linear;
+    linear.width = 4;
+    linear.speed = 1;
+    linear.startPercent = 0;
+    t.Seconds(1.0f);
+    EXPECT_EQ(a.transform().position(), Vec3(1, 2, 3));
+    EXPECT_EQ(linear.OffsetAt(0), -4.0f);
+    linear.startPercent = 0.5f;
+    EXPECT_EQ(linear.OffsetAt(0), 0.0f);
+    linear.moveType = MovingObject::MoveType::Sin;
+    EXPECT_NEAR(linear.OffsetAt(0), 0.0f, 1e-5f);
+    linear.StartMoving();
+    t.Seconds(1.0f);
+    EXPECT_NE(b.transform().position().x, 0.0f);
+    EXPECT_EQ(b.transform().position().y, 0.0f);
+}
+
+TEST(SurfacePhysics, TerrainContactHalvesTheHorizontalSpeedOnly) {
+    testing_support::TestEngine t;
+    GolfBall& ball = MakeBall(t.scene(), "Ball", Vec3(0, 5, 0));
+    t.Frame();
+    auto* physics = ball.GetComponent<GolfBallPhysics>();
+    physics->Setup();
+    ball.rb->SetKinematic(false);
+    ball.rb->SetVelocity(Vec3(10, -3, 4));
+    engine::GameObject& ground = t.Create("Ground");
+    auto& terrain = ground.AddComponent<engine::Terrain>();
+    (void)terrain;
+    engine::Collision c;
+    c.gameObject = &ground;
+    physics->OnCollisionEnter(c);
+    const Vec3 v = ball.rb->velocity();
+    EXPECT_NEAR(v.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(v.y, -3.0f, 1e-5f);
+    EXPECT_NEAR(v.z, 2.0f, 1e-5f);
+    engine::GameObject& rock = t.Create("Rock");
+    c.gameObject = &rock;
+    physics->OnCollisionEnter(c);
+    EXPECT_NEAR(ball.rb->velocity().x, 5.0f, 1e-5f);
+}
+
+TEST(SurfacePhysics, DominantLayerTieGoesToTheLowerLayerAndHighBallsKeepTheirSurface) {
+    testing_support::TestEngine t;
+    engine::PhysicsWorld::Of(t.scene());
+    engine::GameObject& ground = t.Create("Ground");
+    auto& terrain = ground.AddComponent<engine::Terrain>();
+    terrain.size = Vec3(10, 1, 10);
+    terrain.SetHeights(2, 2, std::vector<float>(4, 0.0f));
+    terrain.SetLayers({{"fairway"}, {"sand"}}, 1, 1, {0.5f, 0.5f});
+    ground.AddComponent<engine::TerrainCollider>();
+    GolfBall& ball = MakeBall(t.scene(), "Ball", Vec3(5, 0.5f, 5));
+    auto* physics = ball.GetComponent<GolfBallPhysics>();
+    for (const char* name : {"sand", "fairway"}) {
+        auto record = std::make_shared<TexturePhysics>();
+        record->texture = name;
+        record->drag = name == std::string("sand") ? 4.0f : 0.5f;
+        physics->texturePhysics.push_back(record);
+    }
+    t.Frame();
+    EXPECT_EQ(GolfBallPhysics::GetTerrainTexture(terrain, Vec3(5, 0, 5)), "fairway");
+    physics->CheckGroundPhysics();
+    ASSERT_TRUE(physics->currTexturePhysics);
+    EXPECT_EQ(physics->currTexturePhysics->texture, "fairway");
+    EXPECT_EQ(ball.rb->drag, 0.5f);
+    terrain.SetLayers({{"fairway"}, {"sand"}}, 1, 1, {0.2f, 0.8f});
+    ball.transform().SetPosition(Vec3(5, 6, 5));  // six metres up: out of the ray's reach
+    t.Frame();
+    physics->CheckGroundPhysics();
+    EXPECT_EQ(physics->currTexturePhysics->texture, "fairway");
+    ball.transform().SetPosition(Vec3(5, 0.5f, 5));
+    t.Frame();
+    physics->CheckGroundPhysics();
+    EXPECT_EQ(physics->currTexturePhysics->texture, "sand");
+    EXPECT_EQ(ball.rb->drag, 4.0f);
+}
+
+}  // namespace

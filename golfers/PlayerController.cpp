@@ -19,8 +19,12 @@
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/HumanoidAnimationControl.h"
+#include "match/ControlsHelper.h"
 #include "match/GameManager.h"
+#include "match/GameUI.h"
+#include "match/InGameLeaderboard.h"
 #include "match/RoundManager.h"
+#include "match/ShotsUI.h"
 #include "online/NameGenerator.h"
 #include "progression/PlayerProfile.h"
 
@@ -110,6 +114,7 @@ void PlayerController::Idle() {
     state = State::Idling;
     WindUp(0);
     if (humanoidAnimationControl) humanoidAnimationControl->Idle();
+    if (isMain && InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
 }
 
 void PlayerController::Aim() {
@@ -117,6 +122,10 @@ void PlayerController::Aim() {
     if (GameManager::Instance) {
         RoundManager* round = GameManager::Instance->roundManager;
         if (!round || round->state != RoundManager::State::Shooting) return;
+    }
+    if (isMain && InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeSmall();
+    if (isMain && GameManager::Instance && GameManager::Instance->controlsHelper) {
+        GameManager::Instance->controlsHelper->Hide();
     }
     state = State::Aiming;
     aimTime = engine::Time::time();
@@ -157,8 +166,10 @@ void PlayerController::SetShotVelocity(const engine::Vec3& a) {
 
 void PlayerController::Meter() {
     state = State::Meter;
-    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this)
+    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this) {
         GameManager::Instance->Meter();
+        MakeLeaderboardBig();
+    }
 }
 
 void PlayerController::TakeShot(float p) {
@@ -199,11 +210,14 @@ void PlayerController::HitBall() {
     Invoke("MakeLeaderboardBig", 0.5f, [this] { MakeLeaderboardBig(); });
 }
 
-void PlayerController::MakeLeaderboardBig() {}
+void PlayerController::MakeLeaderboardBig() {
+    if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
+}
 
 void PlayerController::EndAimingAndMeter() {
     golfBall->Stop();
     if (aimer) aimer->Hide();
+    if (isMain && GameManager::Instance && GameManager::Instance->gameUI) GameManager::Instance->gameUI->HideTakeShotButton();
     Idle();
 }
 
@@ -230,6 +244,7 @@ void PlayerController::ResetRound() {
     HideDistanceText();
     points = 0;
     golfBall->ClearUsedGreenAreas();
+    if (isMain && GameManager::Instance && GameManager::Instance->shotsUI) GameManager::Instance->shotsUI->SetShotsLeft(shotsLeft);
 }
 
 void PlayerController::Eliminate() {

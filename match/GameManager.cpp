@@ -13,6 +13,8 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
+#include "match/ControlsHelper.h"
+#include "match/GameUI.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
 
@@ -47,6 +49,7 @@ void GameManager::Start() {
     if (!roundManager || !mainPlayer)
         throw std::logic_error("GameManager needs its round manager and local golfer");
     engine::Time::SetTimeScale(1.0f);
+    if (controlsHelper) controlsHelper->Hide();
     firstGame = PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0;
     engine::Analytics::Get().GameStarted();
     if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Start");
@@ -56,6 +59,15 @@ void GameManager::Play() {
     if (golfCamera) golfCamera->LookAtPlayersMovingIn();
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     roundManager->MoveInTeeOffs();
+    if (gameUI) gameUI->ShowWind();
+}
+
+void GameManager::StartedAiming() {
+    if (controlsHelper) controlsHelper->Hide();
+}
+
+void GameManager::ShowControlsHelper() {
+    if (controlsHelper && !touching) controlsHelper->Show();
 }
 
 void GameManager::HitBall(GolfBall*) {
@@ -96,6 +108,13 @@ engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
 void GameManager::Win() {
     ++winCount_;
     HapticManager::Heavy();
+    if (gameUI) {
+        gameUI->ShowContinueButton();
+        gameUI->ShowWon();
+        gameUI->HideWind();
+    }
+    // The match is over for the player: the swipe hint would only cover the panel.
+    if (controlsHelper) controlsHelper->Hide();
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Analytics::Get().GameFinished(
         {{"completed", "true"}, {"score", "1"}, {"level", std::to_string(gamesPlayed)}});
@@ -104,6 +123,12 @@ void GameManager::Win() {
 
 void GameManager::Lose() {
     ++loseCount_;
+    if (gameUI) {
+        gameUI->ShowContinueButton();
+        gameUI->ShowEliminated(mainPlayer->place);
+        gameUI->HideWind();
+    }
+    if (controlsHelper) controlsHelper->Hide();
     roundManager->CycleTrackingPlayer();
     HapticManager::Heavy();
     const int score = mainPlayer->place + 1;

@@ -4,11 +4,15 @@
 
 namespace swingshot {
 
+class ControlsHelper;
+class AimerInput;
 class Countdown;
 class GolfCameraController;
+class GameUI;
 class GolfBall;
 class PlayerController;
 class RoundManager;
+class ShotsUI;
 
 /// The match session, one per game scene: randomises the local golfer's pad, starts the match
 /// on Play, reacts to the local shot, shows and hides the fog between rounds, and ends the
@@ -18,8 +22,12 @@ public:
     /// The session of the loaded game scene; null in scenes without one.
     static GameManager* Instance;
 
+    /// The HUD; null in a scene built without one. Scene data.
+    GameUI* gameUI = nullptr;
     /// The round timer (the session itself does not use it). Scene data.
     Countdown* countdown = nullptr;
+    /// The animated swipe hint; null without a HUD. Scene data.
+    ControlsHelper* controlsHelper = nullptr;
     /// The player's finger is on the screen.
     bool touching = false;
     /// The player's first match (no game played yet); decided before the first frame.
@@ -30,8 +38,12 @@ public:
     RoundManager* roundManager = nullptr;
     /// Wind applied to every struck ball; zeroed at every move-in and round, so always calm.
     engine::Vec3 windForce{0};
+    /// The local player's swipe input. Scene data, optional.
+    AimerInput* aimerInput = nullptr;
     /// The match camera. Scene data, optional.
     GolfCameraController* golfCamera = nullptr;
+    /// Shots-left indicator; null without a HUD. Scene data.
+    ShotsUI* shotsUI = nullptr;
     /// The scene's fog end distance, metres (the renderer reads it).
     float fogEndDistance = 600.0f;
 
@@ -58,6 +70,10 @@ public:
     void HideFog();
     void StartedTouching() { touching = true; }
     void StoppedTouching() { touching = false; }
+    /// The player began to aim: the swipe hint hides.
+    void StartedAiming();
+    /// Shows the swipe hint unless the finger is on the screen.
+    void ShowControlsHelper();
     bool CanShoot() const { return true; }
     /// Exchanges the two pads' world poses, start positions and move-in heights.
     static void SwapTeeOffs(class TeeOff& a, class TeeOff& b);

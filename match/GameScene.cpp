@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/ColorTable.h"
+#include "app/Colors.h"
+#include "app/GameServices.h"
 #include "course/CourseTemplates.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallPhysics.h"
@@ -30,8 +33,10 @@
 #include "golfers/Skin.h"
 #include "golfers/SkinLook.h"
 #include "match/Countdown.h"
+#include "match/GameHud.h"
 #include "match/GameManager.h"
 #include "match/GameSceneLooks.h"
+#include "course/GolfCameraController.h"
 #include "match/MatchContent.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
@@ -253,7 +258,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         if (isMain) session.mainPlayer = &golfer;
     }
 
-    GameSceneLooks::AddScene(scene, session, round, *session.mainPlayer);
+    GolfCameraController& golfCamera = GameSceneLooks::AddScene(scene, session, round, *session.mainPlayer);
+    // The scene's own colour table; a copy from an earlier scene, if any, stays and this one goes.
+    ColorTable::LoadFile(AssetsDir() / "colors.json").ApplyTo(scene.CreateObject("Colors").AddComponent<Colors>());
+    BuildGameHud(scene, session, round);
+    GameSceneLooks::ConnectHud(golfCamera, session);
 
     // Last, so that every ball's forces of a step are in before the world steps.
     scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();

@@ -40,6 +40,7 @@
 #include "golfers/SwipeTrace.h"
 #include "match/FogSync.h"
 #include "match/GameManager.h"
+#include "match/GameUI.h"
 #include "match/RoundManager.h"
 
 namespace swingshot::GameSceneLooks {
@@ -248,9 +249,17 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     // Upwards at about half the screen height per second the finger flicks, on any screen.
     input.swipeUpThreshold = std::max(4.0f, 0.009f * static_cast<float>(engine::Screen::height()));
 
+    session.aimerInput = &input;
     session.golfCamera = &golfCamera;
     round.golfCamera = &golfCamera;
     return golfCamera;
+}
+
+void ConnectHud(GolfCameraController& camera, GameManager& session) {
+    GameUI* ui = session.gameUI;
+    if (!ui) return;
+    camera.onShowPlay = [ui] { ui->ShowPlayButton(); };
+    if (session.aimerInput) session.aimerInput->hideTakeShotButton = [ui] { ui->HideTakeShotButton(); };
 }
 
 }  // namespace swingshot::GameSceneLooks

@@ -26,6 +26,8 @@ void AddAimer(engine::Scene& scene, PlayerController& golfer);
 /// Sky, light, fog, the match camera, the effect, haptics and sound services, the swipe input
 /// with its wind-up gauge and finger trail. Returns the camera.
 GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, RoundManager& round, PlayerController& local);
+/// The camera's overview shows the HUD's Play button; the swipe input hides its take-shot button.
+void ConnectHud(GolfCameraController& camera, GameManager& session);
 
 }  // namespace GameSceneLooks
 

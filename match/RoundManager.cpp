@@ -18,7 +18,10 @@
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
 #include "match/Countdown.h"
+#include "match/ControlsHelper.h"
 #include "match/GameManager.h"
+#include "match/GameUI.h"
+#include "match/InGameLeaderboard.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -33,11 +36,17 @@ void RoundManager::Start() {
         }
     }
     remainingPlayers = players;
-    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer
-                        ? GameManager::Instance->mainPlayer
-                    : players.empty() ? nullptr
-                                      : players.front();
+    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer ? GameManager::Instance->mainPlayer
+                    : players.empty()                                          ? nullptr
+                                                                               : players.front();
+    if (GameUI* hud = Hud()) hud->SetRemainingText("LINKS BRAWL");
     if (mapManager) mapManager->LoadMap();
+}
+
+GameUI* RoundManager::Hud() { return GameManager::Instance ? GameManager::Instance->gameUI : nullptr; }
+
+void RoundManager::UpdateRoundText() {
+    if (GameUI* hud = Hud()) hud->ShowRoundText(RoundText());
 }
 
 int RoundManager::CutoffForRound(int round) const {
@@ -53,7 +62,11 @@ std::string RoundManager::RoundText() const {
 
 void RoundManager::MoveInTeeOffs() {
     state = State::MovingIn;
-    if (GameManager::Instance) SetWind();
+    if (GameManager::Instance) {
+        if (GameUI* hud = Hud()) hud->SetRemainingText("连接对手");
+        UpdateRoundText();
+        SetWind();
+    }
     float largest = 0.0f;
     for (size_t i = 0; i < players.size(); ++i) {
         const float delay = engine::Random::RangeF(0.0f, 1.5f) + 0.2f * static_cast<float>(i);
@@ -66,7 +79,11 @@ void RoundManager::MoveInTeeOffs() {
 void RoundManager::StartGame() {
     state = State::Shooting;
     if (golfCamera) golfCamera->StopLookingAtPlayers();
-    if (GameManager::Instance && countdown) countdown->StartCountdown([this] { FinishShot(); });
+    if (GameManager::Instance) {
+        if (GameUI* hud = Hud()) hud->SetRemaining(GetRemainingPlayersCount());
+        if (countdown) countdown->StartCountdown([this] { FinishShot(); });
+        if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->SetupRound();
+    }
     PlacePlayersOnTeeOffs();
     Invoke("StartGameDelayed", 0.5f, [this] { StartGameDelayed(); });
 }
@@ -76,6 +93,7 @@ void RoundManager::PlacePlayersOnTeeOffs() {
 }
 
 void RoundManager::StartGameDelayed() {
+    if (GameManager::Instance && GameManager::Instance->controlsHelper) GameManager::Instance->controlsHelper->Show();
     for (PlayerController* p : players) p->Idle();
 }
 
@@ -141,6 +159,7 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     rankings_.push_back(std::move(ranking));
     StopRoutine(waitingText_);
     waitingText_ = 0;
+    if (GameUI* hud = Hud()) hud->HideWaitingText();
     co_await engine::WaitSeconds(1.0f);
 
     const int cutoff = CutoffForRound(roundNumber);
@@ -151,6 +170,10 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     }
     HapticManager::Light();
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
+    if (GameUI* hud = Hud()) {
+        if (GetRemainingPlayersCount() == 1) hud->SetRemainingText(GetWinner()->DisplayName() + " Won");
+        else hud->SetRemaining(GetRemainingPlayersCount());
+    }
     co_await engine::WaitSeconds(1.5f);
 
     if (GetRemainingPlayersCount() == 1)
@@ -167,6 +190,7 @@ engine::Routine RoundManager::WaitingTextRoutine() {
         co_await engine::WaitFrame();
     }
     co_await engine::WaitSeconds(0.5f);
+    if (GameUI* hud = Hud()) hud->ShowWaitingText();
 }
 
 void RoundManager::EliminatePlayer(PlayerController* player) {
@@ -185,9 +209,11 @@ void RoundManager::NextRound() {
     if (Map* map = mapManager ? mapManager->GetCurrMap() : nullptr) map->ScaleOutGreens();
     SetWind();
     ++roundNumber;
+    UpdateRoundText();
     for (PlayerController* p : remainingPlayers) {
         if (p->golfBall) p->golfBall->MoveBackToTeeOff();
     }
+    if (GameManager::Instance && InGameLeaderboard::Instance) InGameLeaderboard::Instance->SetupRound();
     Invoke("NextRoundResetMap", 0.5f, [this] { NextRoundResetMap(); });
 }
 
@@ -232,6 +258,7 @@ void RoundManager::CycleTrackingPlayer() {
     cylcePlayerIndex = (cylcePlayerIndex + 1) % GetRemainingPlayersCount();
     trackedPlayer = remainingPlayers[cylcePlayerIndex];
     if (golfCamera) golfCamera->SetPlayer(trackedPlayer);
+    if (GameUI* hud = Hud()) hud->SetSpectatingName(trackedPlayer->DisplayName());
 }
 
 }  // namespace swingshot

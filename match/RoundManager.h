@@ -10,6 +10,7 @@ class PlayerController;
 class Countdown;
 class MapManager;
 class GolfCameraController;
+class GameUI;
 
 /// The round state machine of a match: brings the pads in, runs each round's countdown, stops
 /// shooting when it ends, waits for every ball, ranks the golfers by their round points and
@@ -99,6 +100,8 @@ private:
     void NextRoundLoaded();
     void UpdateRoundText();
     void EndGame();
+    /// The match session's HUD, null without a session or HUD.
+    static GameUI* Hud();
 
     engine::RoutineId waitingText_ = 0;
     std::vector<Elimination> eliminations_;

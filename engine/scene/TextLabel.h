@@ -1,4 +1,3 @@
 #pragma once
-// One label type serves world and UI text; the UI module defines it. Two classes of the same name
-// would break the type lookups that find components.
+// One text label type serves UI and world-space labels alike; scene code keeps this include path.
 #include "engine/ui/TextLabel.h"

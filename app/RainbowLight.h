@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Light;
+}
+
+namespace swingshot {
+
+/// Tints its object's light through the colour wheel, a step of hue every frame.
+class RainbowLight : public engine::Component {
+public:
+    /// Degrees of hue per frame. Scene data.
+    float colorSpeed = 0;
+    /// Current hue (degrees), saturation and value.
+    float h = 0;
+    float s = 0.5f;
+    float v = 0.9f;
+
+    /// Finds its light; throws std::logic_error when the object has none.
+    void Awake() override;
+    void Update() override;
+
+private:
+    engine::Light* light_ = nullptr;
+};
+
+}  // namespace swingshot

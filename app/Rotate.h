@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace swingshot {
+
+/// Spins its object about its own axes by a fixed angle every physics step.
+class Rotate : public engine::Component {
+public:
+    /// Degrees per physics step about the object's own x, y and z axes. Scene data.
+    float xSpeed = 0;
+    float ySpeed = 0;
+    float zSpeed = 0;
+
+    void FixedUpdate() override;
+};
+
+}  // namespace swingshot

@@ -1,0 +1,21 @@
+#pragma once
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/tween/Ease.h"
+
+namespace swingshot {
+
+/// Grows (or shrinks) its object from `startScale` to `targetScale` every time it is enabled.
+class ScaleOnEnable : public engine::Component {
+public:
+    /// Scene data.
+    engine::Vec3 startScale{0};
+    engine::Vec3 targetScale{1};
+    /// Seconds of game clock. Scene data.
+    float duration = 0;
+    engine::Ease ease = engine::Ease::OutBack;
+
+    void OnEnable() override;
+};
+
+}  // namespace swingshot

@@ -1,0 +1,22 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace swingshot {
+
+/// The shots-left indicator: one icon per shot.
+class ShotsUI : public engine::Component {
+public:
+    /// The icons, in order. Scene data.
+    std::vector<engine::GameObject*> shots;
+
+    /// Hidden when the scene starts.
+    void Start() override;
+    /// Shows the first `shotsLeft` icons and hides the rest.
+    void SetShotsLeft(int shotsLeft);
+    void Show();
+    void Hide();
+};
+
+}  // namespace swingshot

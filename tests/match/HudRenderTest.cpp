@@ -1,0 +1,204 @@
+// The game scene's HUD drawn in a real window (SDL's offscreen driver unless another is chosen):
+// Play pressed with a pointer event, the ranking between rounds, and the end panels. Every picture
+// is written to <build>/hud/ for people to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "engine/input/Input.h"
+#include "engine/platform/PlatformModule.h"
+#include "engine/render/Camera.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderModule.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UiEventModule.h"
+#include "golfers/PlayerController.h"
+#include "match/ControlsHelper.h"
+#include "match/GameManager.h"
+#include "match/GameScene.h"
+#include "match/GameUI.h"
+#include "match/InGameLeaderboard.h"
+#include "match/LeaderboardPlayerUI.h"
+#include "match/RoundManager.h"
+#include "support/TestEngine.h"
+
+using namespace swingshot;
+
+namespace {
+
+constexpr int kW = 540, kH = 960;
+
+struct HudRender : ::testing::Test {
+    testing_support::TempDir dir;
+    std::unique_ptr<testing_support::TestEngine> t;
+    engine::PlatformModule* platform = nullptr;
+    engine::RenderModule* render = nullptr;
+
+    void Start(uint64_t seed, bool localIsBot) {
+        t = std::make_unique<testing_support::TestEngine>(seed, dir.path());
+        GameSceneOptions options;
+        options.localGolferIsBot = localIsBot;
+        RegisterMatchScenes(t->engine(), options);
+        t->engine().scenes().LoadScene(kGameSceneName);
+        t->Frame();
+        ASSERT_NE(GameManager::Instance, nullptr);
+        ASSERT_NE(GameManager::Instance->gameUI, nullptr);
+    }
+    void TearDown() override {
+        t.reset();
+        engine::Input::State().SetWindowSize(540, 960, 540, 960);
+    }
+    GameManager& session() { return *GameManager::Instance; }
+    GameUI& ui() { return *session().gameUI; }
+    RoundManager& round() { return *session().roundManager; }
+
+    /// The window comes up only for the pictures: the match before them runs at headless speed.
+    void OpenWindow() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        engine::WindowSettings ws;
+        ws.width = kW;
+        ws.height = kH;
+        ws.samples = 0;
+        ws.vsync = false;
+        platform = &t->engine().AddModule(std::make_unique<engine::PlatformModule>(t->engine(), ws));
+        t->engine().AddModule(std::make_unique<engine::UiEventModule>(t->engine()));
+        engine::RenderSurface s;
+        s.drawableSize = [this](int& w, int& h) { platform->DrawableSize(w, h); };
+        s.present = [this] { platform->SwapBuffers(); };
+        s.gles = platform->gles();
+        s.keepAlive = platform->KeepAlive();
+        render = &t->engine().AddModule(std::make_unique<engine::RenderModule>(t->engine(), std::move(s)));
+        // Stands in for the golf camera: looks over the starting pads towards the course.
+        engine::GameObject& cam = t->scene().CreateObject("Camera");
+        cam.tag = "MainCamera";
+        cam.transform().SetPosition(engine::Vec3(0, 36, -34));
+        cam.transform().LookAt(engine::Vec3(0, 20, 10));
+        cam.AddComponent<engine::Camera>().fieldOfView = 55;
+    }
+    std::vector<uint8_t> Picture(const std::string& name) {
+        render->RequestCapture();
+        t->Frame();
+        EXPECT_EQ(render->capturedWidth(), kW);
+        EXPECT_EQ(render->capturedHeight(), kH);
+        const std::filesystem::path out = std::filesystem::path(SWINGSHOT_BINARY_DIR) / "hud" / (name + ".png");
+        std::filesystem::create_directories(out.parent_path());
+        engine::PngFile::Write(out.string(), render->capturedWidth(), render->capturedHeight(), render->capturedPixels());
+        return render->capturedPixels();
+    }
+    /// Colour at canvas point (x, y from the bottom-left), 0..1.
+    static engine::Vec3 At(const std::vector<uint8_t>& px, int x, int y) {
+        const uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
+        return engine::Vec3(p[0], p[1], p[2]) / 255.0f;
+    }
+    /// The screen centre of a UI element, pixels from the bottom-left.
+    static engine::Vec2 Centre(engine::GameObject& o) {
+        auto* rect = o.GetComponent<engine::RectTransform>();
+        const engine::Vec4 c = rect->LocalToScreen() * engine::Vec4(rect->rect().center(), 0, 1);
+        return engine::Vec2(c.x, c.y);
+    }
+    void Run(const std::function<bool()>& until, uint64_t maxFrames = 60ull * 60 * 10) {
+        const uint64_t ran = t->engine().RunUntil(until, maxFrames);
+        ASSERT_LT(ran, maxFrames) << "the awaited match state never came";
+    }
+};
+
+bool Greenish(engine::Vec3 c) { return c.y > 0.6f && c.y > c.x + 0.2f && c.y > c.z + 0.2f; }
+
+}  // namespace
+
+TEST_F(HudRender, StartMenuPlayIsPressedWithARealPointer) {
+    Start(1, false);
+    OpenWindow();
+    EXPECT_EQ(ui().remainingText->text, "LINKS BRAWL");
+    EXPECT_FALSE(ui().playButton->gameObject().activeSelf()) << "Play waits for the golf camera's overview";
+    ui().ShowPlayButton();
+    const auto px = Picture("start_menu");
+    const engine::Vec2 play = Centre(ui().playButton->gameObject());
+    EXPECT_TRUE(Greenish(At(px, static_cast<int>(play.x), static_cast<int>(play.y) - 20))) << "the Play button's face";
+
+    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, play.x / kW, 1 - play.y / kH});
+    t->Frame(2);
+    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, play.x / kW, 1 - play.y / kH});
+    t->Frame(2);
+    EXPECT_FALSE(ui().menuContainer->activeSelf());
+    EXPECT_EQ(round().state, RoundManager::State::MovingIn);
+    EXPECT_EQ(ui().remainingText->text, "连接对手");
+    EXPECT_EQ(ui().roundText->text, "回合1/3");
+    EXPECT_TRUE(ui().windContainer->activeSelf());
+    Picture("moving_in");
+}
+
+TEST_F(HudRender, RankingBetweenRoundsShowsEveryGolferAboveOrBelowTheMarker) {
+    Start(1, true);
+    ui().Play();
+    Run([&] { return !round().rankings().empty(); });
+    Run([&] { return round().remainingPlayers.size() < 8; });
+    OpenWindow();
+    ASSERT_NE(InGameLeaderboard::Instance, nullptr);
+    InGameLeaderboard& board = *InGameLeaderboard::Instance;
+    const auto px = Picture("ranking");
+    ASSERT_EQ(board.spawnedLeaderboardPlayers.size(), 8u) << "the rows of the round stay until the next round";
+    EXPECT_EQ(board.elimMarker->transform().GetSiblingIndex(), 7);
+    for (size_t i = 1; i < board.spawnedLeaderboardPlayers.size(); ++i) {
+        EXPECT_GE(board.spawnedLeaderboardPlayers[i - 1]->playerController->points,
+                  board.spawnedLeaderboardPlayers[i]->playerController->points);
+    }
+    const engine::Vec2 marker = Centre(*board.elimMarker);
+    const engine::Vec2 seventh = Centre(board.spawnedLeaderboardPlayers[6]->gameObject());
+    const engine::Vec2 eighth = Centre(board.spawnedLeaderboardPlayers[7]->gameObject());
+    EXPECT_LT(marker.y, seventh.y);
+    EXPECT_GT(marker.y, eighth.y);
+    const engine::Vec3 line = At(px, static_cast<int>(marker.x), static_cast<int>(marker.y) + 2);
+    EXPECT_GT(line.x, 0.8f) << "the red marker line";
+    EXPECT_LT(line.y, 0.5f);
+    EXPECT_EQ(ui().remainingText->text, "7剩余");
+}
+
+TEST_F(HudRender, ALocalGolferWhoNeverShootsIsEliminatedAndSpectates) {
+    Start(1, false);
+    ui().Play();
+    PlayerController& me = *session().mainPlayer;
+    Run([&] { return me.state == PlayerController::State::Eliminated; }, 60ull * 60 * 30);
+    t->Frame();
+    OpenWindow();
+    Picture("eliminated");
+    EXPECT_TRUE(ui().eliminatedContainer->activeSelf());
+    EXPECT_FALSE(ui().wonContainer->activeSelf());
+    EXPECT_TRUE(ui().continueButton->gameObject().activeSelf());
+    EXPECT_FALSE(ui().windContainer->activeSelf());
+    EXPECT_FALSE(session().controlsHelper->gameObject().activeSelf()) << "no swipe hint over the panel";
+    EXPECT_EQ(ui().placeText->text, GameUI::PlaceText(me.place));
+    ASSERT_NE(round().trackedPlayer, nullptr);
+    EXPECT_EQ(ui().spectatingText->text, " " + round().trackedPlayer->DisplayName());
+}
+
+TEST_F(HudRender, TheWinnerSeesTheWonPanelAndContinueStartsANewMatch) {
+    // With this seed the local golfer, driven by the bot logic, wins (see `swingshot --match --seed 2`).
+    Start(2, true);
+    ui().Play();
+    Run([&] { return round().state == RoundManager::State::GameOver; }, 60ull * 60 * 30);
+    ASSERT_EQ(round().GetWinner(), session().mainPlayer);
+    t->Frame();
+    OpenWindow();
+    const auto px = Picture("won");
+    EXPECT_TRUE(ui().wonContainer->activeSelf());
+    EXPECT_FALSE(ui().eliminatedContainer->activeSelf());
+    EXPECT_EQ(ui().remainingText->text, session().mainPlayer->DisplayName() + " Won");
+
+    const engine::Vec2 next = Centre(ui().continueButton->gameObject());
+    EXPECT_TRUE(Greenish(At(px, static_cast<int>(next.x), static_cast<int>(next.y) - 20)));
+    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, next.x / kW, 1 - next.y / kH});
+    t->Frame(2);
+    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, next.x / kW, 1 - next.y / kH});
+    t->Frame(3);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->winCount(), 0) << "a new match scene";
+    EXPECT_EQ(GameManager::Instance->roundManager->state, RoundManager::State::PreGame);
+    EXPECT_FALSE(ui().wonContainer->activeSelf());
+    EXPECT_EQ(ui().remainingText->text, "LINKS BRAWL");
+}

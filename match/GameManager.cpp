@@ -8,6 +8,7 @@
 #include "course/GolfBall.h"
 #include "course/GolfCameraController.h"
 #include "course/TeeOff.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Analytics.h"
 #include "engine/time/Clock.h"
@@ -107,6 +108,7 @@ engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
 
 void GameManager::Win() {
     ++winCount_;
+    engine::Log::Info("match: the player won");
     HapticManager::Heavy();
     if (gameUI) {
         gameUI->ShowContinueButton();
@@ -123,6 +125,7 @@ void GameManager::Win() {
 
 void GameManager::Lose() {
     ++loseCount_;
+    engine::Log::Info("match: the player is out in place " + std::to_string(mainPlayer->place));
     if (gameUI) {
         gameUI->ShowContinueButton();
         gameUI->ShowEliminated(mainPlayer->place);

@@ -80,9 +80,9 @@ void AddGolfer(engine::Scene& scene, PlayerController& golfer, engine::GameObjec
     shadow.maxDistance = 3;
     if (golfer.nameText) {
         golfer.nameText->outlineColor = Color(0.1f, 0.12f, 0.25f);
-        AddWorldText(*golfer.nameText, 0.55f, 0.12f, false);
+        AddWorldText(*golfer.nameText, 0.38f, 0.12f, false);
     }
-    if (golfer.distanceText) AddWorldText(*golfer.distanceText, 0.9f, 0.14f, false);
+    if (golfer.distanceText) AddWorldText(*golfer.distanceText, 0.7f, 0.14f, false);
     if (golfer.mainPlayerArrow) {
         auto arrowMaterial = std::make_shared<engine::Material>(engine::ShaderKind::Lit, Color::FromBytes(0xff, 0xd8, 0x2e));
         engine::GameObject& arrow = scene.CreateObject("ArrowMesh", golfer.mainPlayerArrow->transform());

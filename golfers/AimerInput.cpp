@@ -38,6 +38,8 @@ void AimerInput::HandleInput() {
     const State s = playerController->state;
     if (engine::Input::PointerPressed()) {
         if (s == State::Idling) {
+            // A new aim starts from no power: a flick straight away must not reuse the last shot's.
+            shotVelBeforeSwipe = engine::Vec3(0);
             playerController->Aim();
             if (meterWindUp) meterWindUp->Show();
         } else if (s == State::Eliminated) {

@@ -3,7 +3,9 @@
 #include <stdexcept>
 
 #include "course/FloatingText.h"
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -89,6 +91,12 @@ engine::GameObject& EffectsManager::SpawnFloatingText(const engine::Vec3& positi
     floating->Show(text, scale, color, outlineColor, moveTo, duration);
     floating->SetSortingOrder(floatingTextIndex);
     ++floatingTextIndex;
+    if (const engine::Camera* cam = engine::Camera::main()) {
+        const engine::Vec3 p = cam->WorldToScreenPoint(position);
+        const engine::Vec2 size = cam->pixelSize();
+        engine::Log::Info("floating text '" + text + "' at pixel " + std::to_string(static_cast<int>(p.x)) + "," +
+                          std::to_string(static_cast<int>(size.y - p.y)) + " from the top left");
+    }
     return o;
 }
 

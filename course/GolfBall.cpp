@@ -155,6 +155,7 @@ void GolfBall::HitWater() {
     if (hitWater) return;
     hitWater = true;
     hitWaterPos = transform().position();
+    engine::Log::Info("ball '" + gameObject().name + "' in the water");
     if (EffectsManager::Instance) EffectsManager::Instance->SpawnSplash(hitWaterPos, engine::Vec3(1));
     if (trail) {
         trail->transform().SetParent(nullptr, true);

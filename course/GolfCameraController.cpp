@@ -9,6 +9,7 @@
 #include "course/Map.h"
 #include "course/MapManager.h"
 #include "course/TeeOffArea.h"
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
@@ -54,6 +55,7 @@ void GolfCameraController::OverviewMap() {
 }
 
 void GolfCameraController::ShowPlay() {
+    engine::Log::Info("camera: course overview, Play shown");
     if (onShowPlay) onShowPlay();
 }
 
@@ -66,6 +68,7 @@ void GolfCameraController::LookAtPlayersMovingIn() {
 }
 
 void GolfCameraController::StopLookingAtPlayers() {
+    engine::Log::Info("camera: following the golfers");
     overviewingMap = false;
     lookingAtPlayers = false;
 }

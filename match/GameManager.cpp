@@ -92,6 +92,7 @@ void GameManager::EndGame() {
 void GameManager::GameOver() {
     PlayerController* winner = roundManager->GetWinner();
     if (!winner) return;
+    engine::Log::Info("match: over, won by " + winner->DisplayName());
     StartRoutine(CelebrateRoutine(winner->transform().position()));
     if (winner == mainPlayer) Win();
 }

@@ -131,6 +131,15 @@ void AddGreen(engine::Scene& scene, engine::GameObject& root, const MatchContent
     (void)data;
 }
 
+std::shared_ptr<engine::Material> GrassMaterial() {
+    static const std::shared_ptr<engine::Material> material = [] {
+        auto m = std::make_shared<engine::Material>(engine::ShaderKind::Grass, Color::FromBytes(0xa6, 0xe8, 0x5a));
+        m->SetColor("_BaseColor", kRough);
+        return m;
+    }();
+    return material;
+}
+
 void AddPad(engine::Scene& scene, engine::GameObject& pad, const MatchContent& content, bool grass) {
     const float radius = 0.55f * std::max(content.pad.size.x, content.pad.size.z);
     const float top = 0.5f * content.pad.size.y;
@@ -148,8 +157,7 @@ void AddPad(engine::Scene& scene, engine::GameObject& pad, const MatchContent& c
     blades.bladeCount = 700;
     blades.bladeHeight = 0.3f;
     blades.mask = [r = radius * 1.6f](engine::Vec2 p) { return glm::length(p) < r && glm::length(p) > r * 0.55f; };
-    blades.material->SetColor("_Color", Color::FromBytes(0xa6, 0xe8, 0x5a));
-    blades.material->SetColor("_BaseColor", kRough);
+    blades.material = GrassMaterial();
 }
 
 void AddRock(engine::Scene& scene, engine::GameObject& rock, const Vec3& size) {

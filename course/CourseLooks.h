@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "match/MatchContent.h"
 
 namespace engine {
 class GameObject;
+class Material;
 class Scene;
 class Transform;
 }  // namespace engine
@@ -22,6 +25,8 @@ void AddGround(engine::Scene& scene, engine::Transform& courseRoot, const MatchC
 void AddGreen(engine::Scene& scene, engine::GameObject& greenRoot, const MatchContent::GreenData& data);
 /// A hexagonal pad whose top takes the pad's colour, and a patch of grass beside it.
 void AddPad(engine::Scene& scene, engine::GameObject& pad, const MatchContent& content, bool grass);
+/// The material every grass patch of the courses shares (the field manager feeds it).
+std::shared_ptr<engine::Material> GrassMaterial();
 /// A rounded rock of the given extents.
 void AddRock(engine::Scene& scene, engine::GameObject& rock, const engine::Vec3& size);
 /// A striped bumper of the given extents.

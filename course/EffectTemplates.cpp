@@ -59,9 +59,9 @@ engine::ObjectTemplate Effect(const char* name, std::function<void(engine::GameO
     });
 }
 
-ScaleCurve PopCurve() {
+engine::AnimationCurve PopCurve() {
     // Overshoots as it pops in, settles, and shrinks away at the very end.
-    return ScaleCurve{{{0.0f, 0.0f}, {0.1f, 1.3f}, {0.2f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}}};
+    return engine::AnimationCurve{{0.0f, 0.0f}, {0.1f, 1.3f}, {0.2f, 1.0f}, {0.85f, 1.0f}, {1.0f, 0.0f}};
 }
 
 engine::ObjectTemplate FloatingTextTemplate(bool front) {

@@ -9,23 +9,6 @@
 
 namespace swingshot {
 
-float ScaleCurve::Evaluate(float t) const {
-    if (keys.empty()) return 1.0f;
-    if (t <= keys.front().time) return keys.front().value;
-    if (t >= keys.back().time) return keys.back().value;
-    for (size_t i = 1; i < keys.size(); ++i) {
-        if (t <= keys[i].time) {
-            const Key& a = keys[i - 1];
-            const Key& b = keys[i];
-            const float span = b.time - a.time;
-            const float u = span > 0 ? (t - a.time) / span : 1.0f;
-            const float eased = u * u * (3 - 2 * u);
-            return a.value + (b.value - a.value) * eased;
-        }
-    }
-    return keys.back().value;
-}
-
 void FloatingText::Awake() { transform().SetLocalScale(engine::Vec3(0)); }
 
 void FloatingText::Show(const std::string& label, const engine::Vec3& s, const engine::Color& color,

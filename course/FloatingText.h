@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
-#include <vector>
 
+#include "engine/core/AnimationCurve.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/time/Routine.h"
@@ -12,18 +12,6 @@ class TextMesh;
 
 namespace swingshot {
 
-/// A curve over [0, 1] through keys (time, value), eased between neighbouring keys; flat before
-/// the first key and after the last.
-struct ScaleCurve {
-    struct Key {
-        float time;
-        float value;
-    };
-    /// Keys in increasing time.
-    std::vector<Key> keys;
-    float Evaluate(float t) const;
-};
-
 /// A floating text: pops in along `scaleCurve`, waits a fifth of its duration, glides to its
 /// target point over the rest (InSine) and destroys its object in the first frame after
 /// `duration` seconds of game clock.
@@ -32,7 +20,7 @@ public:
     /// The label drawn in the world. Scene data.
     engine::TextMesh* text = nullptr;
     /// Scale factor over the text's life (0 to 1). Scene data.
-    ScaleCurve scaleCurve;
+    engine::AnimationCurve scaleCurve;
     /// Seconds.
     float duration = 1;
     engine::Vec3 scale{1};

@@ -4,7 +4,11 @@
 
 #include "app/HapticManager.h"
 #include "app/SoundManager.h"
+#include "app/Pulse.h"
+#include "course/CourseLooks.h"
 #include "course/EffectTemplates.h"
+#include "course/FieldInfo.h"
+#include "course/GrassFieldManager.h"
 #include "course/EffectsManager.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallView.h"
@@ -32,9 +36,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
 #include "golfers/AimerInput.h"
 #include "golfers/AimerLine.h"
+#include "golfers/ComboMeter.h"
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
 #include "golfers/SwipeTrace.h"
@@ -77,6 +83,10 @@ void AddGolfer(engine::Scene& scene, PlayerController& golfer, engine::GameObjec
     outline.color = Color(0.12f, 0.12f, 0.2f);
     auto& shadow = golfer.gameObject().AddComponent<engine::BlobShadow>();
     shadow.radius = 0.6f;
+    engine::GameObject& field = scene.CreateObject("GrassField", golfer.transform());
+    field.transform().SetLocalPosition(Vec3(0, 0.2f, 0));
+    field.transform().SetLocalScale(Vec3(0.7f));
+    field.AddComponent<FieldInfo>();
     shadow.maxDistance = 3;
     if (golfer.nameText) {
         golfer.nameText->outlineColor = Color(0.1f, 0.12f, 0.25f);
@@ -107,6 +117,9 @@ void AddBall(engine::Scene& scene, GolfBall& ball) {
     view.outline->width = 0;
     auto& shadow = ball.gameObject().AddComponent<engine::BlobShadow>();
     shadow.radius = 0.3f;
+    engine::GameObject& field = scene.CreateObject("GrassField", ball.transform());
+    field.transform().SetLocalScale(Vec3(0.35f));
+    field.AddComponent<FieldInfo>();
     shadow.maxDistance = 8;
     if (ball.trail) {
         auto& trail = ball.trail->AddComponent<engine::TrailRenderer>();
@@ -241,6 +254,35 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     traceParticles.startColor = Color(1, 1, 1, 0.9f);
     auto& trace = traceObject.AddComponent<SwipeTrace>();
     trace.particleSystem = &traceParticles;
+
+    engine::GameObject& combo = UiRect(scene, "ComboMeter", canvasObject.transform(), engine::Vec2(1, 1), engine::Vec2(-70, -150),
+                                       engine::Vec2(110, 44));
+    auto& comboBack = combo.AddComponent<engine::Image>();
+    comboBack.color = Color(0.05f, 0.1f, 0.3f, 0.6f);
+    comboBack.cornerRadius = 22;
+    comboBack.raycastTarget = false;
+    engine::GameObject& comboFill = UiRect(scene, "Fill", combo.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 34));
+    auto& comboBar = comboFill.AddComponent<engine::Image>();
+    comboBar.color = Color::FromBytes(0xff, 0x6b, 0x9d);
+    comboBar.cornerRadius = 17;
+    comboBar.raycastTarget = false;
+    engine::GameObject& comboLabel = UiRect(scene, "X2", combo.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 40));
+    auto& comboText = comboLabel.AddComponent<engine::TextLabel>();
+    comboText.text = "X2";
+    comboText.fontSize = 30;
+    comboText.outlineColor = Color(0.1f, 0.05f, 0.2f);
+    comboText.outlineWidth = 3;
+    auto& pulse = comboLabel.AddComponent<Pulse>();
+    pulse.frames = 30;
+    pulse.pulseCurve = engine::AnimationCurve{{0.0f, 1.0f}, {0.5f, 1.3f}, {1.0f, 1.0f}};
+    auto& comboMeter = scene.CreateObject("Combo").AddComponent<ComboMeter>();
+    comboMeter.progressBar = &comboBar;
+    comboMeter.player = &local;
+    comboMeter.container = &combo;
+    comboMeter.multiplyerText = &pulse;
+
+    engine::GameObject& grass = scene.CreateObject("GrassFields");
+    grass.AddComponent<GrassFieldManager>().materialsToSync = {CourseLooks::GrassMaterial()};
 
     auto& input = scene.CreateObject("AimerInput").AddComponent<AimerInput>();
     input.playerController = &local;

@@ -6,6 +6,7 @@
 #include "app/ColorTable.h"
 #include "app/Colors.h"
 #include "app/GameServices.h"
+#include "course/CourseLooks.h"
 #include "course/CourseTemplates.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallPhysics.h"
@@ -251,6 +252,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         stand.transform().SetLocalPosition(content.pad.playerOffset);
         pad.teePos = &tee.transform();
         pad.playerPos = &stand.transform();
+        CourseLooks::AddPad(scene, padObject, content, false);
         const bool isMain = i == 0;
         PlayerController& golfer =
             BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);

@@ -1,10 +1,12 @@
 // Frame time of a match in progress in a 540x960 window: one minute of play after Play, every
 // golfer driven by the bot logic. Prints the median and 99th percentile of the whole frame and
 // how much of it is drawing (GPU finish included) and how much the game's logic and the rest.
-// Run under xvfb-run -a -s "-screen 0 540x960x24", or with SDL_VIDEODRIVER=offscreen.
+// Run under xvfb-run -a -s "-screen 0 540x960x24", or with SDL_VIDEODRIVER=offscreen;
+// an argument sets the multisample count (0 for none).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <numeric>
@@ -28,12 +30,15 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Multisampling as the game's window asks for it (4), or as given.
+    const int samples = argc > 1 ? std::atoi(argv[1]) : 4;
     const auto data = std::filesystem::temp_directory_path() / "swingshot-match-frame-bench";
     std::filesystem::remove_all(data);
     engine::Engine eng(engine::EngineConfig{7, data});
     engine::WindowSettings ws;
     ws.vsync = false;
+    ws.samples = samples;
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng, ws));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
     engine::RenderSurface s;
@@ -65,7 +70,7 @@ int main() {
     const double sumTotal = std::accumulate(total.begin(), total.end(), 0.0);
     const double sumDraw = std::accumulate(draw.begin(), draw.end(), 0.0);
     std::printf("renderer: %s\n", render.renderer().DescribeContext().c_str());
-    std::printf("frames: %zu (60 s of game clock)\n", total.size());
+    std::printf("frames: %zu (60 s of game clock), %dx MSAA\n", total.size(), samples);
     std::printf("frame time: median %.1f ms, p99 %.1f ms, mean %.1f ms\n", Percentile(total, 0.5), Percentile(total, 0.99),
                 sumTotal / static_cast<double>(total.size()));
     std::printf("drawing (with GPU finish): median %.1f ms, p99 %.1f ms, %.0f%% of the frame time\n", Percentile(draw, 0.5),

@@ -194,6 +194,10 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     golfCamera.idleOffset = Vec3(0.8f, 3.2f, -6.5f);
     golfCamera.aimingOffset = Vec3(0, 9, 13);
     golfCamera.minPosY = 2;
+    // The courses span about 60 x 90 m: from this high they fill the portrait screen.
+    golfCamera.overviewStartHeight = 110;
+    golfCamera.overviewStartBack = 30;
+    golfCamera.overviewEnd = Vec3(0, 70, -32);
 
     if (!EffectsManager::Instance) {
         engine::GameObject& services = scene.CreateObject("Effects");

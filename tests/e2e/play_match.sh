@@ -4,6 +4,7 @@
 # left, the ball flew and its points text showed, then lets the match run to its end and checks
 # the won or eliminated panel.
 #   tests/e2e/play_match.sh [swingshot binary] [folder for screenshots and the log]
+# SWINGSHOT_E2E_HOLD sets how long the finger holds still to wind up (seconds, default 0.35).
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -74,7 +75,7 @@ while (( shots < 4 && ! stopped )); do
   took=0
   for attempt in 1 2 3; do
     xdotool mousemove 270 640 mousedown 1
-    sleep 0.35
+    sleep "${SWINGSHOT_E2E_HOLD:-0.35}"
     shot 3-aiming
     for i in $(seq 1 12); do xdotool mousemove $((270 - i)) $((640 - i * 28)); sleep 0.03; done
     xdotool mouseup 1

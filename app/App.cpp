@@ -9,11 +9,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
-#include "match/HeadlessMatch.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
+#include "engine/netclient/NetworkRoomService.h"
 #include "engine/ui/UiEventModule.h"
+#include "match/HeadlessMatch.h"
 
 namespace swingshot {
 
@@ -93,6 +94,8 @@ int RunApp(const CommandLine& options) {
     }
     try {
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), ResolveDataDir(options.dataDir)});
+        // Online play goes to the room servers of SWINGSHOT_ROOMS_REGIONS (see docs/protocol.md).
+        eng.SetRoomService(std::make_unique<engine::NetworkRoomService>(engine::RoomServiceSettings::FromEnvironment()));
         RegisterScenes(eng);
         const std::string start = options.scene.empty() ? kSetupSceneName : options.scene;
         if (!eng.scenes().IsRegistered(start)) {

@@ -1,5 +1,6 @@
 #include "app/ButtonUI.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/scene/GameObject.h"
@@ -15,6 +16,7 @@ void ButtonUI::Awake() {
     if (!button_) throw std::logic_error("ButtonUI on '" + gameObject().name + "' needs an engine::Button");
     if (!buttonFront) throw std::logic_error("ButtonUI on '" + gameObject().name + "' needs its face image");
     startingScale = transform().localScale();
+    if (glare) glareAlpha_ = glare->color.a;
     // The glare starts off the left edge with whatever size the scene gave, then the real size is read.
     PlaceGlare(-size.x);
     if (auto* rect = GetComponent<engine::RectTransform>()) size = rect->rect().size;
@@ -42,8 +44,14 @@ bool ButtonUI::interactable() const { return button_ && button_->interactable; }
 
 void ButtonUI::PlaceGlare(float x) {
     if (!glare) return;
-    if (auto* rect = glare->GetComponent<engine::RectTransform>()) rect->anchoredPosition = engine::Vec2(x, 0);
-    else glare->transform().SetLocalPosition(engine::Vec3(x, 0, 0));
+    if (auto* rect = glare->GetComponent<engine::RectTransform>()) {
+        rect->anchoredPosition = engine::Vec2(x, 0);
+        // The canvas does not clip children, so the stripe only shows while it lies on the face.
+        const float half = rect->rect().size.x * 0.5f;
+        glare->color.a = std::abs(x) + half <= size.x * 0.5f ? glareAlpha_ : 0.0f;
+    } else {
+        glare->transform().SetLocalPosition(engine::Vec3(x, 0, 0));
+    }
 }
 
 engine::Routine ButtonUI::GlareRoutine() {

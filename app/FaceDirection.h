@@ -10,6 +10,7 @@ public:
     /// World direction; need not be unit length. Scene data.
     engine::Vec3 direction{0, 0, 1};
 
+    /// Forward = `direction` (nothing for a zero vector).
     void Update() override;
 };
 

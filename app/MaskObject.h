@@ -7,7 +7,9 @@ namespace swingshot {
 /// drawn after it can be hidden where it stands.
 class MaskObject : public engine::Component {
 public:
+    /// Render queue given to every material of the object.
     static constexpr int kRenderQueue = 2452;
+    /// Moves the object's materials to `kRenderQueue`.
     void Start() override;
 };
 

@@ -19,7 +19,9 @@ public:
     /// The effect. Scene data.
     engine::ParticleSystem* particles = nullptr;
 
+    /// Plays the effect for a body that counts.
     void OnTriggerEnter(engine::Collider& other) override;
+    /// Stops it when such a body leaves.
     void OnTriggerExit(engine::Collider& other) override;
 
 private:

@@ -69,8 +69,8 @@ engine::Routine Pulse::SingleRoutine(bool fade) {
         }
         if (i < frames) co_await engine::WaitFrame();
     }
-    // Deactivating stops this very routine, so it happens just after it, in the same frame.
-    if (disableAfterSinglePulse) Invoke("Deactivate", 0.0f, [this] { gameObject().SetActive(false); });
+    // The scheduler lets a routine stop itself: this one ends with its object.
+    if (disableAfterSinglePulse) gameObject().SetActive(false);
 }
 
 }  // namespace swingshot

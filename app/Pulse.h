@@ -12,12 +12,14 @@ public:
     engine::AnimationCurve pulseCurve;
     /// Frames per pulse; must be positive. Scene data.
     int frames = 0;
-    /// Scene data: what happens when the object is enabled.
+    /// Scene data: an endless pulse on enable.
     bool startPulsingOnEnable = false;
+    /// Scene data: a single pulse on enable (when not pulsing endlessly).
     bool singlePulseOnEnable = false;
     /// Deactivates the object after a single pulse. Scene data.
     bool disableAfterSinglePulse = false;
 
+    /// Starts what the scene asks for.
     void OnEnable() override;
     /// Restarts the endless pulse.
     void StartPulsing();

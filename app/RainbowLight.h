@@ -14,11 +14,14 @@ public:
     float colorSpeed = 0;
     /// Current hue (degrees), saturation and value.
     float h = 0;
+    /// Saturation, 0-1.
     float s = 0.5f;
+    /// Value, 0-1.
     float v = 0.9f;
 
     /// Finds its light; throws std::logic_error when the object has none.
     void Awake() override;
+    /// Colours the light, then steps the hue.
     void Update() override;
 
 private:

@@ -8,9 +8,12 @@ class Rotate : public engine::Component {
 public:
     /// Degrees per physics step about the object's own x, y and z axes. Scene data.
     float xSpeed = 0;
+    /// Degrees per physics step about the own y axis. Scene data.
     float ySpeed = 0;
+    /// Degrees per physics step about the own z axis. Scene data.
     float zSpeed = 0;
 
+    /// Turns by the three angles.
     void FixedUpdate() override;
 };
 

@@ -53,9 +53,11 @@ public:
 
     /// Becomes the instance and survives loads, or destroys a second copy's object.
     void Awake() override;
+    /// Clears the instance when it is this one.
     void OnDestroy() override;
     /// Listens to scene loads while enabled.
     void OnEnable() override;
+    /// Stops listening to scene loads.
     void OnDisable() override;
 
     /// Fade to opaque, then a plain load.
@@ -64,6 +66,7 @@ public:
     void DefaultTransition(const std::string& sceneName);
     /// Fade to opaque, then a room-synchronised load.
     void SyncedFade(const std::string& sceneName);
+    /// `transitionType` = Fade, then SyncedFade(sceneName).
     void SyncedDefaultTransition(const std::string& sceneName);
     /// `transitionType` = None and a plain load at once.
     void NoTransition(const std::string& sceneName);

@@ -24,11 +24,13 @@ public:
     std::string textureName = "_MainTex";
     /// The object's material and the texture's current offset.
     std::shared_ptr<engine::Material> material;
+    /// The texture's current offset.
     engine::Vec2 offset{0};
 
     /// Takes the object's material and the texture's offset; throws std::logic_error without a
     /// MeshRenderer with a material.
     void Start() override;
+    /// Moves the offset, turns the direction and writes the offset.
     void Update() override;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
@@ -38,6 +39,16 @@ void GolfBall::Start() {
     rb->SetKinematic(true);
     HideDistanceText();
     DisableInFront();
+}
+
+engine::Camera* GolfBall::MainCamera() {
+    if (engine::Camera* c = camera_.Get()) return c;
+    // Finding the camera walks every object: look again only about once a second.
+    if (engine::Time::frameCount() >= nextCameraLookup_) {
+        nextCameraLookup_ = engine::Time::frameCount() + 60;
+        camera_ = engine::Ref<engine::Camera>(engine::Camera::main());
+    }
+    return camera_.Get();
 }
 
 GolfBallPhysics* GolfBall::physics() const {
@@ -76,10 +87,16 @@ void GolfBall::FixedUpdate() {
 
 void GolfBall::Update() {
     averageVel = 0.95f * averageVel + 0.05f * rb->velocity();
+    // Marker and label keep their size on screen; without a camera (headless) they stay as they are.
+    const engine::Camera* camera = MainCamera();
+    const float d = camera ? glm::length(camera->transform().position() - transform().position()) : 0.0f;
+    if (highlight && camera && !hitWater)
+        highlight->transform().SetLocalScale(engine::Vec3(0.05f * std::pow(d, 0.7f)));
     if (distanceText) {
         std::ostringstream text;
         text << GetDistanceFromPin() << "m";
         distanceText->text = text.str();
+        if (camera) distanceText->transform().SetLocalScale(engine::Vec3(0.1f * std::pow(d, 0.7f)));
     }
 }
 

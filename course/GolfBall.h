@@ -1,14 +1,16 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 namespace engine {
+class Camera;
 class Rigidbody;
-}
+}  // namespace engine
 
 namespace swingshot {
 
@@ -137,8 +139,11 @@ private:
     void AssignPoints();
     void UpdateParticles();
     GolfBallPhysics* physics() const;
+    engine::Camera* MainCamera();
 
     int shotsScored_ = 0;
+    engine::Ref<engine::Camera> camera_;
+    uint64_t nextCameraLookup_ = 0;
 };
 
 }  // namespace swingshot

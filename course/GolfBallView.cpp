@@ -1,9 +1,6 @@
 #include "course/GolfBallView.h"
 
-#include <cmath>
-
 #include "course/GolfBall.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Outline.h"
 #include "engine/render/TrailRenderer.h"
@@ -28,11 +25,6 @@ void GolfBallView::LateUpdate() {
         trail->endColor = c.WithAlpha(0.0f);
         trail->emitting = ball->hit && !ball->HasStopped();
         if (!ball->hit) trail->Clear();
-    }
-    if (const engine::Camera* cam = engine::Camera::main()) {
-        const float d = glm::length(cam->transform().position() - transform().position());
-        if (ball->highlight && !ball->hitWater) ball->highlight->transform().SetLocalScale(engine::Vec3(0.05f * std::pow(d, 0.7f)));
-        if (ball->distanceText) ball->distanceText->transform().SetLocalScale(engine::Vec3(0.1f * std::pow(d, 0.7f)));
     }
 }
 

@@ -14,7 +14,7 @@ namespace swingshot {
 class GolfBall;
 
 /// Draws the GolfBall on the same object: the ball in its golfer's colour, its outline while in
-/// front, the flight trail, the camera-scaled marker and distance label, and a blob shadow.
+/// front, the flight trail and the marker in its colour.
 class GolfBallView : public engine::Component {
 public:
     /// Ball material, outline and trail. Set by the scene.

@@ -2,6 +2,7 @@
 
 #include "course/GolfCameraController.h"
 #include "course/GreenArea.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 
 namespace swingshot {
@@ -13,7 +14,7 @@ void Green::Start() {
 
 engine::Routine Green::AppearRoutine() {
     for (;;) {
-        engine::GameObject* camera = gameObject().scene().FindWithTag("MainCamera");
+        const engine::Camera* camera = engine::Camera::main();
         if (!camera || camera->transform().position().z <= transform().position().z - 20.0f) break;
         co_await engine::WaitFrame();
     }

@@ -9,7 +9,7 @@ class GreenArea;
 class Pin;
 
 /// One floating green: a pin and its scoring rings. Its rings scale in once the main camera is at
-/// least 20 units behind it along z (at once when the scene has no object tagged "MainCamera").
+/// least 20 units behind it along z (at once when there is no main camera, as in a headless run).
 class Green : public engine::Component {
 public:
     Pin* pin = nullptr;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/loop/Engine.h"
+#include "engine/net/RoomService.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Clock.h"
 
@@ -16,8 +18,10 @@ float PingPong(float v, float length) {
 }  // namespace
 
 void MovingObject::Start() {
-    // The game clock stands in for the room service's shared clock, which has no offline source.
-    t = engine::Time::time();
+    // In a room the shared clock keeps every client's obstacles in phase; alone, the game clock
+    // does, and keeps a seeded headless match repeatable (the offline clock is wall time).
+    engine::RoomService& rooms = engine::Engine::Current().roomService();
+    t = rooms.InRoom() ? static_cast<float>(rooms.Time()) : engine::Time::time();
     startPos = transform().localPosition();
     rb = GetComponent<engine::Rigidbody>();
 }

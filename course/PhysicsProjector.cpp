@@ -13,6 +13,8 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/Terrain.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 
@@ -73,6 +75,9 @@ void PhysicsProjector::ApplyLevel() {
     engine::GameObject& copy = level->sourceTemplate.Instantiate(*root);
     copy.transform().SetLocalPosition(engine::Vec3(0));
     predictLevel = &copy;
+    // Collide only, never seen.
+    for (auto* mesh : copy.GetComponentsInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(false);
+    for (auto* terrain : copy.GetComponentsInChildren<engine::Terrain>(true)) terrain->drawTerrain = false;
     // The greens stay out of the copy: they hold only rings and holes, which a simulated ball
     // passes by unseen, and leaving them out spares the world a score of trigger volumes.
 }

@@ -5,7 +5,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 #include "match/GameManager.h"
 
 namespace swingshot {

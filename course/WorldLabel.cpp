@@ -1,7 +1,7 @@
 #include "course/WorldLabel.h"
 
 #include "engine/render/TextMesh.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 namespace swingshot {
 

@@ -5,6 +5,7 @@
 
 #include "course/PhysicsProjector.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
 
 namespace swingshot {
@@ -31,9 +32,15 @@ void Aimer::Update() {
     if (showing) UpdateTrajectory(transform().position(), velocity);
 }
 
+void Aimer::Show() {
+    showing = true;
+    if (aimerLine) aimerLine->SetEnabled(true);
+}
+
 void Aimer::Hide() {
     showing = false;
     if (aimerEnd) aimerEnd->SetActive(false);
+    if (aimerLine) aimerLine->SetEnabled(false);
     linePoints.clear();
 }
 
@@ -81,11 +88,13 @@ void Aimer::UpdateTrajectory(const engine::Vec3& p0, const engine::Vec3& v0) {
     lastPosition = linePoints.back();
     if (!flag && aimerEnd) aimerEnd->transform().SetPosition(Sim(p0, v0, (lineSteps - 1) * k));
     if (aimerEnd) aimerEnd->SetActive(flag && showAimerEnd);
+    if (aimerLine) aimerLine->SetPositions(linePoints);
 }
 
 void Aimer::SetColor(const engine::Color& color, bool fadeEnd) {
-    lineStartColor = color.WithAlpha(0.5f);
-    lineEndColor = fadeEnd ? color.WithAlpha(0) : color;
+    if (!aimerLine) return;
+    aimerLine->startColor = color.WithAlpha(0.5f);
+    aimerLine->endColor = fadeEnd ? color.WithAlpha(0) : color;
 }
 
 void Aimer::SetAimerEndScale(float scale) {

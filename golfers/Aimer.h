@@ -6,6 +6,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
 
+namespace engine {
+class LineRenderer;
+}
+
 namespace swingshot {
 
 class PhysicsProjector;
@@ -22,11 +26,10 @@ public:
     engine::Transform* aimerEndUp = nullptr;
     /// Visible and updated every frame.
     bool showing = false;
-    /// The line's points (what the line renderer draws), recomputed every frame while showing.
+    /// Draws the path through the computed points; optional. Scene data.
+    engine::LineRenderer* aimerLine = nullptr;
+    /// The path's points, recomputed every frame while showing (what `aimerLine` gets).
     std::vector<engine::Vec3> linePoints;
-    /// Line start and end colours.
-    engine::Color lineStartColor = engine::Color::White();
-    engine::Color lineEndColor = engine::Color::White();
     /// Layers the path's rays can hit. Scene data.
     uint32_t hitLayerMask = 0;
     /// The end marker may be shown.
@@ -59,14 +62,14 @@ public:
     /// Recomputes the path while showing.
     void Update() override;
 
-    virtual void Show() { showing = true; }
+    virtual void Show();
     virtual void Hide();
     void SetVelocity(const engine::Vec3& v) { velocity = v; }
     /// Recomputes `linePoints`, the marker and `lastPosition`. `initialVelocity` must not be zero.
     virtual void UpdateTrajectory(const engine::Vec3& initialPosition, const engine::Vec3& initialVelocity);
     /// The path point at sample time `t`.
     virtual engine::Vec3 Sim(const engine::Vec3& startPos, const engine::Vec3& direction, float t) const;
-    /// Line colours: start (rgb, 0.5); end (rgb, 0) when `fadeEnd`, else `color`.
+    /// The line's colours: start (rgb, 0.5); end (rgb, 0) when `fadeEnd`, else `color`.
     void SetColor(const engine::Color& color, bool fadeEnd);
     void SetAimerEndScale(float scale);
     /// The marker's world position; zero without a marker.

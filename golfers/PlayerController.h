@@ -4,7 +4,7 @@
 #include "engine/core/Gradient.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 namespace swingshot {
 

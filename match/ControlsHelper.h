@@ -11,20 +11,28 @@ class ControlsHelper : public engine::Component {
 public:
     /// The hand picture (a UI element). Scene data.
     engine::GameObject* hand = nullptr;
+    /// The hint is up.
     bool showing = false;
     /// The hand's anchored position when created, canvas units.
     engine::Vec3 handStartPos{0};
+    /// Kept for the scene; no step of the hint moves by it.
     engine::Vec3 handLastPos{0};
+    /// Kept for the scene; no step of the hint uses it.
     float handSpeed = 0;
+    /// Kept for the scene; no step of the hint uses it.
     float handMoveAmount = 0;
+    /// Kept for the scene; no step of the hint uses it.
     float startTime = 0;
     /// The running scale loop; none while hidden.
     engine::SequenceHandle handScaleSequence;
 
     /// Remembers the hand's position and hides itself.
     void Awake() override;
+    /// Stops the loop.
     void OnDestroy() override;
+    /// Shows the hint and starts its loop, unless it is up already.
     void Show();
+    /// Stops the loop and hides the hint, when it is up.
     void Hide();
 };
 

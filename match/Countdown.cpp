@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/Pulse.h"
+#include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 
 namespace swingshot {
@@ -14,6 +16,7 @@ void Countdown::StartCountdown(CountdownCallback callback) {
     countingDown = true;
     count_ = startCount;
     ShowCount();
+    PulseText();
     StopRoutine(routine_);
     routine_ = StartRoutine(CountRoutine());
 }
@@ -32,6 +35,10 @@ void Countdown::ShowText() {
 
 void Countdown::HideText() {
     if (countdownText) countdownText->SetAlpha(0.0f);
+}
+
+void Countdown::PulseText() {
+    if (Pulse* pulse = countdownText ? countdownText->GetComponent<Pulse>() : nullptr) pulse->SinglePulse();
 }
 
 void Countdown::ShowCount() {
@@ -55,6 +62,7 @@ engine::Routine Countdown::CountRoutine() {
             co_return;
         }
         --count_;
+        PulseText();
         ShowCount();
         if (haptics) HapticManager::Light();
     }

@@ -2,7 +2,7 @@
 #include <functional>
 
 #include "engine/scene/Component.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 
 namespace swingshot {
 
@@ -45,6 +45,8 @@ private:
     engine::Routine CountRoutine();
     void EndCountdown();
     void ShowCount();
+    /// A single pulse of the text when it carries a Pulse.
+    void PulseText();
 
     int count_ = 0;
     engine::RoutineId routine_ = 0;

@@ -1,5 +1,10 @@
 #include "match/GameHud.h"
 
+#include <algorithm>
+
+#include "app/ButtonUI.h"
+#include "app/CanvasFit.h"
+#include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -10,12 +15,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
 #include "match/RoundManager.h"
 #include "match/ShotsUI.h"
+#include "match/StatsDebugMenu.h"
 
 namespace swingshot {
 
@@ -86,7 +93,18 @@ engine::Button& ChunkyButton(engine::Scene& s, const char* name, Transform& pare
     GameObject& shine = UiRect(s, "Shine", top.transform(), Vec2(0.08f, 0.55f), Vec2(0.92f, 0.9f), Vec2(0), Vec2(0));
     Panel(shine, Color(1, 1, 1, 0.28f), 14).raycastTarget = false;
     GameObject& label = Fill(s, "Caption", top.transform());
-    Text(label, caption, size.y * 0.46f, kWhite, lip);
+    TextLabel& text = Text(label, caption, size.y * 0.46f, kWhite, lip);
+    GameObject& glareObject = UiRect(s, "Glare", top.transform(), Vec2(0.5f, 0), Vec2(0.5f, 1), Vec2(0), Vec2(26, -16));
+    Image& glare = Panel(glareObject, Color(1, 1, 1, 0.35f), 8);
+    glare.raycastTarget = false;
+    ButtonUI& look = b.AddComponent<ButtonUI>();
+    look.buttonFront = top.GetComponent<Image>();
+    look.buttonText = &text;
+    look.glare = &glare;
+    look.glareEnabled = true;
+    // A quick squash on press and a springy overshoot on release.
+    look.pressCurve = engine::AnimationCurve({{0, 1, 0, -1.2f}, {1, 0.9f}});
+    look.releaseCurve = engine::AnimationCurve({{0, 0.9f, 1.5f, 1.5f}, {0.5f, 1.06f}, {1, 1}});
     return button;
 }
 
@@ -96,16 +114,16 @@ engine::ObjectTemplate RowTemplate() {
         row.layer = engine::Layers::kUI;
         row.AddComponent<RectTransform>();
         LeaderboardPlayerUI& ui = row.AddComponent<LeaderboardPlayerUI>();
-        GameObject& bg = UiRect(s, "Background", row.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0, -6));
-        ui.backgroundImg = &Panel(bg, kNavyGlass, 16);
+        GameObject& bg = UiRect(s, "Background", row.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0, -5));
+        ui.backgroundImg = &Panel(bg, Color::FromBytes(0x14, 0x2a, 0x5c, 150), 14);
         ui.backgroundImg->raycastTarget = false;
         ui.mainPlayerBkgroundColor = Color::FromBytes(0xff, 0x9f, 0x1a, 240);
         GameObject& name = UiRect(s, "Name", bg.transform(), Vec2(0), Vec2(1), Vec2(14, 0), Vec2(-80, 0), Vec2(0, 0.5f));
-        ui.playerNameText = &Text(name, "", 22, kWhite);
+        ui.playerNameText = &Text(name, "", 20, kWhite);
         ui.playerNameText->align = engine::TextAlign::Left;
         GameObject& score = UiRect(s, "Score", bg.transform(), Vec2(1, 0), Vec2(1, 1), Vec2(-12, 0), Vec2(60, 0),
                                    Vec2(1, 0.5f));
-        ui.playerScoreText = &Text(score, "0", 24, kWhite);
+        ui.playerScoreText = &Text(score, "0", 22, kWhite);
         ui.playerScoreText->align = engine::TextAlign::Right;
         return row;
     });
@@ -118,8 +136,8 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     canvasObject.layer = engine::Layers::kUI;
     engine::Canvas& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.referenceResolution = Vec2(540, 960);
-    canvas.matchWidthOrHeight = 0.5f;
     canvasObject.AddComponent<RectTransform>();
+    canvasObject.AddComponent<CanvasFit>();
     Transform& top = canvasObject.transform();
 
     GameUI& ui = canvasObject.AddComponent<GameUI>();
@@ -146,7 +164,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
                                    Vec2(0, 0.5f));
     Panel(crownIcon, kSun, 20).raycastTarget = false;
     GameObject& crownMark = Fill(s, "Mark", crownIcon.transform());
-    Text(crownMark, "W", 24, kNavy, kSun).outlineWidth = 0;
+    Text(crownMark, "★", 28, kNavy, kSun).outlineWidth = 0;
     GameObject& crownCount = UiRect(s, "Count", crowns.transform(), Vec2(0.45f, 0), Vec2(1, 1), Vec2(-4, 0), Vec2(0));
     ui.crownsCount = &Text(crownCount, "0", 28, kWhite);
 
@@ -171,6 +189,8 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     board.root = &boardRoot;
     board.elimMarker = &marker;
     board.container = boardPanel.GetComponent<RectTransform>();
+    // Compact rows: eight of them leave the golfer on the left of the screen in view.
+    board.rowHeight = 36;
 
     // Waiting note, mid-screen.
     GameObject& waiting = UiRect(s, "WaitingText", top, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 120), Vec2(440, 60));
@@ -216,9 +236,48 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     GameObject& titleText = UiRect(s, "Text", title.transform(), Vec2(0, 0.35f), Vec2(1, 1), Vec2(0), Vec2(0));
     Text(titleText, "SWINGSHOT", 66, kSun);
     GameObject& subtitle = UiRect(s, "Subtitle", title.transform(), Vec2(0, 0), Vec2(1, 0.4f), Vec2(0, 8), Vec2(0));
-    Text(subtitle, "mini-golf elimination · last one standing wins", 22, kWhite).outlineWidth = 0;
+    Text(subtitle, "mini-golf · last golfer standing wins", 22, kWhite).outlineWidth = 0;
     ui.playButton = &ChunkyButton(s, "PlayButton", menu.transform(), Vec2(0.5f, 0), Vec2(0, 190), Vec2(300, 110), "PLAY",
                                   kGrass, kGrassDark);
+    // Play breathes while it waits to be pressed.
+    GameObject& playObject = ui.playButton->gameObject();
+    Pulse& breathe = playObject.AddComponent<Pulse>();
+    breathe.pulseCurve = engine::AnimationCurve({{0, 1}, {0.5f, 1.06f}, {1, 1}});
+    breathe.frames = 70;
+    breathe.startPulsingOnEnable = true;
+
+    // The statistics popup for testing, opened from a small button of the start menu.
+    StatsDebugMenu& stats = menu.AddComponent<StatsDebugMenu>();
+    engine::Button& statsButton = ChunkyButton(s, "StatsButton", menu.transform(), Vec2(1, 0), Vec2(-52, 52), Vec2(64, 64),
+                                               "i", kSky, kNavy);
+    GameObject& popup = UiRect(s, "StatsPopup", top, Vec2(0.5f, 0.5f), Vec2(0.5f, 0.5f), Vec2(0, 10), Vec2(480, 620));
+    Panel(popup, kNavy, 36);  // opaque: it takes the pointer so nothing below is pressed
+    GameObject& heading = UiRect(s, "Heading", popup.transform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(0, 50),
+                                 Vec2(0.5f, 1));
+    Text(heading, "STATS", 38, kSun);
+    const std::pair<const char*, TextLabel**> lines[] = {
+        {"Games", &stats.gamesText},           {"Wins", &stats.winsText},
+        {"Win rate", &stats.winRate},          {"Recent win rate", &stats.trailingWinRate},
+        {"Base difficulty", &stats.baseDifficulty}, {"Points per game", &stats.pointsPerGame},
+        {"Boosters used", &stats.boostersUsed}, {"Refreshes", &stats.playerRefreshes},
+        {"Levels per game", &stats.levelsPerGame}};
+    float y = -84;
+    for (const auto& [caption, field] : lines) {
+        GameObject& line = UiRect(s, caption, popup.transform(), Vec2(0, 1), Vec2(1, 1), Vec2(0, y), Vec2(-48, 40),
+                                  Vec2(0.5f, 1));
+        GameObject& name = UiRect(s, "Caption", line.transform(), Vec2(0), Vec2(0.65f, 1), Vec2(0), Vec2(0));
+        Text(name, caption, 22, kWhite).align = engine::TextAlign::Left;
+        GameObject& value = UiRect(s, "Value", line.transform(), Vec2(0.65f, 0), Vec2(1, 1), Vec2(0), Vec2(0));
+        *field = &Text(value, "", 24, kSun);
+        (*field)->align = engine::TextAlign::Right;
+        y -= 44;
+    }
+    engine::Button& close = ChunkyButton(s, "CloseButton", popup.transform(), Vec2(0.5f, 0), Vec2(0, 50), Vec2(200, 70),
+                                         "CLOSE", kCoral, kCoralDark);
+    stats.popup = &popup;
+    popup.SetActive(false);
+    statsButton.onClick.Subscribe([&stats] { stats.Show(); });
+    close.onClick.Subscribe([&stats] { stats.Hide(); });
 
     // End panels: a card in the middle of the screen.
     auto endCard = [&](const char* name, const std::string& heading, Color face, Color lip) -> GameObject& {
@@ -256,6 +315,31 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     ui.eliminatedContainer = &outFace.transform().parent()->gameObject();
     ui.wonContainer->SetActive(false);
     ui.eliminatedContainer->SetActive(false);
+
+    // The round timer under the top bar; its last seconds big in the middle of the screen.
+    if (Countdown* main = round.countdown) {
+        auto place = [&](Countdown& c, Vec2 anchor, Vec2 pos, float fontSize, Color color) {
+            if (!c.countdownText) return;
+            GameObject& o = c.countdownText->gameObject();
+            o.transform().SetParent(&top, false);
+            o.layer = engine::Layers::kUI;
+            RectTransform& r = o.GetComponent<RectTransform>() ? *o.GetComponent<RectTransform>() : o.AddComponent<RectTransform>();
+            r.SetAnchor(anchor);
+            r.anchoredPosition = pos;
+            r.sizeDelta = Vec2(300, fontSize * 1.3f);
+            TextLabel& t = *c.countdownText;
+            t.fontSize = fontSize;
+            t.color = color;
+            t.outlineColor = kNavy;
+            t.outlineWidth = std::min(fontSize * 0.1f, 7.0f);
+            t.SetAlpha(0);
+            Pulse& pulse = o.GetComponent<Pulse>() ? *o.GetComponent<Pulse>() : o.AddComponent<Pulse>();
+            pulse.pulseCurve = engine::AnimationCurve({{0, 1.35f}, {0.35f, 0.95f}, {1, 1}});
+            pulse.frames = 18;
+        };
+        place(*main, Vec2(0.5f, 1), Vec2(0, -140), 52, kWhite);
+        if (main->finalCountdown) place(*main->finalCountdown, Vec2(0.5f, 0.5f), Vec2(50, 20), 190, kSun);
+    }
 
     ui.continueButton = &ChunkyButton(s, "ContinueButton", top, Vec2(0.5f, 0), Vec2(0, 170), Vec2(300, 104), "CONTINUE",
                                       kGrass, kGrassDark);

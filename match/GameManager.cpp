@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Analytics.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
@@ -157,7 +158,8 @@ engine::Routine GameManager::FogRoutine(bool show) {
     for (;;) {
         const float t = engine::Time::time() - start;
         if (t > 1.0f) break;
-        fogEndDistance = show ? 100.0f + 500.0f * (1.0f - t) : 100.0f + 500.0f * t;
+        engine::RenderSettings::Of(gameObject().scene()).fogEndDistance =
+            show ? 100.0f + 500.0f * (1.0f - t) : 100.0f + 500.0f * t;
         co_await engine::WaitFrame();
     }
 }

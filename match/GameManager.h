@@ -44,8 +44,6 @@ public:
     GolfCameraController* golfCamera = nullptr;
     /// Shots-left indicator; null without a HUD. Scene data.
     ShotsUI* shotsUI = nullptr;
-    /// The scene's fog end distance, metres (the renderer reads it).
-    float fogEndDistance = 600.0f;
 
     /// Registers `Instance` and swaps the local golfer's pad with a random golfer's.
     void Awake() override;
@@ -64,9 +62,9 @@ public:
     void Win();
     /// The local golfer was eliminated (its place is set).
     void Lose();
-    /// Fog closes in over 1 s.
+    /// The scene's fog end distance closes in from 600 to 100 m over 1 s.
     void ShowFog();
-    /// Fog opens out over 1 s.
+    /// The scene's fog end distance opens out from 100 to 600 m over 1 s.
     void HideFog();
     void StartedTouching() { touching = true; }
     void StoppedTouching() { touching = false; }

@@ -17,14 +17,16 @@
 #include "course/TeeOff.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferRig.h"
@@ -122,7 +124,7 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
 }
 
 PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool isMain, bool isBot,
-                              PhysicsProjector& projector) {
+                              PhysicsProjector* projector) {
     const MatchContent& content = MatchContent::Default();
     engine::GameObject& g = scene.CreateObject("Golfer" + std::to_string(index));
     g.layer = engine::Layers::kGolfer;
@@ -144,6 +146,10 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
     engine::GameObject& figure = golfers::BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
     figure.transform().SetParent(&g.transform(), false);
+    // The match never ragdolls its golfers: their bone bodies and colliders stay out of the world,
+    // so the animated bones cost the course's physics nothing.
+    for (auto* collider : figure.GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+    for (auto* body : figure.GetComponentsInChildren<engine::Rigidbody>(true)) body->SetEnabled(false);
     auto& hitEvent = figure.AddComponent<HitAnimationEvent>();
     hitEvent.playerController = &player;
     auto& animation = g.AddComponent<HumanoidAnimationControl>();
@@ -162,7 +168,9 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     GameSceneLooks::AddBall(scene, ball);
     player.golfBall = &ball;
     engine::GameObject& aimerObject = scene.CreateObject("Aimer", ball.transform());
+    aimerObject.AddComponent<engine::LineRenderer>().SetEnabled(false);
     Aimer& aimer = aimerObject.AddComponent<Aimer>();
+    aimer.aimerLine = aimerObject.GetComponent<engine::LineRenderer>();
     aimer.gravity = engine::Vec3(0, content.gravity, 0);
     aimer.useGravity = true;
     aimer.lineSteps = static_cast<float>(content.aimerLineSteps);
@@ -171,8 +179,8 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     // Only the preview the player watches, the local golfer's when a person drives it, looks for
     // obstacles and runs the shot simulation; the bots' previews are plain arcs.
     aimer.raycast = isMain && !isBot;
-    aimer.usePhysicsSim = isMain && !isBot;
-    aimer.physicsProjector = &projector;
+    aimer.usePhysicsSim = isMain && !isBot && projector;
+    aimer.physicsProjector = projector;
     aimer.hitLayerMask = engine::Layers::kDefaultRaycastLayers &
                          ~((1u << engine::Layers::kBall) | (1u << engine::Layers::kProjection) |
                            (1u << engine::Layers::kGolfer) | (1u << engine::Layers::kPlayerBones));
@@ -230,10 +238,14 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     session.countdown = &countdown;
     session.roundManager = &round;
 
-    PhysicsProjector& projector = scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
-    projector.projectionBallTemplate = ProjectionBallTemplate(nullptr);
-    for (const auto& surface : templates.surfaces) {
-        projector.projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
+    // The shot simulation serves the preview a person watches; a match of bots only goes without.
+    PhysicsProjector* projector = nullptr;
+    if (!options.localGolferIsBot) {
+        projector = &scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
+        projector->projectionBallTemplate = ProjectionBallTemplate(nullptr);
+        for (const auto& surface : templates.surfaces) {
+            projector->projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
+        }
     }
 
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");

@@ -39,12 +39,10 @@
 #include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
 #include "golfers/AimerInput.h"
-#include "golfers/AimerLine.h"
 #include "golfers/ComboMeter.h"
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
 #include "golfers/SwipeTrace.h"
-#include "match/FogSync.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
 #include "match/RoundManager.h"
@@ -142,13 +140,13 @@ void AddBall(engine::Scene& scene, GolfBall& ball) {
 void AddAimer(engine::Scene& scene, PlayerController& golfer) {
     Aimer* aimer = golfer.aimer;
     if (!aimer) return;
-    auto& line = aimer->gameObject().AddComponent<engine::LineRenderer>();
+    engine::LineRenderer& line = aimer->aimerLine ? *aimer->aimerLine : aimer->gameObject().AddComponent<engine::LineRenderer>();
     line.startWidth = 0.28f;
     line.endWidth = 0.12f;
     line.dashLength = 0.5f;
     line.gapLength = 0.3f;
     line.SetEnabled(false);
-    aimer->gameObject().AddComponent<AimerLine>().line = &line;
+    aimer->aimerLine = &line;
     if (aimer->aimerEnd) {
         auto material = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, Color(1, 1, 1, 0.85f));
         material->renderQueue = 3000;
@@ -165,10 +163,9 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     env.skyBottom = Color::FromBytes(0xa9, 0xdc, 0xf7);
     env.fogColor = Color::FromBytes(0xcf, 0xee, 0xff);
     env.fogStartDistance = 40;
-    env.fogEndDistance = session.fogEndDistance;
+    env.fogEndDistance = 600;
     env.ambientSky = Color(0.72f, 0.78f, 0.9f);
     env.ambientGround = Color(0.5f, 0.46f, 0.42f);
-    scene.CreateObject("Fog").AddComponent<FogSync>();
 
     engine::GameObject& sun = scene.CreateObject("Sun");
     sun.transform().SetEulerAngles(Vec3(50, -35, 0));

@@ -35,23 +35,30 @@ public:
     std::vector<LeaderboardPlayerUI*> spawnedLeaderboardPlayers;
     /// The leaderboard of the loaded game scene; null in scenes without one.
     static InGameLeaderboard* Instance;
+    /// The panel is at its full-width place (not slid aside).
     bool isBig = true;
 
     /// Height of a row and of the marker, canvas units, for stacking them down from the top of `root`.
     float rowHeight = 44.0f;
+    /// Height of the marker line's slot, canvas units.
     float markerHeight = 10.0f;
 
+    /// Becomes `Instance`; throws std::logic_error when a scene field is unset.
     void Awake() override;
+    /// Clears `Instance` when it is this one.
     void OnDestroy() override;
     /// Hides `root` until the first round.
     void Start() override;
+    /// Reorders the rows once they are shown.
     void Update() override;
 
     /// New rows for the round's remaining golfers, in their order; marker under the survivors.
     void SetupRound();
     /// Orders the rows by points, highest first, keeping the round's order among equals.
     void UpdateLeaderboard();
+    /// Slides the panel back to x = 0 over 0.5 s; the golfer calls it when not aiming.
     void MakeBig();
+    /// Slides the panel to x = -155 over 0.5 s; the golfer calls it while the player aims.
     void MakeSmall();
 
     /// Sibling position of the marker in round `roundNumber` (0-based): under the top

@@ -20,11 +20,14 @@ public:
     PlayerController* playerController = nullptr;
     /// Scene data (the row template).
     engine::TextLabel* playerNameText = nullptr;
+    /// The round points. Scene data.
     engine::TextLabel* playerScoreText = nullptr;
+    /// The row's background. Scene data.
     engine::Image* backgroundImg = nullptr;
     /// Background of the local golfer's row. Scene data.
     engine::Color mainPlayerBkgroundColor;
 
+    /// Name label = `uName`.
     void SetName(const std::string& uName);
     /// The local golfer's row takes `mainPlayerBkgroundColor`; the name takes `c`.
     void SetColor(bool isMain, const engine::Color& c);

@@ -36,9 +36,10 @@ void RoundManager::Start() {
         }
     }
     remainingPlayers = players;
-    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer ? GameManager::Instance->mainPlayer
-                    : players.empty()                                          ? nullptr
-                                                                               : players.front();
+    trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer
+                        ? GameManager::Instance->mainPlayer
+                    : players.empty() ? nullptr
+                                      : players.front();
     if (GameUI* hud = Hud()) hud->SetRemainingText("LINKS BRAWL");
     if (mapManager) mapManager->LoadMap();
 }

@@ -15,7 +15,9 @@ public:
     void Start() override;
     /// Shows the first `shotsLeft` icons and hides the rest.
     void SetShotsLeft(int shotsLeft);
+    /// Shows the indicator.
     void Show();
+    /// Hides the indicator.
     void Hide();
 };
 

@@ -14,7 +14,9 @@ public:
     /// Local Euler angles (degrees) when the scene started.
     engine::Vec3 startRotation{0};
 
+    /// Remembers the starting Euler angles.
     void Start() override;
+    /// Sways around them on the game clock.
     void Update() override;
 };
 

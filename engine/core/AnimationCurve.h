@@ -9,6 +9,7 @@ namespace engine {
 /// Scene data for press, release and pulse animations.
 class AnimationCurve {
 public:
+    /// One key of the curve.
     struct Key {
         float time;
         float value;
@@ -18,9 +19,11 @@ public:
         float outTangent = 0.0f;
     };
 
+    /// A curve without keys (evaluates to 0).
     AnimationCurve() = default;
     /// Keys in strictly increasing time; throws std::invalid_argument otherwise.
     AnimationCurve(std::initializer_list<Key> keys);
+    /// Keys in strictly increasing time; throws std::invalid_argument otherwise.
     explicit AnimationCurve(std::vector<Key> keys);
 
     /// A straight line from (t0, v0) to (t1, v1).
@@ -28,6 +31,7 @@ public:
 
     /// The value at `t`; 0 for a curve without keys.
     float Evaluate(float t) const;
+    /// The keys, in time order.
     const std::vector<Key>& keys() const { return keys_; }
 
 private:

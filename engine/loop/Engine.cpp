@@ -94,6 +94,8 @@ void Engine::Step(float frameSeconds) {
     scenes_.ApplyPending(*this);
     // Index loops: a hook may install a module (the first physics world installs its own).
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin();
+    // Network I/O and room notifications run here, so every handler sees them on the main thread.
+    roomService_->Poll();
 
     clock_.frameCount += 1;
     clock_.unscaledDeltaTime = frameSeconds;

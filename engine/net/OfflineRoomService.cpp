@@ -1,17 +1,19 @@
-#include "engine/net/RoomService.h"
+#include "engine/net/OfflineRoomService.h"
+
+#include "engine/core/Log.h"
 
 namespace engine {
 
-namespace {
-class OfflineRoomService final : public RoomService {
-public:
-    void SetNickname(std::string_view n) override { nickname_ = std::string(n); }
-    const std::string& nickname() const override { return nickname_; }
+OfflineRoomService::OfflineRoomService(RoomServiceSettings settings) : RoomServiceBase(std::move(settings)) {}
 
-private:
-    std::string nickname_;
-};
-}  // namespace
+bool OfflineRoomService::OnlineConnect(const RoomServiceSettings& settings) {
+    // The attempt starts and fails the way a network failure would, so callers see *disconnected*.
+    Log::Warning("room service: no network client in this build; region '" + settings.EffectiveRegion() +
+                 "' is unreachable");
+    NotifyListeners([](RoomServiceListener& l) { l.OnDisconnected(DisconnectCause::NoServerConfigured); });
+    Flush();
+    return true;
+}
 
 std::unique_ptr<RoomService> MakeOfflineRoomService() { return std::make_unique<OfflineRoomService>(); }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "course/Map.h"
+#include "course/MapManager.h"
 #include "course/ShotSimulationFixture.h"
 
 using namespace sim_test;
@@ -49,6 +51,32 @@ TEST(ShotSimulation, TouchdownOnAnotherSurfaceSwapsTheBallForThatSurfacesBall) {
         EXPECT_NEAR(positions.back().y, 0.2f, 0.05f) << c.name;
         EXPECT_NEAR(positions.back().x, c.spawnX, 0.05f) << c.name;
     }
+}
+
+TEST(ShotSimulation, CourseCopyCollidesButIsNeverDrawn) {
+    MapManager::lastIdx = -1;
+    ShotSimulation s;
+    engine::GameObject& courseObject = s.t.Create("Course");
+    Map& map = courseObject.AddComponent<Map>();
+    map.sourceTemplate = engine::ObjectTemplate("Ground", [](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& root = scene.CreateObject("CourseCopy");
+        root.AddComponent<Map>();
+        engine::GameObject& ground = scene.CreateObject("Ground", root.transform());
+        ground.transform().SetLocalPosition(Vec3(-20, 5, -20));
+        auto& terrain = ground.AddComponent<engine::Terrain>();
+        terrain.size = Vec3(40, 2, 40);
+        terrain.SetHeights(2, 2, std::vector<float>(4, 0.5f));
+        terrain.SetLayers({{"fairway"}}, 1, 1, {1.0f});
+        ground.AddComponent<engine::TerrainCollider>();
+        return root;
+    });
+    s.projector->SetCurrLevel(map);
+    ASSERT_NE(s.projector->predictLevel, nullptr);
+    EXPECT_EQ(s.projector->root->position(), Vec3(0, -100, -100));
+    EXPECT_FALSE(s.projector->predictLevel->GetComponentInChildren<engine::Terrain>()->drawTerrain);
+    // The copy's ground, 6 m up in root space, catches a ball dropped onto it.
+    const auto positions = s.projector->SimShot(Vec3(-10, 8, 0), Vec3(0));
+    EXPECT_NEAR(positions.back().y, 6.2f, 0.05f);
 }
 
 TEST(ShotSimulation, SimulatedBallsAreGoneAfterTheFrame) {

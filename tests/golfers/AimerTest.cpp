@@ -2,6 +2,7 @@
 
 #include "course/ShotSimulationFixture.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/LineRenderer.h"
 #include "golfers/Aimer.h"
 
 using namespace sim_test;
@@ -102,6 +103,11 @@ TEST(Aimer, WithoutGravityTheLineIsStraightAlongTheVelocity) {
 
 TEST(Aimer, HiddenMarkerStillCutsTheLineAtTheObstacle) {
     AimerFixture f;
+    auto& line = f.aimer.gameObject().AddComponent<engine::LineRenderer>();
+    f.aimer.aimerLine = &line;
+    f.aimer.SetColor(engine::Color(1, 0.5f, 0), true);
+    EXPECT_EQ(line.startColor, engine::Color(1, 0.5f, 0, 0.5f));
+    EXPECT_EQ(line.endColor, engine::Color(1, 0.5f, 0, 0));
     f.WallAhead();
     f.aimer.showAimerEnd = false;
     f.aimer.Show();
@@ -109,9 +115,12 @@ TEST(Aimer, HiddenMarkerStillCutsTheLineAtTheObstacle) {
     f.sim.t.Frame();
     EXPECT_FALSE(f.marker.activeSelf());
     ASSERT_EQ(f.aimer.linePoints.size(), 3u);
+    EXPECT_EQ(line.positions(), f.aimer.linePoints);
+    EXPECT_TRUE(line.enabled());
     EXPECT_EQ(f.aimer.GetLastPosition(), f.marker.transform().position());
     f.aimer.Hide();
     EXPECT_TRUE(f.aimer.linePoints.empty());
+    EXPECT_FALSE(line.enabled());
 }
 
 }  // namespace

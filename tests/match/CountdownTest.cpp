@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/TextLabel.h"
+#include "engine/ui/TextLabel.h"
 #include "match/Countdown.h"
 #include "support/TestEngine.h"
 
@@ -35,7 +35,8 @@ struct CountdownFixture {
     }
     std::string Visible() const {
         for (const Countdown* c : {&main, final}) {
-            if (c && c->countdownText->alpha() > 0 && !c->countdownText->text.empty()) return c->countdownText->text;
+            if (c && c->countdownText->alpha() > 0 && !c->countdownText->text.empty())
+                return c->countdownText->text;
         }
         return "";
     }

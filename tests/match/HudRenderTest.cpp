@@ -19,6 +19,7 @@
 #include "engine/ui/UiEventModule.h"
 #include "golfers/PlayerController.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "match/GameUI.h"
@@ -31,13 +32,13 @@ using namespace swingshot;
 
 namespace {
 
-constexpr int kW = 540, kH = 960;
 
 struct HudRender : ::testing::Test {
     testing_support::TempDir dir;
     std::unique_ptr<testing_support::TestEngine> t;
     engine::PlatformModule* platform = nullptr;
     engine::RenderModule* render = nullptr;
+    int kW = 540, kH = 960;
 
     void Start(uint64_t seed, bool localIsBot) {
         t = std::make_unique<testing_support::TestEngine>(seed, dir.path());
@@ -58,7 +59,9 @@ struct HudRender : ::testing::Test {
     RoundManager& round() { return *session().roundManager; }
 
     /// The window comes up only for the pictures: the match before them runs at headless speed.
-    void OpenWindow() {
+    void OpenWindow(int width = 540, int height = 960) {
+        kW = width;
+        kH = height;
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine::WindowSettings ws;
         ws.width = kW;
@@ -91,7 +94,7 @@ struct HudRender : ::testing::Test {
         return render->capturedPixels();
     }
     /// Colour at canvas point (x, y from the bottom-left), 0..1.
-    static engine::Vec3 At(const std::vector<uint8_t>& px, int x, int y) {
+    engine::Vec3 At(const std::vector<uint8_t>& px, int x, int y) const {
         const uint8_t* p = &px[(static_cast<size_t>(y) * kW + x) * 4];
         return engine::Vec3(p[0], p[1], p[2]) / 255.0f;
     }
@@ -100,6 +103,19 @@ struct HudRender : ::testing::Test {
         auto* rect = o.GetComponent<engine::RectTransform>();
         const engine::Vec4 c = rect->LocalToScreen() * engine::Vec4(rect->rect().center(), 0, 1);
         return engine::Vec2(c.x, c.y);
+    }
+    /// A mouse press and release at a screen point (pixels from the bottom-left).
+    void Click(engine::Vec2 at) {
+        platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, at.x / kW, 1 - at.y / kH});
+        t->Frame(2);
+        platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, at.x / kW, 1 - at.y / kH});
+        t->Frame(2);
+    }
+    static engine::GameObject& Named(engine::GameObject& root, const std::string& name) {
+        for (engine::Transform* c : root.transform().children()) {
+            if (c->gameObject().name == name) return c->gameObject();
+        }
+        throw std::runtime_error("no child named " + name);
     }
     void Run(const std::function<bool()>& until, uint64_t maxFrames = 60ull * 60 * 10) {
         const uint64_t ran = t->engine().RunUntil(until, maxFrames);
@@ -121,10 +137,14 @@ TEST_F(HudRender, StartMenuPlayIsPressedWithARealPointer) {
     const engine::Vec2 play = Centre(ui().playButton->gameObject());
     EXPECT_TRUE(Greenish(At(px, static_cast<int>(play.x), static_cast<int>(play.y) - 20))) << "the Play button's face";
 
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, play.x / kW, 1 - play.y / kH});
-    t->Frame(2);
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, play.x / kW, 1 - play.y / kH});
-    t->Frame(2);
+    Click(Centre(Named(*ui().menuContainer, "StatsButton")));
+    engine::GameObject& popup = Named(ui().gameObject(), "StatsPopup");
+    ASSERT_TRUE(popup.activeSelf());
+    Picture("stats");
+    Click(Centre(Named(popup, "CloseButton")));
+    ASSERT_FALSE(popup.activeSelf());
+
+    Click(play);
     EXPECT_FALSE(ui().menuContainer->activeSelf());
     EXPECT_EQ(round().state, RoundManager::State::MovingIn);
     EXPECT_EQ(ui().remainingText->text, "连接对手");
@@ -159,14 +179,40 @@ TEST_F(HudRender, RankingBetweenRoundsShowsEveryGolferAboveOrBelowTheMarker) {
     EXPECT_EQ(ui().remainingText->text, "7剩余");
 }
 
+TEST_F(HudRender, TheLastSecondsOfTheRoundCountBigInTheMiddle) {
+    Start(1, true);
+    ui().Play();
+    Countdown& main = *round().countdown;
+    Countdown& final = *main.finalCountdown;
+    Run([&] { return main.countdownText->text == "25"; });
+    OpenWindow();
+    Picture("shooting");
+    EXPECT_GT(main.countdownText->alpha(), 0.9f);
+    EXPECT_FALSE(ui().menuContainer->activeSelf());
+    Run([&] { return final.countdownText->text == "3"; });
+    const auto px = Picture("final_countdown");
+    EXPECT_GT(final.countdownText->alpha(), 0.9f);
+    const engine::Vec2 centre = Centre(final.gameObject());
+    int yellow = 0;
+    for (int dx = -60; dx <= 60; dx += 4) {
+        for (int dy = -80; dy <= 80; dy += 4) {
+            const engine::Vec3 c = At(px, static_cast<int>(centre.x) + dx, static_cast<int>(centre.y) + dy);
+            if (c.x > 0.85f && c.y > 0.7f && c.z < 0.45f) ++yellow;
+        }
+    }
+    EXPECT_GT(yellow, 20) << "a big yellow 3";
+    EXPECT_TRUE(InGameLeaderboard::Instance->root->activeSelf());
+}
+
 TEST_F(HudRender, ALocalGolferWhoNeverShootsIsEliminatedAndSpectates) {
     Start(1, false);
     ui().Play();
     PlayerController& me = *session().mainPlayer;
     Run([&] { return me.state == PlayerController::State::Eliminated; }, 60ull * 60 * 30);
     t->Frame();
-    OpenWindow();
-    Picture("eliminated");
+    // A tall, narrow phone.
+    OpenWindow(360, 800);
+    Picture("eliminated_360x800");
     EXPECT_TRUE(ui().eliminatedContainer->activeSelf());
     EXPECT_FALSE(ui().wonContainer->activeSelf());
     EXPECT_TRUE(ui().continueButton->gameObject().activeSelf());
@@ -184,18 +230,17 @@ TEST_F(HudRender, TheWinnerSeesTheWonPanelAndContinueStartsANewMatch) {
     Run([&] { return round().state == RoundManager::State::GameOver; }, 60ull * 60 * 30);
     ASSERT_EQ(round().GetWinner(), session().mainPlayer);
     t->Frame();
-    OpenWindow();
-    const auto px = Picture("won");
+    // A tablet-shaped window: the portrait layout keeps its shape and gains room at the sides.
+    OpenWindow(768, 1024);
+    const auto px = Picture("won_768x1024");
     EXPECT_TRUE(ui().wonContainer->activeSelf());
     EXPECT_FALSE(ui().eliminatedContainer->activeSelf());
     EXPECT_EQ(ui().remainingText->text, session().mainPlayer->DisplayName() + " Won");
 
     const engine::Vec2 next = Centre(ui().continueButton->gameObject());
     EXPECT_TRUE(Greenish(At(px, static_cast<int>(next.x), static_cast<int>(next.y) - 20)));
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseDown, next.x / kW, 1 - next.y / kH});
-    t->Frame(2);
-    platform->PushSynthetic({engine::SyntheticPointer::Kind::MouseUp, next.x / kW, 1 - next.y / kH});
-    t->Frame(3);
+    Click(next);
+    t->Frame();
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->winCount(), 0) << "a new match scene";
     EXPECT_EQ(GameManager::Instance->roundManager->state, RoundManager::State::PreGame);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -15,6 +16,8 @@
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
 #include "match/RoundManager.h"
+#include "match/StatsDebugMenu.h"
+#include "progression/PlayerProfile.h"
 #include "support/TestEngine.h"
 
 using namespace swingshot;
@@ -161,4 +164,23 @@ TEST_F(Hud, LeaderboardSlidesAsideAndBack) {
     t.Seconds(0.6f);
     EXPECT_FLOAT_EQ(panel.anchoredPosition.x, 0.0f);
     EXPECT_TRUE(board().isBig);
+}
+
+TEST(StatsDebugMenuLines, FromTheProfileRecord) {
+    testing_support::TestEngine t;
+    PlayerProfile& p = t.Create("Profile").AddComponent<PlayerProfile>();
+    StatsDebugMenu::Lines none = StatsDebugMenu::LinesFor(p);
+    EXPECT_EQ(none.games, "0");
+    EXPECT_EQ(none.winRate, "0%");
+    EXPECT_EQ(none.pointsPerGame, "-") << "nothing to divide before the first game";
+    EXPECT_EQ(none.levelsPerGame, "-");
+    p.ReportResult(true, 1);
+    p.ReportResult(false, 4);
+    p.ReportResult(false, 6);
+    const StatsDebugMenu::Lines three = StatsDebugMenu::LinesFor(p);
+    EXPECT_EQ(three.games, "3");
+    EXPECT_EQ(three.wins, "1");
+    EXPECT_EQ(three.winRate, "33%");
+    EXPECT_EQ(three.pointsPerGame, std::to_string(static_cast<int>(std::lround(p.totalPoints() / 3.0))));
+    EXPECT_EQ(three.levelsPerGame, "0.00");
 }

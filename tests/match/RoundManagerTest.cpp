@@ -140,6 +140,23 @@ TEST(RoundFlow, NextRoundResetsPointsAndStartsShootingAgain) {
     EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
+TEST(RoundFlow, WithoutAMatchSessionTheRoundStartsDirectlyAndNoCountdownRuns) {
+    MiniMatchOptions o;
+    o.session = false;
+    MiniMatch m(o);
+    ASSERT_EQ(GameManager::Instance, nullptr);
+    m.round->StartGame();
+    m.t.Seconds(1.0f);
+    EXPECT_EQ(m.round->state, RoundManager::State::Shooting);
+    EXPECT_FALSE(m.countdown->IsCountingDown());
+    for (auto* p : m.golfers) {
+        EXPECT_EQ(p->state, PlayerController::State::Idling);
+        EXPECT_NE(p->currentTeeOffArea, nullptr);
+    }
+    m.t.Seconds(5.0f);
+    EXPECT_EQ(m.round->state, RoundManager::State::Shooting);
+}
+
 TEST(RoundFlow, RoundTextCountsRoundsFromOne) {
     MiniMatchOptions o;
     o.cutoffs = {2, 1, 1};

@@ -1,0 +1,422 @@
+// Load generator for swingshot-rooms. Starts its own server on 127.0.0.1 (pinned to one core),
+// connects N engine network clients, pairs them by random matchmaking into N/2 rooms, and has each
+// send K remote calls per second to all (itself included, which gives the round trip) for a fixed
+// time. Reports round-trip percentiles, messages per second in and out of the server, server CPU
+// and peak memory, and join latency. --idle N instead measures the memory of N idle connections.
+// Every phase is bounded in time; all traffic stays on 127.0.0.1.
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <queue>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/net/RoomServiceListener.h"
+#include "engine/netclient/NetworkRoomService.h"
+#include "engine/netclient/WsClient.h"
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+const SteadyClock::time_point kStart = SteadyClock::now();
+
+int32_t MicrosNow() {
+    return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::microseconds>(SteadyClock::now() - kStart).count());
+}
+// Calls sent and calls received over all threads, for the drain at the end of the traffic.
+std::atomic<uint64_t> gSent{0};
+std::atomic<uint64_t> gReceived{0};
+
+double SecondsNow() { return std::chrono::duration<double>(SteadyClock::now() - kStart).count(); }
+
+struct Options {
+    int clients = 200;
+    double rate = 10;
+    double duration = 10;
+    int serverCore = 0;
+    int threads = 4;
+    int idle = 0;
+    std::string server = SWINGSHOT_BINARY_DIR "/server/swingshot-rooms";
+};
+
+// ---- the server process -----------------------------------------------------------------------
+
+struct Server {
+    pid_t pid = -1;
+    int port = 0;
+    std::string log;
+
+    void Start(const Options& o) {
+        log = "/tmp/swingshot-rooms-load-" + std::to_string(::getpid()) + ".log";
+        pid = ::fork();
+        if (pid == 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(o.serverCore, &set);
+            ::sched_setaffinity(0, sizeof set, &set);
+            const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(fd, 2);
+            ::execl(o.server.c_str(), o.server.c_str(), "--bind", "127.0.0.1", "--port", "0", "--log-level", "info",
+                    "--max-connections", "20000", "--rate-limit", "100", "--rate-burst", "200", nullptr);
+            std::perror("exec swingshot-rooms");
+            ::_exit(127);
+        }
+        const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
+        while (port == 0 && SteadyClock::now() < deadline) {
+            std::ifstream in(log);
+            std::string line;
+            while (std::getline(in, line)) {
+                auto j = nlohmann::json::parse(line, nullptr, false);
+                if (!j.is_discarded() && j.value("event", "") == "listening") port = j["port"];
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        if (port == 0) throw std::runtime_error("the server did not start; see " + log);
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        pid = -1;
+        std::remove(log.c_str());
+    }
+    /// utime + stime in seconds.
+    double CpuSeconds() const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+        std::string s((std::istreambuf_iterator<char>(in)), {});
+        std::istringstream rest(s.substr(s.rfind(')') + 2));
+        std::string field;
+        double ut = 0, st = 0;
+        for (int i = 3; i <= 15; ++i) {
+            rest >> field;
+            if (i == 14) ut = std::stod(field);
+            if (i == 15) st = std::stod(field);
+        }
+        return (ut + st) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    /// A line of /proc/pid/status in KiB ("VmHWM", "VmRSS").
+    long StatusKiB(const std::string& key) const {
+        std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+        }
+        return -1;
+    }
+    long Metric(const std::string& name) const {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(port));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        const std::string req = "GET /metrics HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+        (void)!::write(fd, req.data(), req.size());
+        std::string out;
+        char buf[8192];
+        for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+        ::close(fd);
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(name + " ", 0) == 0) return std::stol(line.substr(name.size() + 1));
+        }
+        return -1;
+    }
+};
+
+// ---- one simulated player ---------------------------------------------------------------------
+
+constexpr int32_t kObject = 1;
+
+struct Player : engine::RoomServiceListener, engine::NetworkObjectHandler {
+    std::unique_ptr<engine::NetworkRoomService> service;
+    double joinRequested = 0;
+    double joinLatency = -1;
+    bool failed = false;
+    std::string failure;
+    std::vector<float>* rtts = nullptr;
+    uint64_t received = 0;
+    uint64_t sent = 0;
+
+    void OnJoinedRoom() override { joinLatency = SecondsNow() - joinRequested; }
+    void OnDisconnected(engine::DisconnectCause c) override {
+        failed = true;
+        failure = engine::ToString(c);
+    }
+    void OnJoinRandomFailed(int, const std::string& m) override {
+        failed = true;
+        failure = m;
+    }
+    void OnRemoteCall(const std::string&, const std::vector<engine::NetValue>& args, int sender) override {
+        ++received;
+        gReceived.fetch_add(1, std::memory_order_relaxed);
+        if (sender == service->LocalPlayer().actorNumber && !args.empty()) {
+            if (const auto* t = std::get_if<int32_t>(&args[0])) rtts->push_back((MicrosNow() - *t) / 1000.0f);
+        }
+    }
+};
+
+struct Shard {
+    std::shared_ptr<engine::NetReactor> reactor = std::make_shared<engine::NetReactor>();
+    std::vector<std::unique_ptr<Player>> players;
+    std::vector<float> rtts;
+    std::string error;
+
+    void Pump(int ms) {
+        reactor->RunFor(ms);
+        for (auto& p : players) p->service->Poll();
+    }
+    template <typename Pred>
+    bool PumpUntil(Pred done, double seconds) {
+        const double end = SecondsNow() + seconds;
+        while (SecondsNow() < end) {
+            Pump(2);
+            if (done()) return true;
+        }
+        return done();
+    }
+    bool All(bool (*pred)(const Player&)) const {
+        for (auto& p : players) {
+            if (!pred(*p)) return false;
+        }
+        return true;
+    }
+};
+
+float Percentile(std::vector<float>& v, double q) {
+    if (v.empty()) return -1;
+    const size_t i = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(i), v.end());
+    return v[i];
+}
+
+const char* kUsage =
+    "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
+    "                            [--threads T] [--idle N] [--server PATH]\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) {
+            std::cerr << kUsage;
+            return 2;
+        }
+        const std::string v = argv[++i];
+        if (a == "--clients") o.clients = std::stoi(v);
+        else if (a == "--rate") o.rate = std::stod(v);
+        else if (a == "--duration") o.duration = std::stod(v);
+        else if (a == "--server-core") o.serverCore = std::stoi(v);
+        else if (a == "--threads") o.threads = std::stoi(v);
+        else if (a == "--idle") o.idle = std::stoi(v);
+        else if (a == "--server") o.server = v;
+        else {
+            std::cerr << "unknown option " << a << "\n" << kUsage;
+            return 2;
+        }
+    }
+    if (o.clients < 2 || o.clients > 12000 || o.clients % 2 || o.rate <= 0 || o.rate > 50 || o.duration <= 0 ||
+        o.duration > 120 || o.threads < 1 || o.threads > 16 || o.idle < 0 || o.idle > 15000) {
+        std::cerr << "out of bounds: clients even 2..12000, rate 0..50, duration 0..120 s, threads 1..16, idle 0..15000\n";
+        return 2;
+    }
+    engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    rlimit rl{};
+    ::getrlimit(RLIMIT_NOFILE, &rl);
+    rl.rlim_cur = rl.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &rl);
+
+    Server server;
+    server.Start(o);
+    // Keep the clients off the server's core.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c = 0; c < static_cast<int>(std::thread::hardware_concurrency()); ++c) {
+        if (c != o.serverCore) CPU_SET(c, &set);
+    }
+    ::sched_setaffinity(0, sizeof set, &set);
+
+    const int total = o.idle > 0 ? o.idle : o.clients;
+    engine::RoomServiceSettings settings;
+    settings.regionAddresses = {{"local", "127.0.0.1:" + std::to_string(server.port)}};
+    engine::NetworkClientTuning tuning;
+    tuning.connectTimeoutMs = 20000;
+    tuning.serverTimeoutMs = 15000;
+
+    std::vector<Shard> shards(static_cast<size_t>(o.threads));
+    for (int i = 0; i < total; ++i) {
+        Shard& s = shards[static_cast<size_t>(i % o.threads)];
+        auto p = std::make_unique<Player>();
+        p->service = std::make_unique<engine::NetworkRoomService>(settings, s.reactor, tuning);
+        p->service->SetPollsReactor(false);
+        p->service->SetNickname("load" + std::to_string(i));
+        p->service->AddListener(*p);
+        p->service->RegisterNetworkObject(kObject, *p);
+        p->rtts = &s.rtts;
+        s.players.push_back(std::move(p));
+    }
+
+    const long rssBefore = server.StatusKiB("VmRSS");
+    std::atomic<bool> ok{true};
+    // The workers and the main thread meet at each phase boundary; the main thread samples there.
+    std::barrier sync(o.threads + 1);
+    auto worker = [&](Shard& s) {
+        // Connect in batches so the listen backlog never overflows.
+        for (size_t b = 0; b < s.players.size(); b += 200) {
+            for (size_t i = b; i < std::min(s.players.size(), b + 200); ++i) s.players[i]->service->ConnectUsingSettings();
+            s.PumpUntil([&] {
+                for (size_t i = b; i < std::min(s.players.size(), b + 200); ++i) {
+                    if (!s.players[i]->service->IsConnectedAndReady()) return false;
+                }
+                return true;
+            }, 30);
+        }
+        if (!s.All([](const Player& p) { return p.service->IsConnectedAndReady(); })) {
+            s.error = "not every client connected";
+            ok = false;
+        }
+        sync.arrive_and_wait();
+        if (o.idle > 0) {
+            // Idle: stay connected (heartbeats only) while the main thread reads the server's memory.
+            s.PumpUntil([] { return false; }, 3);
+            sync.arrive_and_wait();
+            return;
+        }
+        sync.arrive_and_wait();  // main thread notes the time: the join burst starts
+        for (auto& p : s.players) {
+            p->joinRequested = SecondsNow();
+            p->service->JoinRandomOrCreateRoom(engine::MatchmakingMode::FillRoom, {2, true});
+        }
+        const bool joined = s.PumpUntil([&] {
+            return s.All([](const Player& p) { return p.service->InRoom() && p.service->CurrentRoom()->PlayerCount() == 2; });
+        }, 60);
+        if (!joined) {
+            s.error = "not every client reached a full room";
+            ok = false;
+        }
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();  // main thread samples the server before traffic
+        // Traffic: each player sends `rate` calls per second, spread evenly with a random phase.
+        using Due = std::pair<double, size_t>;
+        std::priority_queue<Due, std::vector<Due>, std::greater<>> due;
+        std::mt19937 rng(static_cast<unsigned>(s.players.size()));
+        std::uniform_real_distribution<double> phase(0, 1.0 / o.rate);
+        const double begin = SecondsNow();
+        for (size_t i = 0; i < s.players.size(); ++i) due.emplace(begin + phase(rng), i);
+        const double end = begin + o.duration;
+        while (SecondsNow() < end) {
+            const double now = SecondsNow();
+            while (!due.empty() && due.top().first <= now) {
+                auto [t, i] = due.top();
+                due.pop();
+                Player& p = *s.players[i];
+                if (p.service->InRoom()) {
+                    p.service->RemoteCall(kObject, "Load", engine::RpcTarget::All, {MicrosNow(), int32_t(p.sent)});
+                    ++p.sent;
+                    gSent.fetch_add(1, std::memory_order_relaxed);
+                }
+                due.emplace(t + 1.0 / o.rate, i);
+            }
+            s.Pump(1);
+        }
+        // Drain the calls still in flight: each call reaches its sender and its partner.
+        s.PumpUntil([] { return gReceived.load() >= 2 * gSent.load(); }, 5);
+        sync.arrive_and_wait();
+    };
+
+    std::vector<std::thread> threads;
+    for (auto& s : shards) threads.emplace_back(worker, std::ref(s));
+    nlohmann::ordered_json report;
+    sync.arrive_and_wait();  // connected
+    report["clients"] = total;
+    report["connected"] = server.Metric("swingshot_rooms_connections");
+    if (o.idle > 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const long rss = server.StatusKiB("VmRSS");
+        report["mode"] = "idle";
+        report["server_rss_before_kib"] = rssBefore;
+        report["server_rss_kib"] = rss;
+        report["server_peak_kib"] = server.StatusKiB("VmHWM");
+        report["kib_per_connection"] = static_cast<double>(rss - rssBefore) / total;
+        sync.arrive_and_wait();
+    } else {
+        sync.arrive_and_wait();  // join burst starts
+        sync.arrive_and_wait();  // everybody is in a full room
+        report["mode"] = "traffic";
+        report["rate_per_client"] = o.rate;
+        report["duration_s"] = o.duration;
+        report["rooms"] = server.Metric("swingshot_rooms_rooms");
+        const double cpu0 = server.CpuSeconds();
+        const double wall0 = SecondsNow();
+        const long in0 = server.Metric("swingshot_rooms_messages_in_total");
+        const long out0 = server.Metric("swingshot_rooms_messages_out_total");
+        sync.arrive_and_wait();  // traffic starts
+        sync.arrive_and_wait();  // traffic and drain done
+        const double wall = SecondsNow() - wall0;
+        const double cpu = server.CpuSeconds() - cpu0;
+        const long in1 = server.Metric("swingshot_rooms_messages_in_total");
+        const long out1 = server.Metric("swingshot_rooms_messages_out_total");
+        std::vector<float> rtts, joins;
+        uint64_t sent = 0, received = 0;
+        for (auto& s : shards) {
+            rtts.insert(rtts.end(), s.rtts.begin(), s.rtts.end());
+            for (auto& p : s.players) {
+                if (p->joinLatency >= 0) joins.push_back(static_cast<float>(p->joinLatency * 1000));
+                sent += p->sent;
+                received += p->received;
+            }
+        }
+        report["calls_sent"] = sent;
+        report["calls_received"] = received;
+        report["calls_expected"] = sent * 2;
+        report["rtt_ms_p50"] = Percentile(rtts, 0.50);
+        report["rtt_ms_p90"] = Percentile(rtts, 0.90);
+        report["rtt_ms_p99"] = Percentile(rtts, 0.99);
+        report["server_msgs_in_per_s"] = static_cast<double>(in1 - in0) / wall;
+        report["server_msgs_out_per_s"] = static_cast<double>(out1 - out0) / wall;
+        report["server_cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+        report["server_peak_kib"] = server.StatusKiB("VmHWM");
+        report["join_ms_p50"] = Percentile(joins, 0.50);
+        report["join_ms_p99"] = Percentile(joins, 0.99);
+        report["join_ms_max"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end());
+    }
+    for (auto& t : threads) t.join();
+    for (auto& s : shards) {
+        if (!s.error.empty()) report["error"] = s.error;
+    }
+    uint64_t failures = 0;
+    for (auto& s : shards) {
+        for (auto& p : s.players) failures += p->failed ? 1 : 0;
+    }
+    report["client_failures"] = failures;
+    std::cout << report.dump() << std::endl;
+    for (auto& s : shards) s.players.clear();
+    server.Stop();
+    return ok && failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "protocol/Messages.h"
+#include "server/Room.h"
+#include "server/ServerConfig.h"
+
+namespace rooms {
+
+/// Where the room logic's output goes: the transport owns the connections.
+class Outbox {
+public:
+    virtual ~Outbox() = default;
+    /// Queues one text message for a connection (the same text may go to many).
+    virtual void Send(SessionId session, const std::shared_ptr<const std::string>& text) = 0;
+    /// Closes a connection after what is already queued; `reason` goes into the close frame.
+    virtual void Close(SessionId session, std::string_view reason) = 0;
+};
+
+/// Counters for /metrics.
+struct ServerMetrics {
+    uint64_t connectionsTotal = 0;
+    uint64_t messagesIn = 0;
+    uint64_t messagesOut = 0;
+    uint64_t bytesIn = 0;
+    uint64_t bytesOut = 0;
+    uint64_t failedRequests = 0;
+    /// Connections refused or cut off, by refusal code.
+    std::map<std::string, uint64_t> refusals;
+};
+
+/// The room service's logic, free of any transport: sessions, hello, matchmaking, rooms, seats,
+/// host, properties, remote calls, streamed values, synchronised loads, rejoin. Single-threaded:
+/// the transport calls it from one thread.
+class RoomServer {
+public:
+    /// `now` returns the server clock in seconds (monotonic).
+    RoomServer(ServerConfig config, Outbox& outbox, std::function<double()> now);
+
+    /// A connection finished its WebSocket handshake.
+    void OnOpen(SessionId session);
+    /// One text message arrived from a connection.
+    void OnMessage(SessionId session, std::string_view text);
+    /// A connection is gone (closed by either side, timed out or cut off).
+    void OnClosed(SessionId session);
+    /// Counts a refusal the transport made itself (too large a message, a full send queue).
+    void CountRefusal(const std::string& code);
+    /// Expires seats past their time to live and connections that never said hello. Call often.
+    void Tick();
+    /// Refuses every connection with "ServerShutdown".
+    void Shutdown();
+
+    const ServerMetrics& metrics() const { return metrics_; }
+    size_t connectionCount() const { return sessions_.size(); }
+    size_t roomCount() const { return rooms_.size(); }
+    double Now() const { return now_(); }
+    const ServerConfig& config() const { return config_; }
+
+private:
+    struct Session {
+        SessionId id = 0;
+        bool welcomed = false;
+        bool closing = false;
+        std::string nickname;
+        Room* room = nullptr;
+        int actor = 0;
+        double tokens = 0;
+        double lastRefill = 0;
+    };
+
+    void Handle(Session& s, const protocol::Hello& m);
+    void Handle(Session& s, const protocol::Rejoin& m);
+    void Handle(Session& s, const protocol::SetNickname& m);
+    void Handle(Session& s, const protocol::JoinRandom& m);
+    void Handle(Session& s, const protocol::CreateRoom& m);
+    void Handle(Session& s, const protocol::JoinOrCreate& m);
+    void Handle(Session& s, const protocol::LeaveRoom& m);
+    void Handle(Session& s, const protocol::SetVisible& m);
+    void Handle(Session& s, const protocol::SetProperties& m);
+    void Handle(Session& s, const protocol::RpcRequest& m);
+    void Handle(Session& s, const protocol::StreamRequest& m);
+    void Handle(Session& s, const protocol::DestroyRequest& m);
+    void Handle(Session& s, const protocol::LoadRequest& m);
+    void Handle(Session& s, const protocol::Ping& m);
+
+    bool TakeToken(Session& s);
+    void Refuse(Session& s, const std::string& code, const std::string& message);
+    void Fail(Session& s, const char* op, protocol::FailCode code, const std::string& message);
+    void SendTo(SessionId id, const protocol::ServerMessage& m);
+    void SendShared(SessionId id, const std::shared_ptr<const std::string>& text);
+    /// Sends to every active seat of `room`, except `except` (an actor, or 0 for none).
+    void Broadcast(Room& room, const protocol::ServerMessage& m, int except = 0);
+
+    Room* NewRoom(Session& s, const char* op, std::string name, int maxPlayers, bool visible);
+    void SitDown(Session& s, Room& room, bool created);
+    void SendJoined(Session& s, Room& room, Seat& seat, bool created);
+    /// The session leaves its room; `inactive` keeps the seat for a rejoin.
+    void Vacate(Session& s, bool inactive);
+    void RemoveSeat(Room& room, int actor);
+    void ElectHost(Room& room);
+    void MaybeDeleteRoom(Room& room);
+    void UpdateOffer(Room& room);
+    bool OwnsObject(const Session& s, const Room& room, int32_t object) const;
+    static protocol::PlayerInfo Describe(const Seat& seat);
+
+    ServerConfig config_;
+    Outbox& outbox_;
+    std::function<double()> now_;
+    ServerMetrics metrics_;
+    std::unordered_map<SessionId, Session> sessions_;
+    std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
+    /// Offerable rooms by creation order, oldest first.
+    std::map<uint64_t, Room*> offers_;
+    /// Resume token -> (room name, actor).
+    std::unordered_map<std::string, std::pair<std::string, int>> tokens_;
+    /// Rooms that hold at least one inactive seat.
+    std::set<Room*> withInactive_;
+    /// Connections waiting for their hello, in opening order.
+    std::deque<std::pair<double, SessionId>> helloDeadlines_;
+    uint64_t nextSequence_ = 1;
+    std::mt19937_64 nameRandom_;
+};
+
+}  // namespace rooms

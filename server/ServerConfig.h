@@ -1,0 +1,57 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rooms {
+
+/// Settings of the room server. Each has a flag and an environment variable (flags win).
+struct ServerConfig {
+    /// Address to listen on; loopback unless told otherwise.
+    std::string bindAddress = "127.0.0.1";
+    /// TCP port for WebSocket, /healthz and /metrics; 0 picks a free port (printed at start).
+    uint16_t port = 7350;
+    /// Region code this server reports to its clients (as used in invite links).
+    std::string region = "local";
+    /// Application id a client must present.
+    std::string appId = "swingshot";
+    /// Game version a client must present; other versions are refused.
+    std::string gameVersion = "1.0";
+    /// Open connections at most; further ones are refused.
+    size_t maxConnections = 20000;
+    /// Rooms at most.
+    size_t maxRooms = 20000;
+    /// Largest client message in bytes.
+    size_t maxMessageBytes = 4096;
+    /// Sustained client messages per second, and the burst above it, before the client is cut off.
+    double rateLimit = 40;
+    double rateBurst = 80;
+    /// Outbound bytes queued for one client before it counts as too slow and is cut off.
+    size_t sendQueueBytes = 256 * 1024;
+    /// How long an inactive seat (dropped or left inactive) is kept for a rejoin, in milliseconds.
+    int playerTtlMs = 15000;
+    /// A connection that shows no sign of life (data or heartbeat pong) for this long is closed, ms.
+    int heartbeatTimeoutMs = 4000;
+    /// Time a new connection has to finish its WebSocket handshake and hello, ms.
+    int helloTimeoutMs = 3000;
+    /// "debug", "info", "warning" or "error".
+    std::string logLevel = "info";
+};
+
+/// Outcome of reading the command line and the environment.
+struct ServerConfigResult {
+    ServerConfig config;
+    bool help = false;
+    /// Empty when everything was valid.
+    std::string error;
+};
+
+/// Reads SWINGSHOT_ROOMS_* variables through `getEnv` (returns nullptr when unset), then the flags.
+ServerConfigResult ParseServerConfig(const std::vector<std::string>& args,
+                                     const std::function<const char*(const char*)>& getEnv);
+/// The --help text.
+std::string ServerUsage();
+
+}  // namespace rooms

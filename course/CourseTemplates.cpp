@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "course/CourseLooks.h"
 #include "course/Green.h"
 #include "course/GreenArea.h"
 #include "course/GreenSelector.h"
@@ -63,6 +64,7 @@ engine::GameObject& BuildGreen(engine::Scene& scene, const MatchContent::GreenDa
         area.projectorSize = ringData.radius;
         green.greenAreas.push_back(&area);
     }
+    if (CourseLooks::Wanted(scene)) CourseLooks::AddGreen(scene, root, data);
     return root;
 }
 
@@ -126,6 +128,7 @@ engine::GameObject& BuildPad(engine::Scene& scene, engine::Transform& parent, co
     pad.teePos = &tee.transform();
     pad.playerPos = &stand.transform();
     pad.eliminatedMeshColor = content.startingPads.eliminatedColor;
+    if (CourseLooks::Wanted(scene)) CourseLooks::AddPad(scene, padObject, content, true);
     return padObject;
 }
 
@@ -135,6 +138,8 @@ engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& conten
     engine::GameObject& root = scene.CreateObject("Course-" + course.name);
     Map& map = root.AddComponent<Map>();
     BuildTerrain(scene, root.transform(), content, course);
+    const bool looks = CourseLooks::Wanted(scene);
+    if (looks) CourseLooks::AddGround(scene, root.transform(), content, course);
 
     engine::GameObject& water = scene.CreateObject("Water", root.transform());
     water.tag = "Water";
@@ -178,6 +183,7 @@ engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& conten
         rock.rockAxis = rockData.axis;
         rock.rockMagnitude = rockData.magnitude;
         rock.rockSpeed = rockData.speed;
+        if (looks) CourseLooks::AddRock(scene, rockObject, rockData.size);
     }
     for (size_t i = 0; i < course.movingObjects.size(); ++i) {
         const auto& moving = course.movingObjects[i];
@@ -191,6 +197,7 @@ engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& conten
         mover.startPercent = moving.startPercent;
         mover.moveType = moving.linear ? MovingObject::MoveType::Linear : MovingObject::MoveType::Sin;
         mover.moving = moving.moving;
+        if (looks) CourseLooks::AddMovingObject(scene, object, moving.size);
     }
     return root;
 }

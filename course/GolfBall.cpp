@@ -5,9 +5,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/Colors.h"
+#include "app/HapticManager.h"
+#include "course/EffectsManager.h"
 #include "course/GolfBallPhysics.h"
 #include "course/GreenArea.h"
 #include "course/Pin.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -61,6 +65,7 @@ void GolfBall::Hit(const engine::Vec3& velocity, float percent) {
     }
     rb->SetKinematic(false);
     rb->AddForce(velocity, engine::ForceMode::Impulse);
+    if (IsMainBall(player)) engine::Log::Info("ball '" + gameObject().name + "' struck, speed " + std::to_string(glm::length(velocity)));
     hitTime = engine::Time::time();
     const engine::Vec3 d = engine::SafeNormalize(engine::Vec3(velocity.x, 0, velocity.z));
     shotCurve = -curveAmount * percent * engine::Vec3(d.z, 0, -d.x);
@@ -100,7 +105,11 @@ void GolfBall::OnCollisionEnter(const engine::Collision& collision) {
         collided = true;
         if (inFront) ShowDistanceText();
     }
-    (void)collision;
+    if (glm::length(averageVel) > 10.0f) {
+        const engine::Vec3 up = collision.contacts.empty() ? engine::Vec3(0, 1, 0) : collision.contacts.front().normal;
+        if (EffectsManager::Instance) EffectsManager::Instance->SpawnBounce(transform().position(), engine::Vec3(1), up);
+        if (IsMainBall(player)) HapticManager::Light();
+    }
 }
 
 void GolfBall::OnTriggerEnter(engine::Collider& other) {
@@ -154,12 +163,17 @@ GreenArea* GolfBall::GetHighestPriorityGreenArea() const {
 void GolfBall::HoleInOne(Pin* pin) {
     holeInOnePin = engine::Ref<Pin>(pin);
     holeInOne = true;
+    if (pin && EffectsManager::Instance) {
+        EffectsManager::Instance->SpawnHoleInOne(pin->transform().position(), engine::Vec3(0.7f));
+    }
 }
 
 void GolfBall::HitWater() {
     if (hitWater) return;
     hitWater = true;
     hitWaterPos = transform().position();
+    engine::Log::Info("ball '" + gameObject().name + "' in the water");
+    if (EffectsManager::Instance) EffectsManager::Instance->SpawnSplash(hitWaterPos, engine::Vec3(1));
     if (trail) {
         trail->transform().SetParent(nullptr, true);
         trail->transform().SetPosition(transform().position());
@@ -202,11 +216,24 @@ void GolfBall::Stop() {
     AssignPoints();
     ++shotsScored_;
     if (GolfBallPhysics* p = physics()) p->SetEnabled(false);
+    const bool main = IsMainBall(player);
+    const engine::Vec3 at = GetPosition();
+    engine::Log::Info("ball '" + gameObject().name + "' stopped: +" + std::to_string(points));
+    if (EffectsManager::Instance) {
+        EffectsManager::Instance->SpawnFloatingText(at + engine::Vec3(0, 1.5f, 0), engine::Vec3(main ? 0.5f : 0.4f),
+                                                    "+" + std::to_string(points), pointsColor, engine::Color::Black(),
+                                                    at + engine::Vec3(0, 4, 0), 1.5f, main);
+    }
     rb->angularDrag = 30.0f;
-    if (points >= 20)
+    if (points >= 20) {
         ++combo;
-    else
+        if (combo >= 3 && EffectsManager::Instance) {
+            EffectsManager::Instance->SpawnFloatingText(at, engine::Vec3(0.3f), "X2", pointsColor, engine::Color::Black(),
+                                                        at + engine::Vec3(0, 2.5f, 0), 1.5f, false);
+        }
+    } else {
         combo = 0;
+    }
     UpdateParticles();
     if (player) {
         player->points += points;
@@ -222,6 +249,22 @@ void GolfBall::UpdateParticles() {
 void GolfBall::AddScore(int amt) {
     ballScore += amt;
     UpdateParticles();
+    const int now = ballScore;
+    const int before = now - amt;
+    const char* praise = nullptr;
+    size_t colorIndex = 0;
+    if (now >= 20 && before < 20) praise = "INSANITY", colorIndex = 2;
+    else if (now >= 15 && before <= 14) praise = "AMAZING", colorIndex = 2;
+    else if (now >= 10 && before <= 9) praise = "SUPER", colorIndex = 1;
+    else if (now >= 5 && before <= 4) praise = "GREAT", colorIndex = 0;
+    if (!praise || !EffectsManager::Instance) return;
+    if (colorIndex >= textColors.size()) throw std::logic_error("ball '" + gameObject().name + "' needs three praise colours");
+    const engine::Color color = textColors[colorIndex];
+    const engine::Vec3 p = transform().position();
+    const engine::Vec3 back(0, 0, -1);
+    EffectsManager::Instance->SpawnFloatingText(p + engine::Vec3(0, 1.5f, 0) + 2.0f * back, engine::Vec3(0.25f), praise, color,
+                                                Colors::GetColorAdjustedValue(color, 0.4f),
+                                                p + engine::Vec3(0, 3.5f, 0) + 2.0f * back, 0.5f, false);
 }
 
 engine::Vec3 GolfBall::GetPosition() const {

@@ -1,5 +1,6 @@
 #include "course/Green.h"
 
+#include "course/GolfCameraController.h"
 #include "course/GreenArea.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
@@ -18,6 +19,9 @@ engine::Routine Green::AppearRoutine() {
         co_await engine::WaitFrame();
     }
     appeared_ = true;
+    if (engine::GameObject* camera = gameObject().scene().FindWithTag("MainCamera")) {
+        if (auto* golfCamera = camera->GetComponent<GolfCameraController>()) golfCamera->OverviewGreen(this);
+    }
     ScaleIn();
     ShowBeamParticles();
 }

@@ -18,6 +18,7 @@
 #include "engine/scene/Scene.h"
 #include "golfers/BoneBody.h"
 #include "golfers/CharacterMesh.h"
+#include "golfers/CharacterMeshView.h"
 #include "golfers/PlayerBones.h"
 #include "golfers/Skin.h"
 #include "golfers/SkinLoader.h"
@@ -228,10 +229,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 
     auto& mesh = root.AddComponent<CharacterMesh>();
     mesh.SetMeshAndMaterials(look.mesh, look.materials);
-    find(bones::kClub)
-        .gameObject()
-        .AddComponent<CharacterMesh>()
-        .SetMeshAndMaterials(ClubModel(), ClubMaterials());
+    root.AddComponent<CharacterMeshView>();
+    engine::GameObject& club = find(bones::kClub).gameObject();
+    club.AddComponent<CharacterMesh>().SetMeshAndMaterials(ClubModel(), ClubMaterials());
+    club.AddComponent<CharacterMeshView>();
 
     root.AddComponent<engine::Animator>(GolferAnimatorController());
     auto& blender = root.AddComponent<engine::RagdollBlender>();

@@ -1,5 +1,7 @@
 #include "match/Countdown.h"
 
+#include "app/HapticManager.h"
+
 #include <string>
 
 #include "app/Pulse.h"
@@ -62,6 +64,7 @@ engine::Routine Countdown::CountRoutine() {
         --count_;
         PulseText();
         ShowCount();
+        if (haptics) HapticManager::Light();
     }
 }
 

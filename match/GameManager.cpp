@@ -3,8 +3,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/HapticManager.h"
+#include "course/EffectsManager.h"
 #include "course/GolfBall.h"
+#include "course/GolfCameraController.h"
 #include "course/TeeOff.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Analytics.h"
 #include "engine/render/RenderSettings.h"
@@ -54,8 +58,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Play() {
-    if (mainPlayer->nameText && PlayerProfile::Instance)
-        mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
+    if (golfCamera) golfCamera->LookAtPlayersMovingIn();
+    if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     roundManager->MoveInTeeOffs();
     if (gameUI) gameUI->ShowWind();
 }
@@ -72,6 +76,7 @@ void GameManager::HitBall(GolfBall*) {
     for (PlayerController* p : roundManager->players) {
         if (p->golfBall) p->golfBall->EnableInFront();
     }
+    HapticManager::Medium();
     if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Shoot");
 }
 
@@ -88,11 +93,25 @@ void GameManager::EndGame() {
 void GameManager::GameOver() {
     PlayerController* winner = roundManager->GetWinner();
     if (!winner) return;
+    engine::Log::Info("match: over, won by " + winner->DisplayName());
+    StartRoutine(CelebrateRoutine(winner->transform().position()));
     if (winner == mainPlayer) Win();
+}
+
+engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
+    for (;;) {
+        if (EffectsManager::Instance) {
+            EffectsManager::Instance->SpawnConfetti(position, engine::Vec3(0.8f));
+            EffectsManager::Instance->SpawnStreamers(position, engine::Vec3(0.4f), engine::Vec3(0, 1, 0));
+        }
+        co_await engine::WaitSeconds(1.2f);
+    }
 }
 
 void GameManager::Win() {
     ++winCount_;
+    engine::Log::Info("match: the player won");
+    HapticManager::Heavy();
     if (gameUI) {
         gameUI->ShowContinueButton();
         gameUI->ShowWon();
@@ -108,6 +127,7 @@ void GameManager::Win() {
 
 void GameManager::Lose() {
     ++loseCount_;
+    engine::Log::Info("match: the player is out in place " + std::to_string(mainPlayer->place));
     if (gameUI) {
         gameUI->ShowContinueButton();
         gameUI->ShowEliminated(mainPlayer->place);
@@ -115,6 +135,7 @@ void GameManager::Lose() {
     }
     if (controlsHelper) controlsHelper->Hide();
     roundManager->CycleTrackingPlayer();
+    HapticManager::Heavy();
     const int score = mainPlayer->place + 1;
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Analytics::Get().GameFinished(

@@ -5,7 +5,9 @@
 namespace swingshot {
 
 class ControlsHelper;
+class AimerInput;
 class Countdown;
+class GolfCameraController;
 class GameUI;
 class GolfBall;
 class PlayerController;
@@ -36,6 +38,10 @@ public:
     RoundManager* roundManager = nullptr;
     /// Wind applied to every struck ball; zeroed at every move-in and round, so always calm.
     engine::Vec3 windForce{0};
+    /// The local player's swipe input. Scene data, optional.
+    AimerInput* aimerInput = nullptr;
+    /// The match camera. Scene data, optional.
+    GolfCameraController* golfCamera = nullptr;
     /// Shots-left indicator; null without a HUD. Scene data.
     ShotsUI* shotsUI = nullptr;
 
@@ -83,6 +89,7 @@ public:
 
 private:
     void GameOver();
+    engine::Routine CelebrateRoutine(engine::Vec3 position);
     engine::Routine FogRoutine(bool show);
     engine::RoutineId fog_ = 0;
     int winCount_ = 0;

@@ -6,6 +6,7 @@
 #include "app/ColorTable.h"
 #include "app/Colors.h"
 #include "app/GameServices.h"
+#include "course/CourseLooks.h"
 #include "course/CourseTemplates.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallPhysics.h"
@@ -37,6 +38,8 @@
 #include "match/Countdown.h"
 #include "match/GameHud.h"
 #include "match/GameManager.h"
+#include "match/GameSceneLooks.h"
+#include "course/GolfCameraController.h"
 #include "match/MatchContent.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
@@ -159,8 +162,10 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     player.distanceText->gameObject().SetActive(false);
     player.mainPlayerArrow = &scene.CreateObject("MainPlayerArrow", g.transform());
     player.mainPlayerArrow->transform().SetLocalPosition(engine::Vec3(0, 3.3f, 0));
+    GameSceneLooks::AddGolfer(scene, player, figure);
 
     GolfBall& ball = BuildBall(scene, index, pad.teePos->position());
+    GameSceneLooks::AddBall(scene, ball);
     player.golfBall = &ball;
     engine::GameObject& aimerObject = scene.CreateObject("Aimer", ball.transform());
     aimerObject.AddComponent<engine::LineRenderer>().SetEnabled(false);
@@ -183,6 +188,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     aimer.aimerEnd = &marker;
     aimer.aimerEndUp = &marker.transform();
     player.aimer = &aimer;
+    GameSceneLooks::AddAimer(scene, player);
     return player;
 }
 
@@ -258,6 +264,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         stand.transform().SetLocalPosition(content.pad.playerOffset);
         pad.teePos = &tee.transform();
         pad.playerPos = &stand.transform();
+        CourseLooks::AddPad(scene, padObject, content, false);
         const bool isMain = i == 0;
         PlayerController& golfer =
             BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
@@ -265,9 +272,11 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         if (isMain) session.mainPlayer = &golfer;
     }
 
+    GolfCameraController& golfCamera = GameSceneLooks::AddScene(scene, session, round, *session.mainPlayer);
     // The scene's own colour table; a copy from an earlier scene, if any, stays and this one goes.
     ColorTable::LoadFile(AssetsDir() / "colors.json").ApplyTo(scene.CreateObject("Colors").AddComponent<Colors>());
     BuildGameHud(scene, session, round);
+    GameSceneLooks::ConnectHud(golfCamera, session);
 
     // Last, so that every ball's forces of a step are in before the world steps.
     scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();

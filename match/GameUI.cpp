@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
-#include "engine/platform/HapticImpact.h"
+#include "app/HapticManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -89,13 +89,13 @@ void GameUI::Play() {
     SetShown(menuContainer, false);
     if (!GameManager::Instance) throw std::logic_error("GameUI: Play pressed in a scene without a match session");
     GameManager::Instance->Play();
-    engine::Haptics::Play(engine::HapticImpact::Medium);
+    HapticManager::Medium();
 }
 
 void GameUI::Continue() {
     engine::Log::Info("HUD: Continue");
     engine::Engine::Current().scenes().LoadScene(kGameSceneName);
-    engine::Haptics::Play(engine::HapticImpact::Medium);
+    HapticManager::Medium();
 }
 
 }  // namespace swingshot

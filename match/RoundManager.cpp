@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/HapticManager.h"
 #include "course/GolfBall.h"
+#include "course/GolfCameraController.h"
 #include "course/Map.h"
 #include "course/MapManager.h"
 #include "course/TeeOff.h"
@@ -77,6 +79,7 @@ void RoundManager::MoveInTeeOffs() {
 
 void RoundManager::StartGame() {
     state = State::Shooting;
+    if (golfCamera) golfCamera->StopLookingAtPlayers();
     if (GameManager::Instance) {
         if (GameUI* hud = Hud()) hud->SetRemaining(GetRemainingPlayersCount());
         if (countdown) countdown->StartCountdown([this] { FinishShot(); });
@@ -166,6 +169,7 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
         EliminatePlayer(lowest);
         sorted.pop_back();
     }
+    HapticManager::Light();
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
     if (GameUI* hud = Hud()) {
         if (GetRemainingPlayersCount() == 1) hud->SetRemainingText(GetWinner()->DisplayName() + " Won");
@@ -254,6 +258,7 @@ void RoundManager::CycleTrackingPlayer() {
     if (remainingPlayers.empty()) return;
     cylcePlayerIndex = (cylcePlayerIndex + 1) % GetRemainingPlayersCount();
     trackedPlayer = remainingPlayers[cylcePlayerIndex];
+    if (golfCamera) golfCamera->SetPlayer(trackedPlayer);
     if (GameUI* hud = Hud()) hud->SetSpectatingName(trackedPlayer->DisplayName());
 }
 

@@ -9,6 +9,7 @@ namespace swingshot {
 class PlayerController;
 class Countdown;
 class MapManager;
+class GolfCameraController;
 class GameUI;
 
 /// The round state machine of a match: brings the pads in, runs each round's countdown, stops
@@ -41,6 +42,8 @@ public:
     int cylcePlayerIndex = 0;
     /// Loads and holds the course. Scene data.
     MapManager* mapManager = nullptr;
+    /// The match camera. Scene data, optional.
+    GolfCameraController* golfCamera = nullptr;
 
     /// Checks the cut-off list, takes every golfer as remaining and loads the course.
     void Start() override;

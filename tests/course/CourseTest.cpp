@@ -158,7 +158,7 @@ TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
     };
     const Case cases[] = {
         {"match.json", "[7, 4, 1]", "[7, 4, 2]", "roundPlayerCutoff"},
-        {"match.json", "\"power\": 32.0", "\"power\": -1", "club.power"},
+        {"match.json", "\"power\": 26.0", "\"power\": -1", "club.power"},
         {"match.json", "\"#3d8bfd\"", "\"blue\"", "golferColors[0]"},
         {"surfaces.json", "\"bounciness\": 0.35", "\"bounciness\": 2", "bounciness"},
         {"greens.json", "\"points\": 10", "\"points\": \"ten\"", "points"},

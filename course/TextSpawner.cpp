@@ -1,0 +1,55 @@
+#include "course/TextSpawner.h"
+
+#include <stdexcept>
+
+#include "app/Colors.h"
+#include "course/EffectsManager.h"
+#include "engine/scene/GameObject.h"
+
+namespace swingshot {
+
+void TextSpawner::Awake() { Instance = this; }
+
+void TextSpawner::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+engine::Color TextSpawner::GetTextOutlineColor(int playerIndex) {
+    const engine::Color c = Colors::Instance ? Colors::Instance->GetPlayerColor(playerIndex) : engine::Color::White();
+    return Colors::GetColorAdjustedValue(c, 0.9f);
+}
+
+void TextSpawner::Spawn(const engine::Vec3& position, float scale, const std::string& text, const engine::Color& color,
+                        const engine::Vec3& moveTo, float duration) {
+    Spawn(position, scale, text, color, engine::Color::Black(), moveTo, duration, 0);
+}
+
+void TextSpawner::Spawn(const engine::Vec3& position, float scale, const std::string& text, const engine::Color& color,
+                        const engine::Color& outlineColor, const engine::Vec3& moveTo, float duration, float angle) {
+    SpawnRPC(position, scale, text, color, outlineColor, moveTo, duration, angle);
+}
+
+void TextSpawner::SpawnDouble(const engine::Vec3& pos) {
+    const engine::Color color = Colors::Instance ? Colors::Instance->doubleColor : engine::Color::White();
+    Spawn(pos, 0.25f, "X2", color, engine::Color::Black(), pos + engine::Vec3(0, 2, 0), doubleTextDuration, 0);
+}
+
+void TextSpawner::SpawnPegScore(const engine::Vec3& pos, int score, int playerIndex) {
+    Spawn(pos, 0.2f, "+" + std::to_string(score), engine::Color::White(), GetTextOutlineColor(playerIndex),
+          pos + engine::Vec3(0, 1, 0), pegTextDuration, -4.0f * pos.x);
+}
+
+void TextSpawner::SpawnGoalScore(const engine::Vec3& pos, const engine::Vec3& moveTo, int score, int playerIndex) {
+    Spawn(pos, 0.5f, "+" + std::to_string(score), engine::Color::White(), GetTextOutlineColor(playerIndex), moveTo,
+          goalTextDuration, 0);
+}
+
+void TextSpawner::SpawnRPC(const engine::Vec3& position, float scale, const std::string& text, const engine::Color& color,
+                           const engine::Color& outlineColor, const engine::Vec3& moveTo, float duration, float angle) {
+    if (!EffectsManager::Instance) throw std::logic_error("TextSpawner: no EffectsManager to spawn '" + text + "'");
+    engine::GameObject& o = EffectsManager::Instance->SpawnFloatingText(position, engine::Vec3(scale), text, color,
+                                                                        outlineColor, moveTo, duration, false);
+    o.transform().SetLocalEulerAngles(engine::Vec3(0, 0, angle));
+}
+
+}  // namespace swingshot

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace engine {
+class TextMesh;
+}
+
+namespace swingshot {
+
+/// Draws the text label on the same object in the world (name plates, points and distance
+/// labels): the text mesh takes the label's text and colours every frame.
+class WorldLabel : public engine::Component {
+public:
+    /// The drawn text. Set by the scene.
+    engine::TextMesh* mesh = nullptr;
+
+    void LateUpdate() override;
+};
+
+}  // namespace swingshot

@@ -185,10 +185,11 @@ TEST_F(HudRender, TheLastSecondsOfTheRoundCountBigInTheMiddle) {
     Countdown& main = *round().countdown;
     Countdown& final = *main.finalCountdown;
     Run([&] { return main.countdownText->text == "25"; });
-    OpenWindow();
-    Picture("shooting");
     EXPECT_GT(main.countdownText->alpha(), 0.9f);
     EXPECT_FALSE(ui().menuContainer->activeSelf());
+    // Only the last seconds are drawn: software rendering of the whole round would take minutes.
+    Run([&] { return final.countdownText->text == "4"; });
+    OpenWindow();
     Run([&] { return final.countdownText->text == "3"; });
     const auto px = Picture("final_countdown");
     EXPECT_GT(final.countdownText->alpha(), 0.9f);

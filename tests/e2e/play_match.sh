@@ -77,6 +77,12 @@ while (( shots < 4 && ! stopped )); do
     xdotool mousemove 270 640 mousedown 1
     sleep "${SWINGSHOT_E2E_HOLD:-0.35}"
     shot 3-aiming
+    # A slow machine (software rendering on two cores) may not have drawn the gauge yet.
+    for wait in 1 2 3 4 5 6; do
+      awk -v g="$(share "$out/3-aiming.png" 240x24+150+795 "#ffc82e")" 'BEGIN { exit !(g > 0.05) }' && break
+      sleep 0.1
+      shot 3-aiming
+    done
     for i in $(seq 1 12); do xdotool mousemove $((270 - i)) $((640 - i * 28)); sleep 0.03; done
     xdotool mouseup 1
     if wait_log "swipe shot:" 3; then took=1; break; fi

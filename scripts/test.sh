@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 SANITIZE=""
 BUILD_DIR=build
+EXCLUDE=()
 if [ "${1:-}" = "--sanitize" ]; then
   SANITIZE="--sanitize"
   BUILD_DIR=build-asan
+  # The end-to-end match plays in real time under software rendering; once, unsanitized, is enough.
+  EXCLUDE=(-E e2e_play_match)
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
 bash scripts/build.sh $SANITIZE "$BUILD_DIR"
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "${EXCLUDE[@]}"

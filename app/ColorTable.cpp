@@ -1,4 +1,5 @@
 #include "app/ColorTable.h"
+#include "engine/core/JsonFile.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -18,25 +19,17 @@ engine::Color ParseColor(const nlohmann::json& value, const std::filesystem::pat
                          const std::string& where) {
     if (!value.is_string()) Fail(file, where + " must be a \"#rrggbb\" string, got " + value.dump());
     const std::string text = value.get<std::string>();
-    const bool digitsOnly =
-        text.size() > 1 && text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (text[0] != '#' || !digitsOnly || (text.size() != 7 && text.size() != 9)) {
+    try {
+        return engine::Color::FromHex(text.c_str());
+    } catch (const std::invalid_argument&) {
         Fail(file, where + " must be \"#rrggbb\" or \"#rrggbbaa\", got \"" + text + "\"");
     }
-    return engine::Color::FromHex(text.c_str());
 }
 
 }  // namespace
 
 ColorTable ColorTable::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) Fail(file, "cannot open the file");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(file, std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json doc = engine::ReadJsonFile(file, "colour table");
     if (!doc.is_object()) Fail(file, "the top level must be an object");
     for (const auto& item : doc.items()) {
         if (item.key() != "playerColors" && item.key() != "doubleColor")

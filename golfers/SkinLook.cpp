@@ -1,4 +1,5 @@
 #include "golfers/SkinLook.h"
+#include "engine/core/JsonFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -101,14 +102,7 @@ engine::Color ReadColor(const nlohmann::json& j, const std::string& where) {
 
 std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file) {
     const std::string where = "skin catalogue " + file.string();
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(where + ": cannot open the file");
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(where + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json json = engine::ReadJsonFile(file, "skin catalogue");
     static const char* kSlotNames[kGolferSlotCount] = {"shirt", "trousers", "skinTone",
                                                        "hair",  "shoes",    "accent"};
     std::vector<SkinLook> looks;

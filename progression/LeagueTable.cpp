@@ -1,4 +1,5 @@
 #include "progression/LeagueTable.h"
+#include "engine/core/JsonFile.h"
 
 #include <fstream>
 #include <limits>
@@ -27,14 +28,7 @@ const nlohmann::json& NonEmptyArray(const nlohmann::json& doc, const char* key,
 }  // namespace
 
 LeagueTable LeagueTable::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) Fail(file, "cannot open the file");
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        Fail(file, std::string("not valid JSON: ") + e.what());
-    }
+    const nlohmann::json doc = engine::ReadJsonFile(file, "league table");
     if (!doc.is_object()) Fail(file, "the top level must be an object");
     for (const auto& item : doc.items()) {
         if (item.key() != "leagueNames" && item.key() != "trophyAmounts")

@@ -1,4 +1,5 @@
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/JsonFile.h"
 
 #include <fstream>
 #include <map>
@@ -59,14 +60,7 @@ int AnimatorLayer::FindState(std::string_view stateName) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("animator controller " + file.string() + ": cannot open the file");
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("animator controller " + file.string() + ": not valid JSON: " + e.what());
-    }
+    const nlohmann::json json = ReadJsonFile(file, "animator controller");
     const std::filesystem::path dir = file.parent_path();
     std::map<std::string, std::shared_ptr<const AnimationClip>> cache;
     return FromJson(

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/ColorTable.h"
-#include "app/Colors.h"
+#include "kit/ColorTable.h"
+#include "kit/Colors.h"
 #include "engine/scene/Scene.h"
 #include "golfers/GolferRig.h"
 #include "progression/LeagueManager.h"
@@ -13,10 +13,6 @@
 #include "shop/SkinManager.h"
 
 namespace swingshot {
-
-std::filesystem::path AssetsDir() {
-    return SWINGSHOT_ASSETS_DIR;
-}
 
 engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir) {
     // Read both tables before creating anything, so bad data leaves no half-made services behind.

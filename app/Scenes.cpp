@@ -2,6 +2,7 @@
 #include "app/GameServices.h"
 #include "app/Setup.h"
 #include "app/DemoScene.h"
+#include "kit/Assets.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"

@@ -4,7 +4,7 @@
 
 #include "course/TexturePhysics.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "match/MatchContent.h"
+#include "kit/MatchContent.h"
 
 namespace swingshot {
 

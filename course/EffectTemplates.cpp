@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/SoundManager.h"
+#include "kit/SoundManager.h"
 #include "course/AutoDestroy.h"
 #include "course/EffectsManager.h"
 #include "course/FloatingText.h"

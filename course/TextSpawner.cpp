@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Colors.h"
+#include "kit/Colors.h"
 #include "course/EffectsManager.h"
 #include "engine/scene/GameObject.h"
 

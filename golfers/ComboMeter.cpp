@@ -1,6 +1,6 @@
 #include "golfers/ComboMeter.h"
 
-#include "app/Pulse.h"
+#include "kit/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "golfers/PlayerController.h"

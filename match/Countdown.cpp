@@ -1,10 +1,10 @@
 #include "match/Countdown.h"
 
-#include "app/HapticManager.h"
+#include "kit/HapticManager.h"
 
 #include <string>
 
-#include "app/Pulse.h"
+#include "kit/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/ButtonUI.h"
-#include "app/CanvasFit.h"
-#include "app/Pulse.h"
+#include "kit/ButtonUI.h"
+#include "kit/CanvasFit.h"
+#include "kit/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"

@@ -1,14 +1,15 @@
 #include "match/GameScene.h"
+#include "kit/Assets.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/ColorTable.h"
-#include "app/Colors.h"
-#include "app/GameServices.h"
+#include "kit/ColorTable.h"
+#include "kit/Colors.h"
 #include "course/CourseLooks.h"
 #include "course/CourseTemplates.h"
 #include "course/GolfBall.h"
+#include "course/GolfBallTexts.h"
 #include "course/GolfBallPhysics.h"
 #include "course/MapManager.h"
 #include "course/PhysicsProjector.h"
@@ -27,6 +28,7 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextLabel.h"
+#include "golfers/BotGolfer.h"
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferRig.h"
@@ -39,8 +41,8 @@
 #include "match/GameHud.h"
 #include "match/GameManager.h"
 #include "match/GameSceneLooks.h"
-#include "course/GolfCameraController.h"
-#include "match/MatchContent.h"
+#include "match/GolfCameraController.h"
+#include "kit/MatchContent.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
 
@@ -107,7 +109,8 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     GolfBall& ball = b.AddComponent<GolfBall>();
     ball.stopSpeed = content.ball.stopSpeed;
     ball.curveAmount = content.ball.curveAmount;
-    ball.textColors = content.ball.textColors;
+    ball.comboRule = content.combo;
+    b.AddComponent<GolfBallTexts>().textColors = content.ball.textColors;
     auto& physics = b.AddComponent<GolfBallPhysics>();
     physics.texturePhysics = Templates().surfaces;
     engine::GameObject& holder = scene.CreateObject("LabelHolder", b.transform());
@@ -131,6 +134,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     g.transform().SetParent(&pad.transform(), false);
     g.transform().SetPosition(pad.playerPos->position());
     PlayerController& player = g.AddComponent<PlayerController>();
+    g.AddComponent<BotGolfer>().tuning = content.bot;
     player.isMain = isMain;
     player.isBot = isBot;
     player.teeOff = &pad;
@@ -217,6 +221,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::GameObject& roundObject = scene.CreateObject("RoundManager");
     RoundManager& round = roundObject.AddComponent<RoundManager>();
     MapManager& maps = roundObject.AddComponent<MapManager>();
+    maps.gamesPlayed = [] { return PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0; };
     maps.mapTemplates = templates.courses;
     round.mapManager = &maps;
     round.roundPlayerCutoff = content.roundPlayerCutoff;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/HapticManager.h"
-#include "app/SoundManager.h"
-#include "app/Pulse.h"
+#include "kit/HapticManager.h"
+#include "kit/SoundManager.h"
+#include "kit/Pulse.h"
 #include "course/CourseLooks.h"
 #include "course/EffectTemplates.h"
 #include "course/FieldInfo.h"
@@ -12,7 +12,7 @@
 #include "course/EffectsManager.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallView.h"
-#include "course/GolfCameraController.h"
+#include "match/GolfCameraController.h"
 #include "course/WorldLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"

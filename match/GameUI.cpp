@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
-#include "app/HapticManager.h"
+#include "kit/HapticManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/HapticManager.h"
+#include "kit/HapticManager.h"
 #include "course/GolfBall.h"
-#include "course/GolfCameraController.h"
+#include "match/GolfCameraController.h"
 #include "course/Map.h"
 #include "course/MapManager.h"
 #include "course/TeeOff.h"
@@ -197,7 +197,7 @@ engine::Routine RoundManager::WaitingTextRoutine() {
 void RoundManager::EliminatePlayer(PlayerController* player) {
     auto it = std::find(remainingPlayers.begin(), remainingPlayers.end(), player);
     if (it != remainingPlayers.end()) remainingPlayers.erase(it);
-    player->Eliminate();
+    player->Eliminate(GetRemainingPlayersCount());
     eliminations_.push_back({player, player->place, roundNumber});
 }
 

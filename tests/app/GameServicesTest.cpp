@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "app/App.h"
-#include "app/Colors.h"
+#include "kit/Colors.h"
 #include "app/GameServices.h"
 #include "progression/LeagueManager.h"
 #include "progression/PlayerProfile.h"

@@ -11,7 +11,7 @@
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "match/HeadlessMatch.h"
-#include "match/MatchContent.h"
+#include "kit/MatchContent.h"
 #include "match/RoundManager.h"
 
 using namespace swingshot;

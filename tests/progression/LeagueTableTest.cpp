@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kit/Assets.h"
 #include "app/GameServices.h"
 #include "progression/LeagueTable.h"
 #include "support/DataFile.h"

@@ -143,12 +143,12 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     player.golfClub = &g.AddComponent<GolfClub>();
     player.golfClub->golfClubAttributes = content.club;
 
-    const auto& looks = golfers::DefaultSkinCatalogue();
+    const auto& looks = DefaultSkinCatalogue();
     if (looks.empty()) throw std::runtime_error("the skin catalogue is empty");
     int lookIndex = index;
     if (isMain) lookIndex = engine::PlayerPrefs::GetInt("skinIndex", 0);
     lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
-    engine::GameObject& figure = golfers::BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
+    engine::GameObject& figure = BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
     figure.transform().SetParent(&g.transform(), false);
     // The match never ragdolls its golfers: their bone bodies and colliders stay out of the world,
     // so the animated bones cost the course's physics nothing.
@@ -157,7 +157,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     auto& hitEvent = figure.AddComponent<HitAnimationEvent>();
     hitEvent.playerController = &player;
     auto& animation = g.AddComponent<HumanoidAnimationControl>();
-    animation.skin = figure.GetComponent<golfers::Skin>();
+    animation.skin = figure.GetComponent<Skin>();
     player.humanoidAnimationControl = &animation;
     player.playerRotate = &figure.transform();
 

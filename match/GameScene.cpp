@@ -255,21 +255,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     for (int i = 0; i < kGolferCount; ++i) {
-        engine::GameObject& padObject =
-            scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
-        padObject.transform().SetPosition(content.startingPads.firstPosition +
-                                          static_cast<float>(i) * content.startingPads.spacing);
-        padObject.AddComponent<engine::BoxCollider>().SetSize(content.pad.size);
-        TeeOff& pad = padObject.AddComponent<TeeOff>();
+        TeeOff& pad = BuildPad(scene, padsRoot.transform(), content,
+                               content.startingPads.firstPosition + static_cast<float>(i) * content.startingPads.spacing,
+                               "StartingTeeOff" + std::to_string(i), false);
         pad.moveInY = content.startingPads.moveInY;
-        pad.eliminatedMeshColor = content.startingPads.eliminatedColor;
-        engine::GameObject& tee = scene.CreateObject("TeePos", padObject.transform());
-        tee.transform().SetLocalPosition(content.pad.teeOffset);
-        engine::GameObject& stand = scene.CreateObject("PlayerPos", padObject.transform());
-        stand.transform().SetLocalPosition(content.pad.playerOffset);
-        pad.teePos = &tee.transform();
-        pad.playerPos = &stand.transform();
-        CourseLooks::AddPad(scene, padObject, content, false);
         const bool isMain = i == 0;
         PlayerController& golfer =
             BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);

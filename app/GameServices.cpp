@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "kit/ColorTable.h"
-#include "kit/Colors.h"
 #include "engine/scene/Scene.h"
 #include "golfers/GolferRig.h"
+#include "kit/ColorTable.h"
+#include "kit/Colors.h"
 #include "progression/LeagueManager.h"
 #include "progression/LeagueTable.h"
 #include "progression/PlayerProfile.h"

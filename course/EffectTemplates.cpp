@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "kit/SoundManager.h"
 #include "course/AutoDestroy.h"
 #include "course/EffectsManager.h"
 #include "course/FloatingText.h"
@@ -12,6 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "kit/SoundManager.h"
 
 namespace swingshot {
 

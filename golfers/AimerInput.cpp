@@ -4,17 +4,17 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "kit/HapticManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
+#include "golfers/GolferHost.h"
 #include "golfers/Meter.h"
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
 #include "golfers/SwipeTrace.h"
-#include "golfers/GolferHost.h"
+#include "kit/HapticManager.h"
 
 namespace swingshot {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "kit/ColorHelpers.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
+#include "kit/ColorHelpers.h"
 
 namespace swingshot {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "kit/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
+#include "kit/Pulse.h"
 
 namespace swingshot {
 

@@ -3,10 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "kit/HapticManager.h"
 #include "course/EffectsManager.h"
 #include "course/GolfBall.h"
-#include "match/GolfCameraController.h"
+#include "course/MapManager.h"
 #include "course/TeeOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,12 +14,13 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
+#include "kit/HapticManager.h"
 #include "match/ControlsHelper.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
-#include "match/ShotsUI.h"
-#include "course/MapManager.h"
 #include "match/RoundManager.h"
+#include "match/ShotsUI.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {

@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include "kit/HapticManager.h"
-#include "kit/SoundManager.h"
-#include "kit/Pulse.h"
 #include "course/CourseLooks.h"
 #include "course/EffectTemplates.h"
-#include "course/FieldInfo.h"
-#include "course/GrassFieldManager.h"
 #include "course/EffectsManager.h"
+#include "course/FieldInfo.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallView.h"
-#include "match/GolfCameraController.h"
+#include "course/GrassFieldManager.h"
 #include "course/WorldLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
@@ -43,8 +39,12 @@
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
 #include "golfers/SwipeTrace.h"
+#include "kit/HapticManager.h"
+#include "kit/Pulse.h"
+#include "kit/SoundManager.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/RoundManager.h"
 
 namespace swingshot::GameSceneLooks {

@@ -6,9 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "kit/HapticManager.h"
 #include "course/GolfBall.h"
-#include "match/GolfCameraController.h"
 #include "course/Map.h"
 #include "course/MapManager.h"
 #include "course/TeeOff.h"
@@ -18,10 +16,12 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
-#include "match/Countdown.h"
+#include "kit/HapticManager.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
 #include "progression/PlayerProfile.h"
 

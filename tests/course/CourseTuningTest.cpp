@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <string>
-#include "golfers/BotGolfer.h"
 #include "course/GolfBall.h"
 #include "course/Green.h"
 #include "course/GreenSelector.h"
@@ -14,10 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "golfers/BotGolfer.h"
 #include "golfers/PlayerController.h"
+#include "kit/MatchContent.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
-#include "kit/MatchContent.h"
 #include "match/RoundManager.h"
 
 using namespace swingshot;

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/GameServices.h"
 #include "kit/Assets.h"
 #include "kit/ColorTable.h"
-#include "app/GameServices.h"
 #include "support/DataFile.h"
 #include "support/TestEngine.h"
 

@@ -3,9 +3,9 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/loop/Engine.h"
 #include "kit/ColorHelpers.h"
 #include "kit/Colors.h"
-#include "engine/loop/Engine.h"
 #include "support/TestEngine.h"
 
 using engine::Color;

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "kit/HapticManager.h"
-#include "kit/SoundManager.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "kit/HapticManager.h"
+#include "kit/SoundManager.h"
 #include "support/TestEngine.h"
 
 using namespace swingshot;

@@ -3,11 +3,6 @@
 
 #include <cmath>
 
-#include "kit/AlignTextToCamera.h"
-#include "kit/FaceCamera.h"
-#include "kit/OverPlayerUIFaceCam.h"
-#include "kit/ParticleTrigger.h"
-#include "kit/ScrollTexture.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
@@ -16,9 +11,14 @@
 #include "engine/render/Meshes.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/scene/Layers.h"
+#include "engine/ui/RectTransform.h"
+#include "kit/AlignTextToCamera.h"
+#include "kit/FaceCamera.h"
+#include "kit/OverPlayerUIFaceCam.h"
+#include "kit/ParticleTrigger.h"
+#include "kit/ScrollTexture.h"
 #include "match/ControlsHelper.h"
 #include "match/ControlsHelper2.h"
-#include "engine/ui/RectTransform.h"
 #include "support/TestEngine.h"
 
 using namespace swingshot;

@@ -1,14 +1,14 @@
 // Pulse and ButtonUI step their animations once per frame; these tests count the frames.
 #include <gtest/gtest.h>
 
-#include "kit/ButtonUI.h"
-#include "kit/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/ButtonUI.h"
+#include "kit/Pulse.h"
 #include "support/TestEngine.h"
 
 using namespace swingshot;

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "course/GolfBall.h"
-#include "match/GolfCameraController.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "golfers/Aimer.h"
 #include "golfers/PlayerController.h"
+#include "match/GolfCameraController.h"
 #include "match/RoundManager.h"
 #include "support/TestEngine.h"
 

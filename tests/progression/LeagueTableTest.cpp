@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "kit/Assets.h"
 #include "app/GameServices.h"
+#include "kit/Assets.h"
 #include "progression/LeagueTable.h"
 #include "support/DataFile.h"
 #include "support/TestEngine.h"

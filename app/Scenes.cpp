@@ -2,6 +2,7 @@
 #include "app/GameServices.h"
 #include "app/Setup.h"
 #include "app/DemoScene.h"
+#include "app/UiKitGallery.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -19,6 +20,7 @@ void RegisterScenes(engine::Engine& eng) {
     });
     RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
+    eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
 }
 
 }  // namespace swingshot

@@ -127,7 +127,9 @@ void ScrollView::Update() {
 }
 
 void ScrollView::BeginGesture(Vec2 at) {
-    // A finger on a gliding list stops it.
+    // A finger on a gliding list stops it, and only that: the row that slid under it is not
+    // what the player aimed at.
+    if (velocity_ != 0) CancelClicks();
     tracking_ = true;
     dragging_ = false;
     velocity_ = 0;
@@ -141,13 +143,17 @@ void ScrollView::Drag(Vec2 at, float dt) {
         if (!engine::Input::State().pointerHeld() || std::abs(at.y - pressAt_.y) < kDragThreshold) return;
         dragging_ = true;
         lastAt_ = at;
-        for (engine::Button* b : content_->gameObject().GetComponentsInChildren<engine::Button>()) b->CancelClick();
+        CancelClicks();
         return;
     }
     const float dy = at.y - lastAt_.y;
     lastAt_ = at;
     Apply(offset_ + dy);
     if (dt > 0) velocity_ = velocity_ + kSpeedWeight * (dy / dt - velocity_);
+}
+
+void ScrollView::CancelClicks() {
+    for (engine::Button* b : content_->gameObject().GetComponentsInChildren<engine::Button>()) b->CancelClick();
 }
 
 void ScrollView::Glide(float dt) {

@@ -15,7 +15,7 @@ namespace swingshot::ui {
 /// A vertical list or grid that scrolls under the finger: a view that clips its content, content
 /// that follows a drag and glides on after the finger lifts, slowing down, never past either end.
 /// A gesture that moved further than a small threshold while held is a scroll: it never clicks the
-/// button it started on. Items are laid out row by row, left to right, top down.
+/// button it started on; nor does a touch that stops a glide. Items are laid out row by row, left to right, top down.
 class ScrollView : public engine::Component {
 public:
     /// A list of full-width rows `rowHeight` tall, `spacing` apart.
@@ -50,6 +50,7 @@ private:
     void BeginGesture(engine::Vec2 at);
     void Drag(engine::Vec2 at, float dt);
     void Glide(float dt);
+    void CancelClicks();
     void Apply(float offset);
     bool HitsThisView(engine::Vec2 screenPoint) const;
     engine::Vec2 CanvasPoint(engine::Vec2 screenPoint) const;

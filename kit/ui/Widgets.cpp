@@ -2,6 +2,7 @@
 
 #include "app/ButtonUI.h"
 #include "engine/core/AnimationCurve.h"
+#include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -51,6 +52,8 @@ GameObject& Icon(engine::Transform& parent, std::string name, const Place& place
 
 engine::Button& ChunkyButton(engine::Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
                              const std::string& caption, ButtonColors colors) {
+    // The look wakes only once it is wired, also when a button is added to a running screen.
+    engine::Engine::ActivationBatch wiring(engine::Engine::Current());
     GameObject& b = Rect(parent, std::move(name), Place::At(anchor, position, size));
     Panel(b, colors.lip, size.y * 0.5f, Hits::Block);
     engine::Button& button = b.AddComponent<engine::Button>();

@@ -136,8 +136,8 @@ void TextField::Update() {
     // Copy: a handler may end the editing, which drops the rest of the frame's events.
     const std::vector<engine::TextInputEvent> events = in.textEvents();
     for (const engine::TextInputEvent& e : events) {
-        if (!focused_) return;
         Handle(e);
+        if (!focused_) return;
     }
     if (in.pointerPressed() && !frame_->ContainsScreenPoint(in.pointerPosition())) {
         Confirm();

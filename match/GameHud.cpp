@@ -41,14 +41,17 @@ engine::ObjectTemplate RowTemplate() {
         row.layer = engine::Layers::kUI;
         row.AddComponent<engine::RectTransform>();
         LeaderboardPlayerUI& ui = row.AddComponent<LeaderboardPlayerUI>();
-        GameObject& bg = ui::Rect(row.transform(), "Background", Place::Span(Vec2(0), Vec2(1), Vec2(0), Vec2(0, -5)));
+        GameObject& bg =
+            ui::Rect(row.transform(), "Background", Place::Span(Vec2(0), Vec2(1), Vec2(0), Vec2(0, -5)));
         ui.backgroundImg = &ui::Panel(bg, Color::FromBytes(0x14, 0x2a, 0x5c, 150), 14);
         ui.mainPlayerBkgroundColor = Color::FromBytes(0xff, 0x9f, 0x1a, 240);
-        GameObject& name = ui::Rect(bg.transform(), "Name", Place::Span(Vec2(0), Vec2(1), Vec2(14, 0), Vec2(-80, 0), Vec2(0, 0.5f)));
+        GameObject& name = ui::Rect(bg.transform(), "Name",
+                                    Place::Span(Vec2(0), Vec2(1), Vec2(14, 0), Vec2(-80, 0), Vec2(0, 0.5f)));
         ui.playerNameText = &ui::Text(name, "", 20, kWhite);
         ui.playerNameText->align = engine::TextAlign::Left;
-        GameObject& score = ui::Rect(bg.transform(), "Score",
-                                     Place::Span(Vec2(1, 0), Vec2(1, 1), Vec2(-12, 0), Vec2(60, 0), Vec2(1, 0.5f)));
+        GameObject& score =
+            ui::Rect(bg.transform(), "Score",
+                     Place::Span(Vec2(1, 0), Vec2(1, 1), Vec2(-12, 0), Vec2(60, 0), Vec2(1, 0.5f)));
         ui.playerScoreText = &ui::Text(score, "0", 22, kWhite);
         ui.playerScoreText->align = engine::TextAlign::Right;
         return row;
@@ -57,23 +60,29 @@ engine::ObjectTemplate RowTemplate() {
 
 /// The bar along the top: remaining line, round line, wins and the wind pill.
 void BuildTopBar(Transform& top, GameUI& ui) {
-    GameObject& bar = ui::Rect(top, "TopBar", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -14), Vec2(-28, 92), Vec2(0.5f, 1)));
+    GameObject& bar = ui::Rect(
+        top, "TopBar", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -14), Vec2(-28, 92), Vec2(0.5f, 1)));
     ui::Panel(bar, kSky, 30);
-    GameObject& barShine = ui::Rect(bar.transform(), "Shine", Place::Span(Vec2(0, 0.5f), Vec2(1, 1), Vec2(0, -5), Vec2(-20, -6)));
+    GameObject& barShine = ui::Rect(bar.transform(), "Shine",
+                                    Place::Span(Vec2(0, 0.5f), Vec2(1, 1), Vec2(0, -5), Vec2(-20, -6)));
     ui::Panel(barShine, Color(1, 1, 1, 0.18f), 22);
-    GameObject& remaining = ui::Rect(bar.transform(), "RemainingText", Place::Span(Vec2(0), Vec2(1), Vec2(0, 14), Vec2(-150, -30)));
+    GameObject& remaining = ui::Rect(bar.transform(), "RemainingText",
+                                     Place::Span(Vec2(0), Vec2(1), Vec2(0, 14), Vec2(-150, -30)));
     ui.remainingText = &ui::Text(remaining, "", 34, kWhite);
-    GameObject& roundLine = ui::Rect(bar.transform(), "RoundText", Place::At(Vec2(0.5f, 0), Vec2(0, 6), Vec2(150, 34), Vec2(0.5f, 0)));
+    GameObject& roundLine = ui::Rect(bar.transform(), "RoundText",
+                                     Place::At(Vec2(0.5f, 0), Vec2(0, 6), Vec2(150, 34), Vec2(0.5f, 0)));
     ui::Panel(roundLine, kNavy, 17);
     // Image and text share the object whose activation shows and hides the round line.
     ui.roundText = &ui::Text(roundLine, "", 22, kSun);
     ui.roundText->outlineWidth = 2;
 
-    ui::Counter& crowns = ui::Counter::Build(bar.transform(), "Crowns", Place::At(Vec2(1, 0.5f), Vec2(-12, 0), Vec2(96, 56), Vec2(1, 0.5f)),
-                                             ui::CounterLook::Trophies());
+    ui::Counter& crowns = ui::Counter::Build(
+        bar.transform(), "Crowns", Place::At(Vec2(1, 0.5f), Vec2(-12, 0), Vec2(96, 56), Vec2(1, 0.5f)),
+        ui::CounterLook::Trophies());
     ui.crownsCount = &crowns.label();
 
-    GameObject& wind = ui::Rect(bar.transform(), "Wind", Place::At(Vec2(0, 0.5f), Vec2(12, 0), Vec2(96, 56), Vec2(0, 0.5f)));
+    GameObject& wind =
+        ui::Rect(bar.transform(), "Wind", Place::At(Vec2(0, 0.5f), Vec2(12, 0), Vec2(96, 56), Vec2(0, 0.5f)));
     ui::Panel(wind, kNavy, 28);
     GameObject& windCaption = ui::Fill(wind.transform(), "Caption");
     ui::Text(windCaption, "WIND\n0", 18, kWhite).outlineWidth = 0;
@@ -82,10 +91,14 @@ void BuildTopBar(Transform& top, GameUI& ui) {
 
 /// A column of rows at the left with the red cut line, sliding out of the way while the player aims.
 void BuildLeaderboard(Transform& top, GameManager& session, RoundManager& round) {
-    GameObject& boardPanel = ui::Rect(top, "Leaderboard", Place::At(Vec2(0, 1), Vec2(0, -122), Vec2(200, 400), Vec2(0, 1)));
-    GameObject& boardRoot = ui::Rect(boardPanel.transform(), "Rows", Place::Span(Vec2(0), Vec2(1), Vec2(10, 0), Vec2(-10, 0)));
-    GameObject& marker = ui::Rect(boardRoot.transform(), "ElimMarker", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0), Vec2(0, 10)));
-    GameObject& markerLine = ui::Rect(marker.transform(), "Line", Place::Span(Vec2(0, 0.5f), Vec2(1, 0.5f), Vec2(0, 2), Vec2(0, 5)));
+    GameObject& boardPanel =
+        ui::Rect(top, "Leaderboard", Place::At(Vec2(0, 1), Vec2(0, -122), Vec2(200, 400), Vec2(0, 1)));
+    GameObject& boardRoot =
+        ui::Rect(boardPanel.transform(), "Rows", Place::Span(Vec2(0), Vec2(1), Vec2(10, 0), Vec2(-10, 0)));
+    GameObject& marker = ui::Rect(boardRoot.transform(), "ElimMarker",
+                                  Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0), Vec2(0, 10)));
+    GameObject& markerLine = ui::Rect(marker.transform(), "Line",
+                                      Place::Span(Vec2(0, 0.5f), Vec2(1, 0.5f), Vec2(0, 2), Vec2(0, 5)));
     ui::Panel(markerLine, kCoral, 2.5f);
     InGameLeaderboard& board = boardPanel.AddComponent<InGameLeaderboard>();
     board.mainPlayer = session.mainPlayer;
@@ -110,12 +123,16 @@ void BuildWaitingNote(Transform& top, GameUI& ui) {
 
 /// Hold-and-pull hint: a fingertip that throbs over a caption.
 void BuildControlsHint(Transform& top, GameManager& session) {
-    GameObject& hint = ui::Rect(top, "ControlsHelper", Place::At(Vec2(0.5f, 0), Vec2(0, 250), Vec2(360, 200)));
-    GameObject& hand = ui::Rect(hint.transform(), "Hand", Place::At(Vec2(0.5f, 1), Vec2(0, -60), Vec2(92, 92)));
+    GameObject& hint =
+        ui::Rect(top, "ControlsHelper", Place::At(Vec2(0.5f, 0), Vec2(0, 250), Vec2(360, 200)));
+    GameObject& hand =
+        ui::Rect(hint.transform(), "Hand", Place::At(Vec2(0.5f, 1), Vec2(0, -60), Vec2(92, 92)));
     ui::Panel(hand, Color(1, 1, 1, 0.9f), 46);
     GameObject& handCore = ui::Fill(hand.transform(), "Core", 22);
     ui::Panel(handCore, kSky, 24);
-    GameObject& hintCaption = ui::Rect(hint.transform(), "Caption", Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 20), Vec2(0, 50), Vec2(0.5f, 0)));
+    GameObject& hintCaption =
+        ui::Rect(hint.transform(), "Caption",
+                 Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 20), Vec2(0, 50), Vec2(0.5f, 0)));
     ui::Text(hintCaption, "HOLD, PULL DOWN, FLICK UP", 24, kWhite);
     ControlsHelper& helper = hint.AddComponent<ControlsHelper>();
     helper.hand = &hand;
@@ -124,10 +141,13 @@ void BuildControlsHint(Transform& top, GameManager& session) {
 
 /// Shots left: one ball per shot, bottom left.
 void BuildShots(Transform& top, GameManager& session) {
-    GameObject& shots = ui::Rect(top, "Shots", Place::At(Vec2(0, 0), Vec2(20, 20), Vec2(150, 44), Vec2(0, 0)));
+    GameObject& shots =
+        ui::Rect(top, "Shots", Place::At(Vec2(0, 0), Vec2(20, 20), Vec2(150, 44), Vec2(0, 0)));
     ShotsUI& shotsUi = shots.AddComponent<ShotsUI>();
     for (int i = 0; i < 3; ++i) {
-        GameObject& ball = ui::Rect(shots.transform(), "Shot", Place::At(Vec2(0, 0.5f), Vec2(22 + 48.0f * static_cast<float>(i), 0), Vec2(40, 40)));
+        GameObject& ball =
+            ui::Rect(shots.transform(), "Shot",
+                     Place::At(Vec2(0, 0.5f), Vec2(22 + 48.0f * static_cast<float>(i), 0), Vec2(40, 40)));
         ui::Panel(ball, kWhite, 20);
         shotsUi.shots.push_back(&ball);
     }
@@ -138,13 +158,17 @@ void BuildShots(Transform& top, GameManager& session) {
 GameObject& BuildStartMenu(Transform& top, GameUI& ui) {
     GameObject& menu = ui::Fill(top, "Menu");
     ui.menuContainer = &menu;
-    GameObject& title = ui::Rect(menu.transform(), "Title", Place::At(Vec2(0.5f, 1), Vec2(0, -170), Vec2(460, 150), Vec2(0.5f, 1)));
+    GameObject& title = ui::Rect(menu.transform(), "Title",
+                                 Place::At(Vec2(0.5f, 1), Vec2(0, -170), Vec2(460, 150), Vec2(0.5f, 1)));
     ui::Panel(title, kNavyGlass, 40);
-    GameObject& titleText = ui::Rect(title.transform(), "Text", Place::Span(Vec2(0, 0.35f), Vec2(1, 1), Vec2(0), Vec2(0)));
+    GameObject& titleText =
+        ui::Rect(title.transform(), "Text", Place::Span(Vec2(0, 0.35f), Vec2(1, 1), Vec2(0), Vec2(0)));
     ui::Text(titleText, "SWINGSHOT", 66, kSun);
-    GameObject& subtitle = ui::Rect(title.transform(), "Subtitle", Place::Span(Vec2(0, 0), Vec2(1, 0.4f), Vec2(0, 8), Vec2(0)));
+    GameObject& subtitle =
+        ui::Rect(title.transform(), "Subtitle", Place::Span(Vec2(0, 0), Vec2(1, 0.4f), Vec2(0, 8), Vec2(0)));
     ui::Text(subtitle, "mini-golf · last golfer standing wins", 22, kWhite).outlineWidth = 0;
-    ui.playButton = &ui::ChunkyButton(menu.transform(), "PlayButton", Vec2(0.5f, 0), Vec2(0, 190), Vec2(300, 110), "PLAY", ui::kGreenButton);
+    ui.playButton = &ui::ChunkyButton(menu.transform(), "PlayButton", Vec2(0.5f, 0), Vec2(0, 190),
+                                      Vec2(300, 110), "PLAY", ui::kGreenButton);
     Pulse& breathe = ui.playButton->gameObject().AddComponent<Pulse>();
     breathe.pulseCurve = engine::AnimationCurve({{0, 1}, {0.5f, 1.06f}, {1, 1}});
     breathe.frames = 70;
@@ -156,28 +180,39 @@ GameObject& BuildStartMenu(Transform& top, GameUI& ui) {
 /// opaque to the pointer, so nothing below it is pressed.
 void BuildStatsPopup(Transform& top, GameObject& menu) {
     StatsDebugMenu& stats = menu.AddComponent<StatsDebugMenu>();
-    engine::Button& statsButton = ui::ChunkyButton(menu.transform(), "StatsButton", Vec2(1, 0), Vec2(-52, 52), Vec2(64, 64), "i", ui::kBlueButton);
+    engine::Button& statsButton = ui::ChunkyButton(menu.transform(), "StatsButton", Vec2(1, 0), Vec2(-52, 52),
+                                                   Vec2(64, 64), "i", ui::kBlueButton);
     GameObject& popup = ui::Rect(top, "StatsPopup", Place::At(Vec2(0.5f), Vec2(0, 10), Vec2(480, 620)));
     ui::Panel(popup, kNavy, 36, ui::Hits::Block);
-    GameObject& heading = ui::Rect(popup.transform(), "Heading", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(0, 50), Vec2(0.5f, 1)));
+    GameObject& heading =
+        ui::Rect(popup.transform(), "Heading",
+                 Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(0, 50), Vec2(0.5f, 1)));
     ui::Text(heading, "STATS", 38, kSun);
-    const std::pair<const char*, TextLabel**> lines[] = {
-        {"Games", &stats.gamesText},           {"Wins", &stats.winsText},
-        {"Win rate", &stats.winRate},          {"Recent win rate", &stats.trailingWinRate},
-        {"Base difficulty", &stats.baseDifficulty}, {"Points per game", &stats.pointsPerGame},
-        {"Boosters used", &stats.boostersUsed}, {"Refreshes", &stats.playerRefreshes},
-        {"Levels per game", &stats.levelsPerGame}};
+    const std::pair<const char*, TextLabel**> lines[] = {{"Games", &stats.gamesText},
+                                                         {"Wins", &stats.winsText},
+                                                         {"Win rate", &stats.winRate},
+                                                         {"Recent win rate", &stats.trailingWinRate},
+                                                         {"Base difficulty", &stats.baseDifficulty},
+                                                         {"Points per game", &stats.pointsPerGame},
+                                                         {"Boosters used", &stats.boostersUsed},
+                                                         {"Refreshes", &stats.playerRefreshes},
+                                                         {"Levels per game", &stats.levelsPerGame}};
     float y = -84;
     for (const auto& [caption, field] : lines) {
-        GameObject& line = ui::Rect(popup.transform(), caption, Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, y), Vec2(-48, 40), Vec2(0.5f, 1)));
-        GameObject& name = ui::Rect(line.transform(), "Caption", Place::Span(Vec2(0), Vec2(0.65f, 1), Vec2(0), Vec2(0)));
+        GameObject& line =
+            ui::Rect(popup.transform(), caption,
+                     Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, y), Vec2(-48, 40), Vec2(0.5f, 1)));
+        GameObject& name =
+            ui::Rect(line.transform(), "Caption", Place::Span(Vec2(0), Vec2(0.65f, 1), Vec2(0), Vec2(0)));
         ui::Text(name, caption, 22, kWhite).align = engine::TextAlign::Left;
-        GameObject& value = ui::Rect(line.transform(), "Value", Place::Span(Vec2(0.65f, 0), Vec2(1, 1), Vec2(0), Vec2(0)));
+        GameObject& value =
+            ui::Rect(line.transform(), "Value", Place::Span(Vec2(0.65f, 0), Vec2(1, 1), Vec2(0), Vec2(0)));
         *field = &ui::Text(value, "", 24, kSun);
         (*field)->align = engine::TextAlign::Right;
         y -= 44;
     }
-    engine::Button& close = ui::ChunkyButton(popup.transform(), "CloseButton", Vec2(0.5f, 0), Vec2(0, 50), Vec2(200, 70), "CLOSE", ui::kRedButton);
+    engine::Button& close = ui::ChunkyButton(popup.transform(), "CloseButton", Vec2(0.5f, 0), Vec2(0, 50),
+                                             Vec2(200, 70), "CLOSE", ui::kRedButton);
     stats.popup = &popup;
     popup.SetActive(false);
     statsButton.onClick.Subscribe([&stats] { stats.Show(); });
@@ -188,9 +223,12 @@ void BuildStatsPopup(Transform& top, GameObject& menu) {
 GameObject& EndCard(Transform& top, const char* name, const std::string& heading, ui::ButtonColors colors) {
     GameObject& card = ui::Rect(top, name, Place::At(Vec2(0.5f), Vec2(0, 60), Vec2(420, 330)));
     ui::Panel(card, colors.lip, 44);
-    GameObject& face = ui::Rect(card.transform(), "Face", Place::Span(Vec2(0), Vec2(1), Vec2(0, 8), Vec2(-12, -14)));
+    GameObject& face =
+        ui::Rect(card.transform(), "Face", Place::Span(Vec2(0), Vec2(1), Vec2(0, 8), Vec2(-12, -14)));
     ui::Panel(face, colors.face, 40);
-    GameObject& headingObject = ui::Rect(face.transform(), "Heading", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -24), Vec2(0, 70), Vec2(0.5f, 1)));
+    GameObject& headingObject =
+        ui::Rect(face.transform(), "Heading",
+                 Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -24), Vec2(0, 70), Vec2(0.5f, 1)));
     ui::Text(headingObject, heading, 54, kWhite, colors.lip);
     return face;
 }
@@ -198,20 +236,28 @@ GameObject& EndCard(Transform& top, const char* name, const std::string& heading
 /// The won panel and the eliminated panel with the place and the golfer being watched.
 void BuildEndPanels(Transform& top, GameUI& ui) {
     GameObject& wonFace = EndCard(top, "WonPanel", "YOU WON!", ui::kGoldButton);
-    GameObject& wonPlace = ui::Rect(wonFace.transform(), "Place", Place::At(Vec2(0.5f), Vec2(0, -20), Vec2(300, 120)));
+    GameObject& wonPlace =
+        ui::Rect(wonFace.transform(), "Place", Place::At(Vec2(0.5f), Vec2(0, -20), Vec2(300, 120)));
     ui::Text(wonPlace, "1st", 110, kWhite, kSunDark);
-    GameObject& wonNote = ui::Rect(wonFace.transform(), "Note", Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 26), Vec2(0, 40), Vec2(0.5f, 0)));
+    GameObject& wonNote =
+        ui::Rect(wonFace.transform(), "Note",
+                 Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 26), Vec2(0, 40), Vec2(0.5f, 0)));
     ui::Text(wonNote, "Last golfer standing", 26, kNavy, kSun).outlineWidth = 0;
     ui.wonContainer = &wonFace.transform().parent()->gameObject();
 
     GameObject& outFace = EndCard(top, "EliminatedPanel", "ELIMINATED", ui::kRedButton);
-    GameObject& place = ui::Rect(outFace.transform(), "Place", Place::At(Vec2(0.5f), Vec2(0, -10), Vec2(300, 120)));
+    GameObject& place =
+        ui::Rect(outFace.transform(), "Place", Place::At(Vec2(0.5f), Vec2(0, -10), Vec2(300, 120)));
     ui.placeText = &ui::Text(place, "", 110, kWhite, kCoralDark);
-    GameObject& spectating = ui::Rect(outFace.transform(), "Spectating", Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 22), Vec2(-40, 44), Vec2(0.5f, 0)));
+    GameObject& spectating =
+        ui::Rect(outFace.transform(), "Spectating",
+                 Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 22), Vec2(-40, 44), Vec2(0.5f, 0)));
     ui::Panel(spectating, Color(0, 0, 0, 0.18f), 22);
-    GameObject& spectatingCaption = ui::Rect(spectating.transform(), "Caption", Place::Span(Vec2(0), Vec2(0.42f, 1), Vec2(0), Vec2(0)));
+    GameObject& spectatingCaption =
+        ui::Rect(spectating.transform(), "Caption", Place::Span(Vec2(0), Vec2(0.42f, 1), Vec2(0), Vec2(0)));
     ui::Text(spectatingCaption, "WATCHING", 20, kWhite).outlineWidth = 0;
-    GameObject& spectatingName = ui::Rect(spectating.transform(), "Name", Place::Span(Vec2(0.42f, 0), Vec2(1, 1), Vec2(0), Vec2(0)));
+    GameObject& spectatingName =
+        ui::Rect(spectating.transform(), "Name", Place::Span(Vec2(0.42f, 0), Vec2(1, 1), Vec2(0), Vec2(0)));
     ui.spectatingText = &ui::Text(spectatingName, "", 22, kSun, kCoralDark);
     ui.spectatingText->align = engine::TextAlign::Left;
     ui.eliminatedContainer = &outFace.transform().parent()->gameObject();
@@ -262,12 +308,14 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     BuildWaitingNote(top, ui);
     BuildControlsHint(top, session);
     BuildShots(top, session);
-    ui.takeShotButton = &ui::ChunkyButton(top, "TakeShotButton", Vec2(0.5f, 0), Vec2(0, 150), Vec2(240, 84), "SHOOT", ui::kRedButton);
+    ui.takeShotButton = &ui::ChunkyButton(top, "TakeShotButton", Vec2(0.5f, 0), Vec2(0, 150), Vec2(240, 84),
+                                          "SHOOT", ui::kRedButton);
     GameObject& menu = BuildStartMenu(top, ui);
     BuildStatsPopup(top, menu);
     BuildEndPanels(top, ui);
     PlaceCountdowns(top, round);
-    ui.continueButton = &ui::ChunkyButton(top, "ContinueButton", Vec2(0.5f, 0), Vec2(0, 170), Vec2(300, 104), "CONTINUE", ui::kGreenButton);
+    ui.continueButton = &ui::ChunkyButton(top, "ContinueButton", Vec2(0.5f, 0), Vec2(0, 170), Vec2(300, 104),
+                                          "CONTINUE", ui::kGreenButton);
 }
 
 }  // namespace swingshot

@@ -16,21 +16,32 @@ constexpr float kCountSeconds = 0.6f;
 constexpr float kBump = 0.25f;
 }  // namespace
 
-CounterLook CounterLook::Coins() { return {Palette::kNavy, Palette::kSun, "$", Palette::kSunDark}; }
-CounterLook CounterLook::Gems() { return {Palette::kNavy, Palette::kBerry, "◆", Palette::kWhite}; }
-CounterLook CounterLook::Trophies() { return {Palette::kNavy, Palette::kSun, "★", Palette::kNavy}; }
-CounterLook CounterLook::Keys() { return {Palette::kNavy, Palette::kSky, "钥", Palette::kWhite}; }
+CounterLook CounterLook::Coins() {
+    return {Palette::kNavy, Palette::kSun, "$", Palette::kSunDark};
+}
+CounterLook CounterLook::Gems() {
+    return {Palette::kNavy, Palette::kBerry, "◆", Palette::kWhite};
+}
+CounterLook CounterLook::Trophies() {
+    return {Palette::kNavy, Palette::kSun, "★", Palette::kNavy};
+}
+CounterLook CounterLook::Keys() {
+    return {Palette::kNavy, Palette::kSky, "钥", Palette::kWhite};
+}
 
-Counter& Counter::Build(engine::Transform& parent, std::string name, const Place& place, const CounterLook& look) {
+Counter& Counter::Build(engine::Transform& parent, std::string name, const Place& place,
+                        const CounterLook& look) {
     engine::GameObject& pill = Rect(parent, std::move(name), place);
     const float height = place.size.y;
     Panel(pill, look.pill, height * 0.5f);
     const float iconSize = height - 16;
-    engine::GameObject& icon = Icon(pill.transform(), "Icon",
-                                    Place::At(engine::Vec2(0, 0.5f), engine::Vec2(8, 0), engine::Vec2(iconSize), engine::Vec2(0, 0.5f)),
-                                    look.glyph, look.disc, look.glyphColor);
-    engine::GameObject& count = Rect(pill.transform(), "Count",
-                                     Place::Span(engine::Vec2(0.45f, 0), engine::Vec2(1, 1), engine::Vec2(-4, 0), engine::Vec2(0)));
+    engine::GameObject& icon = Icon(
+        pill.transform(), "Icon",
+        Place::At(engine::Vec2(0, 0.5f), engine::Vec2(8, 0), engine::Vec2(iconSize), engine::Vec2(0, 0.5f)),
+        look.glyph, look.disc, look.glyphColor);
+    engine::GameObject& count =
+        Rect(pill.transform(), "Count",
+             Place::Span(engine::Vec2(0.45f, 0), engine::Vec2(1, 1), engine::Vec2(-4, 0), engine::Vec2(0)));
     engine::TextLabel& label = Text(count, "0", height * 0.5f, Palette::kWhite);
     Counter& counter = pill.AddComponent<Counter>();
     counter.label_ = &label;

@@ -30,7 +30,8 @@ struct CounterLook {
 class Counter : public engine::Component {
 public:
     /// A pill laid out by `place` with the icon at its left and the number "0" at its right.
-    static Counter& Build(engine::Transform& parent, std::string name, const Place& place, const CounterLook& look);
+    static Counter& Build(engine::Transform& parent, std::string name, const Place& place,
+                          const CounterLook& look);
 
     /// Counts from the number shown now to `value`.
     void SetValue(int value);

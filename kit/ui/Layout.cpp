@@ -11,13 +11,17 @@ namespace swingshot::ui {
 
 using engine::Vec2;
 
-Place Place::At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) { return {anchor, anchor, position, size, pivot}; }
+Place Place::At(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
+    return {anchor, anchor, position, size, pivot};
+}
 
 Place Place::Span(Vec2 anchorMin, Vec2 anchorMax, Vec2 position, Vec2 sizeDelta, Vec2 pivot) {
     return {anchorMin, anchorMax, position, sizeDelta, pivot};
 }
 
-Place Place::Fill(float margin) { return {Vec2(0), Vec2(1), Vec2(0), Vec2(-2 * margin), Vec2(0.5f)}; }
+Place Place::Fill(float margin) {
+    return {Vec2(0), Vec2(1), Vec2(0), Vec2(-2 * margin), Vec2(0.5f)};
+}
 
 engine::GameObject& Rect(engine::Transform& parent, std::string name, const Place& place) {
     engine::GameObject& o = parent.gameObject().scene().CreateObject(std::move(name), parent);

@@ -25,8 +25,8 @@ struct Place {
     static Place At(engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                     engine::Vec2 pivot = engine::Vec2(0.5f));
     /// Stretched between two anchors; `sizeDelta` grows (or, negative, shrinks) the band.
-    static Place Span(engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 position, engine::Vec2 sizeDelta,
-                      engine::Vec2 pivot = engine::Vec2(0.5f));
+    static Place Span(engine::Vec2 anchorMin, engine::Vec2 anchorMax, engine::Vec2 position,
+                      engine::Vec2 sizeDelta, engine::Vec2 pivot = engine::Vec2(0.5f));
     /// The whole parent, inset by `margin` on every side.
     static Place Fill(float margin = 0);
 };

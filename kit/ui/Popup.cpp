@@ -9,7 +9,8 @@ namespace swingshot::ui {
 
 using engine::Vec2;
 
-Popup& Popup::Build(engine::Transform& parent, std::string name, Vec2 cardSize, const std::string& title, bool closeButton) {
+Popup& Popup::Build(engine::Transform& parent, std::string name, Vec2 cardSize, const std::string& title,
+                    bool closeButton) {
     engine::GameObject& root = Fill(parent, std::move(name));
     Popup& popup = root.AddComponent<Popup>();
     // The veil and the card are siblings: a press on the card must not reach the veil's button.
@@ -18,10 +19,13 @@ Popup& Popup::Build(engine::Transform& parent, std::string name, Vec2 cardSize, 
     veil.AddComponent<engine::Button>().onClick.Subscribe([&popup] { popup.Close(); });
     engine::GameObject& card = Rect(root.transform(), "Card", Place::At(Vec2(0.5f), Vec2(0), cardSize));
     Panel(card, Palette::kNavy, 36, Hits::Block);
-    engine::GameObject& heading = Rect(card.transform(), "Title", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(-120, 50), Vec2(0.5f, 1)));
+    engine::GameObject& heading =
+        Rect(card.transform(), "Title",
+             Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(-120, 50), Vec2(0.5f, 1)));
     Text(heading, title, 38, Palette::kSun);
     if (closeButton) {
-        engine::Button& close = ChunkyButton(card.transform(), "CloseButton", Vec2(1, 1), Vec2(-42, -44), Vec2(60, 60), "✕", kRedButton);
+        engine::Button& close = ChunkyButton(card.transform(), "CloseButton", Vec2(1, 1), Vec2(-42, -44),
+                                             Vec2(60, 60), "✕", kRedButton);
         close.onClick.Subscribe([&popup] { popup.Close(); });
     }
     popup.card_ = &card;
@@ -29,9 +33,13 @@ Popup& Popup::Build(engine::Transform& parent, std::string name, Vec2 cardSize, 
     return popup;
 }
 
-engine::Transform& Popup::body() const { return card_->transform(); }
+engine::Transform& Popup::body() const {
+    return card_->transform();
+}
 
-void Popup::Open() { gameObject().SetActive(true); }
+void Popup::Open() {
+    gameObject().SetActive(true);
+}
 
 void Popup::Close() {
     if (!isOpen()) return;
@@ -39,6 +47,8 @@ void Popup::Close() {
     onClosed.Invoke();
 }
 
-bool Popup::isOpen() const { return gameObject().activeSelf(); }
+bool Popup::isOpen() const {
+    return gameObject().activeSelf();
+}
 
 }  // namespace swingshot::ui

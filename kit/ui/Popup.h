@@ -17,8 +17,8 @@ class Popup : public engine::Component {
 public:
     /// A popup over the whole of `parent` (build it on the canvas, last, so it draws on top) with
     /// a card of `cardSize` headed `title`, and a close button (✕) at its corner when asked.
-    static Popup& Build(engine::Transform& parent, std::string name, engine::Vec2 cardSize, const std::string& title,
-                        bool closeButton = true);
+    static Popup& Build(engine::Transform& parent, std::string name, engine::Vec2 cardSize,
+                        const std::string& title, bool closeButton = true);
 
     /// Where the popup's content goes: the card (its top 80 units hold the title).
     engine::Transform& body() const;

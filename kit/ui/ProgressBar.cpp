@@ -9,8 +9,8 @@
 
 namespace swingshot::ui {
 
-ProgressBar& ProgressBar::Build(engine::Transform& parent, std::string name, const Place& place, engine::Color track,
-                                engine::Color fill) {
+ProgressBar& ProgressBar::Build(engine::Transform& parent, std::string name, const Place& place,
+                                engine::Color track, engine::Color fill) {
     engine::GameObject& bar = Rect(parent, std::move(name), place);
     const float radius = place.size.y * 0.5f;
     Panel(bar, track, radius);
@@ -23,7 +23,8 @@ ProgressBar& ProgressBar::Build(engine::Transform& parent, std::string name, con
 }
 
 void ProgressBar::SetValue(float share) {
-    if (std::isnan(share)) throw std::invalid_argument("ProgressBar '" + gameObject().name + "': value is not a number");
+    if (std::isnan(share))
+        throw std::invalid_argument("ProgressBar '" + gameObject().name + "': value is not a number");
     value_ = std::clamp(share, 0.0f, 1.0f);
     fill_->fillAmount = value_;
 }

@@ -15,8 +15,8 @@ namespace swingshot::ui {
 class ProgressBar : public engine::Component {
 public:
     /// A bar laid out by `place`, empty (value 0).
-    static ProgressBar& Build(engine::Transform& parent, std::string name, const Place& place, engine::Color track,
-                              engine::Color fill);
+    static ProgressBar& Build(engine::Transform& parent, std::string name, const Place& place,
+                              engine::Color track, engine::Color fill);
 
     /// Shows `share`, kept to 0…1 (a reward past its goal shows full); throws
     /// std::invalid_argument for a value that is not a number.

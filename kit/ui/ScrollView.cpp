@@ -28,23 +28,26 @@ constexpr float kGlideKeptPerSecond = 0.135f;
 constexpr float kGlideStop = 8.0f;
 // Weight of the newest frame in the measured drag speed.
 constexpr float kSpeedWeight = 0.6f;
+// Room above the first row and below the last.
 constexpr float kPadding = 8.0f;
+}  // namespace
 
-ScrollView& BuildView(engine::Transform& parent, std::string name, const Place& place) {
+ScrollView& ScrollView::BuildView(engine::Transform& parent, std::string name, const Place& place) {
     engine::GameObject& view = Rect(parent, std::move(name), place);
     // A faint, pointer-catching backdrop: a drag that starts between items still scrolls.
     Panel(view, engine::Color(0, 0, 0, 0.12f), 18, Hits::Block);
     view.AddComponent<engine::RectMask>();
-    engine::GameObject& content = Rect(view.transform(), "Content",
-                                       Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0), Vec2(0, 2 * kPadding), Vec2(0.5f, 1)));
+    engine::GameObject& content =
+        Rect(view.transform(), "Content",
+             Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0), Vec2(0, 2 * kPadding), Vec2(0.5f, 1)));
     ScrollView& scroll = view.AddComponent<ScrollView>();
-    scroll.Attach(*view.GetComponent<engine::RectTransform>(), *content.GetComponent<engine::RectTransform>());
+    scroll.view_ = view.GetComponent<engine::RectTransform>();
+    scroll.content_ = content.GetComponent<engine::RectTransform>();
     return scroll;
 }
-}  // namespace
 
-ScrollView& ScrollView::BuildList(engine::Transform& parent, std::string name, const Place& place, float rowHeight,
-                                  float spacing) {
+ScrollView& ScrollView::BuildList(engine::Transform& parent, std::string name, const Place& place,
+                                  float rowHeight, float spacing) {
     ScrollView& s = BuildView(parent, std::move(name), place);
     s.cell_ = Vec2(0, rowHeight);
     s.spacing_ = spacing;
@@ -52,9 +55,10 @@ ScrollView& ScrollView::BuildList(engine::Transform& parent, std::string name, c
     return s;
 }
 
-ScrollView& ScrollView::BuildGrid(engine::Transform& parent, std::string name, const Place& place, Vec2 cellSize,
-                                  int columns, float spacing) {
-    if (columns < 1) throw std::invalid_argument("ScrollView '" + name + "': a grid needs at least one column");
+ScrollView& ScrollView::BuildGrid(engine::Transform& parent, std::string name, const Place& place,
+                                  Vec2 cellSize, int columns, float spacing) {
+    if (columns < 1)
+        throw std::invalid_argument("ScrollView '" + name + "': a grid needs at least one column");
     ScrollView& s = BuildView(parent, std::move(name), place);
     s.cell_ = cellSize;
     s.columns_ = columns;
@@ -63,30 +67,30 @@ ScrollView& ScrollView::BuildGrid(engine::Transform& parent, std::string name, c
     return s;
 }
 
-void ScrollView::Attach(engine::RectTransform& view, engine::RectTransform& content) {
-    view_ = &view;
-    content_ = &content;
-}
-
 engine::GameObject& ScrollView::AddItem(std::string name) {
     const int row = items_ / columns_, column = items_ % columns_;
     const float top = -kPadding - static_cast<float>(row) * (cell_.y + spacing_);
     engine::GameObject* item = nullptr;
     if (fullWidth_) {
-        item = &Rect(content_->transform(), std::move(name),
-                     Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, top), Vec2(-2 * kPadding, cell_.y), Vec2(0.5f, 1)));
+        item = &Rect(
+            content_->transform(), std::move(name),
+            Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, top), Vec2(-2 * kPadding, cell_.y), Vec2(0.5f, 1)));
     } else {
         const float centreColumn = static_cast<float>(columns_ - 1) * 0.5f;
         const float x = (static_cast<float>(column) - centreColumn) * (cell_.x + spacing_);
-        item = &Rect(content_->transform(), std::move(name), Place::At(Vec2(0.5f, 1), Vec2(x, top), cell_, Vec2(0.5f, 1)));
+        item = &Rect(content_->transform(), std::move(name),
+                     Place::At(Vec2(0.5f, 1), Vec2(x, top), cell_, Vec2(0.5f, 1)));
     }
     ++items_;
     const int rows = (items_ + columns_ - 1) / columns_;
-    content_->sizeDelta.y = 2 * kPadding + static_cast<float>(rows) * cell_.y + static_cast<float>(rows - 1) * spacing_;
+    content_->sizeDelta.y =
+        2 * kPadding + static_cast<float>(rows) * cell_.y + static_cast<float>(rows - 1) * spacing_;
     return *item;
 }
 
-float ScrollView::maxOffset() const { return std::max(0.0f, content_->sizeDelta.y - view_->rect().size.y); }
+float ScrollView::maxOffset() const {
+    return std::max(0.0f, content_->sizeDelta.y - view_->rect().size.y);
+}
 
 void ScrollView::SetOffset(float offset) {
     velocity_ = 0;
@@ -104,7 +108,8 @@ Vec2 ScrollView::CanvasPoint(Vec2 screen) const {
 }
 
 bool ScrollView::HitsThisView(Vec2 screen) const {
-    engine::GameObject* hit = engine::UiTree::TopmostHit(engine::Engine::Current().scenes().loadedScenes(), screen);
+    engine::GameObject* hit =
+        engine::UiTree::TopmostHit(engine::Engine::Current().scenes().loadedScenes(), screen);
     for (const engine::Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
         if (t == &transform()) return true;
     }
@@ -114,7 +119,8 @@ bool ScrollView::HitsThisView(Vec2 screen) const {
 void ScrollView::Update() {
     const engine::InputState& in = engine::Input::State();
     const float dt = engine::Time::unscaledDeltaTime();
-    if (in.pointerPressed() && HitsThisView(in.pointerPosition())) BeginGesture(CanvasPoint(in.pointerPosition()));
+    if (in.pointerPressed() && HitsThisView(in.pointerPosition()))
+        BeginGesture(CanvasPoint(in.pointerPosition()));
     if (tracking_ && (in.pointerHeld() || in.pointerReleased())) Drag(CanvasPoint(in.pointerPosition()), dt);
     if (tracking_ && in.pointerReleased()) {
         tracking_ = false;
@@ -153,7 +159,8 @@ void ScrollView::Drag(Vec2 at, float dt) {
 }
 
 void ScrollView::CancelClicks() {
-    for (engine::Button* b : content_->gameObject().GetComponentsInChildren<engine::Button>()) b->CancelClick();
+    for (engine::Button* b : content_->gameObject().GetComponentsInChildren<engine::Button>())
+        b->CancelClick();
 }
 
 void ScrollView::Glide(float dt) {

@@ -15,16 +15,17 @@ namespace swingshot::ui {
 /// A vertical list or grid that scrolls under the finger: a view that clips its content, content
 /// that follows a drag and glides on after the finger lifts, slowing down, never past either end.
 /// A gesture that moved further than a small threshold while held is a scroll: it never clicks the
-/// button it started on; nor does a touch that stops a glide. Items are laid out row by row, left to right, top down.
+/// button it started on; nor does a touch that stops a glide. Items are laid out row by row, left to right,
+/// top down.
 class ScrollView : public engine::Component {
 public:
     /// A list of full-width rows `rowHeight` tall, `spacing` apart.
-    static ScrollView& BuildList(engine::Transform& parent, std::string name, const Place& place, float rowHeight,
-                                 float spacing);
+    static ScrollView& BuildList(engine::Transform& parent, std::string name, const Place& place,
+                                 float rowHeight, float spacing);
     /// A grid of `columns` cells of `cellSize`, centred across the view, `spacing` apart. Throws
     /// std::invalid_argument for fewer than one column.
-    static ScrollView& BuildGrid(engine::Transform& parent, std::string name, const Place& place, engine::Vec2 cellSize,
-                                 int columns, float spacing);
+    static ScrollView& BuildGrid(engine::Transform& parent, std::string name, const Place& place,
+                                 engine::Vec2 cellSize, int columns, float spacing);
 
     /// A new item after the last one, laid out in its row or cell; build its look under it.
     engine::GameObject& AddItem(std::string name);
@@ -43,10 +44,9 @@ public:
 
     void Update() override;
 
-    /// Binds the view and its content; the builders do this.
-    void Attach(engine::RectTransform& view, engine::RectTransform& content);
-
 private:
+    /// The clipping view with its empty content, for both builders.
+    static ScrollView& BuildView(engine::Transform& parent, std::string name, const Place& place);
     void BeginGesture(engine::Vec2 at);
     void Drag(engine::Vec2 at, float dt);
     void Glide(float dt);

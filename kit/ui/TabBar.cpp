@@ -25,7 +25,8 @@ TabBar& TabBar::Build(engine::Transform& parent, std::string name, const Place& 
     for (size_t i = 0; i < captions.size(); ++i) {
         const float left = share * static_cast<float>(i);
         engine::GameObject& tab = Rect(bar.transform(), "Tab" + std::to_string(i),
-                                       Place::Span(engine::Vec2(left, 0), engine::Vec2(left + share, 1), engine::Vec2(0), engine::Vec2(-8)));
+                                       Place::Span(engine::Vec2(left, 0), engine::Vec2(left + share, 1),
+                                                   engine::Vec2(0), engine::Vec2(-8)));
         engine::Image& face = Panel(tab, kIdleTab, 18, Hits::Block);
         engine::Button& button = tab.AddComponent<engine::Button>();
         engine::GameObject& label = Fill(tab.transform(), "Caption");
@@ -39,14 +40,15 @@ TabBar& TabBar::Build(engine::Transform& parent, std::string name, const Place& 
 }
 
 engine::Button& TabBar::tab(int index) const {
-    if (index < 0 || index >= count()) throw std::out_of_range("TabBar '" + gameObject().name + "' has no tab " + std::to_string(index));
+    if (index < 0 || index >= count())
+        throw std::out_of_range("TabBar '" + gameObject().name + "' has no tab " + std::to_string(index));
     return *tabs_[static_cast<size_t>(index)].button;
 }
 
 void TabBar::Select(int index) {
     if (index < 0 || index >= count()) {
-        throw std::out_of_range("TabBar '" + gameObject().name + "': no tab " + std::to_string(index) + " of " +
-                                std::to_string(count()));
+        throw std::out_of_range("TabBar '" + gameObject().name + "': no tab " + std::to_string(index) +
+                                " of " + std::to_string(count()));
     }
     if (index == selected_) return;
     selected_ = index;

@@ -32,28 +32,33 @@ engine::Ref<TextField> TextField::keyboardOwner_;
 
 TextField& TextField::Build(engine::Transform& parent, std::string name, const Place& place,
                             const std::string& placeholder, int maxLength) {
-    if (maxLength < 1) throw std::invalid_argument("TextField '" + name + "': the maximum length must be positive");
+    if (maxLength < 1)
+        throw std::invalid_argument("TextField '" + name + "': the maximum length must be positive");
     engine::GameObject& frame = Rect(parent, std::move(name), place);
     const float height = place.size.y;
     engine::Image& lip = Panel(frame, Palette::kNavy, height * 0.3f, Hits::Block);
     engine::Button& button = frame.AddComponent<engine::Button>();
     engine::GameObject& face = Fill(frame.transform(), "Face", 4);
     Panel(face, Palette::kWhite, height * 0.3f - 3);
-    engine::GameObject& area = Rect(face.transform(), "TextArea", Place::Span(Vec2(0), Vec2(1), Vec2(0), Vec2(-2 * kInset, 0)));
+    engine::GameObject& area =
+        Rect(face.transform(), "TextArea", Place::Span(Vec2(0), Vec2(1), Vec2(0), Vec2(-2 * kInset, 0)));
     area.AddComponent<engine::RectMask>();
     const float fontSize = height * 0.45f;
     engine::GameObject& hint = Fill(area.transform(), "Placeholder");
     engine::TextLabel& hintLabel = Text(hint, placeholder, fontSize, kPlaceholder);
     hintLabel.outlineWidth = 0;
     hintLabel.align = engine::TextAlign::Left;
-    engine::GameObject& underline = Rect(area.transform(), "Composition",
-                                         Place::At(Vec2(0, 0.5f), Vec2(0, -fontSize * 0.55f), Vec2(0, 3), Vec2(0, 0.5f)));
+    engine::GameObject& underline =
+        Rect(area.transform(), "Composition",
+             Place::At(Vec2(0, 0.5f), Vec2(0, -fontSize * 0.55f), Vec2(0, 3), Vec2(0, 0.5f)));
     Panel(underline, Palette::kSky, 0);
     engine::GameObject& textObject = Fill(area.transform(), "Text");
     engine::TextLabel& label = Text(textObject, "", fontSize, Palette::kNavy);
     label.outlineWidth = 0;
     label.align = engine::TextAlign::Left;
-    engine::GameObject& caret = Rect(area.transform(), "Caret", Place::At(Vec2(0, 0.5f), Vec2(0), Vec2(3, fontSize * 1.1f), Vec2(0, 0.5f)));
+    engine::GameObject& caret =
+        Rect(area.transform(), "Caret",
+             Place::At(Vec2(0, 0.5f), Vec2(0), Vec2(3, fontSize * 1.1f), Vec2(0, 0.5f)));
 
     TextField& field = frame.AddComponent<TextField>();
     field.frame_ = frame.GetComponent<engine::RectTransform>();
@@ -66,16 +71,22 @@ TextField& TextField::Build(engine::Transform& parent, std::string name, const P
     field.underline_ = underline.GetComponent<engine::RectTransform>();
     field.maxLength_ = maxLength;
     button.onClick.Subscribe([&field] {
-        if (field.focused()) field.PlaceCaretAt(engine::Input::PointerPosition());
-        else field.Focus();
+        if (field.focused())
+            field.PlaceCaretAt(engine::Input::PointerPosition());
+        else
+            field.Focus();
     });
     field.Refresh();
     return field;
 }
 
-int TextField::caret() const { return static_cast<int>(Utf8::Count(std::string_view(text_).substr(0, caret_))); }
+int TextField::caret() const {
+    return static_cast<int>(Utf8::Count(std::string_view(text_).substr(0, caret_)));
+}
 
-bool TextField::caretVisible() const { return focused_ && std::fmod(blink_, kBlinkSeconds) < kBlinkSeconds * 0.5f; }
+bool TextField::caretVisible() const {
+    return focused_ && std::fmod(blink_, kBlinkSeconds) < kBlinkSeconds * 0.5f;
+}
 
 void TextField::SetText(const std::string& text) {
     const std::string clean = Utf8::Printable(text);
@@ -185,19 +196,33 @@ void TextField::HandleKey(int code) {
                 Changed();
             }
             break;
-        case Key::Left: caret_ = Utf8::Previous(text_, caret_); break;
-        case Key::Right: caret_ = Utf8::Next(text_, caret_); break;
-        case Key::Home: caret_ = 0; break;
-        case Key::End: caret_ = text_.size(); break;
-        case Key::Return: Confirm(); break;
-        case Key::Escape: Cancel(); break;
-        default: break;
+        case Key::Left:
+            caret_ = Utf8::Previous(text_, caret_);
+            break;
+        case Key::Right:
+            caret_ = Utf8::Next(text_, caret_);
+            break;
+        case Key::Home:
+            caret_ = 0;
+            break;
+        case Key::End:
+            caret_ = text_.size();
+            break;
+        case Key::Return:
+            Confirm();
+            break;
+        case Key::Escape:
+            Cancel();
+            break;
+        default:
+            break;
     }
 }
 
 void TextField::Insert(const std::string& typed) {
     const std::string clean = Utf8::Printable(typed);
-    const size_t room = static_cast<size_t>(maxLength_) - std::min(Utf8::Count(text_), static_cast<size_t>(maxLength_));
+    const size_t room =
+        static_cast<size_t>(maxLength_) - std::min(Utf8::Count(text_), static_cast<size_t>(maxLength_));
     const std::string fits = clean.substr(0, Utf8::Advance(clean, 0, room));
     if (fits.empty()) return;
     text_.insert(caret_, fits);
@@ -252,7 +277,8 @@ void TextField::Refresh() {
     lip_->color = focused_ ? Palette::kSky : Palette::kNavy;
 
     const float start = Width(before);
-    const size_t cursorBytes = Utf8::Advance(composition_, 0, static_cast<size_t>(std::max(compositionCursor_, 0)));
+    const size_t cursorBytes =
+        Utf8::Advance(composition_, 0, static_cast<size_t>(std::max(compositionCursor_, 0)));
     const float caretX = start + Width(composition_.substr(0, composition_.empty() ? 0 : cursorBytes));
     // Keep the caret inside the visible part of a text longer than the field.
     const float visible = textArea_->rect().size.x - caretRect_->sizeDelta.x;

@@ -20,7 +20,8 @@ Toggle& Toggle::Build(engine::Transform& parent, std::string name, const Place& 
     toggle.track_ = &Panel(o, kOffTrack, size.y * 0.5f, Hits::Block);
     engine::Button& button = o.AddComponent<engine::Button>();
     const float knobSize = size.y - 10;
-    engine::GameObject& knob = Rect(o.transform(), "Knob", Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(knobSize)));
+    engine::GameObject& knob =
+        Rect(o.transform(), "Knob", Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(knobSize)));
     Panel(knob, Palette::kWhite, knobSize * 0.5f);
     toggle.knob_ = &knob.transform();
     toggle.travel_ = (size.x - size.y) * 0.5f;
@@ -40,7 +41,8 @@ void Toggle::SetOn(bool on) {
 
 void Toggle::ShowState() {
     track_->color = on_ ? Palette::kGrass : kOffTrack;
-    knob_->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition = engine::Vec2(on_ ? travel_ : -travel_, 0);
+    knob_->gameObject().GetComponent<engine::RectTransform>()->anchoredPosition =
+        engine::Vec2(on_ ? travel_ : -travel_, 0);
 }
 
 }  // namespace swingshot::ui

@@ -3,15 +3,20 @@
 namespace swingshot::ui::Utf8 {
 
 namespace {
-bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool Continuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 }  // namespace
 
 size_t CharLength(std::string_view text, size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
     size_t length = 1;
-    if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    else if (lead >= 0xE0) length = 3;
-    else if (lead >= 0xC2 && lead <= 0xDF) length = 2;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        length = 4;
+    else if (lead >= 0xE0)
+        length = 3;
+    else if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
     if (length == 1 || at + length > text.size()) return 1;
     for (size_t i = 1; i < length; ++i) {
         if (!Continuation(static_cast<unsigned char>(text[at + i]))) return 1;
@@ -19,7 +24,9 @@ size_t CharLength(std::string_view text, size_t at) {
     return length;
 }
 
-size_t Next(std::string_view text, size_t at) { return at >= text.size() ? text.size() : at + CharLength(text, at); }
+size_t Next(std::string_view text, size_t at) {
+    return at >= text.size() ? text.size() : at + CharLength(text, at);
+}
 
 size_t Previous(std::string_view text, size_t at) {
     if (at == 0) return 0;

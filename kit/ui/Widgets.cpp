@@ -32,8 +32,8 @@ engine::TextLabel& Text(GameObject& o, const std::string& text, float size, Colo
     return t;
 }
 
-GameObject& Icon(engine::Transform& parent, std::string name, const Place& place, const std::string& glyph, Color disc,
-                 Color glyphColor) {
+GameObject& Icon(engine::Transform& parent, std::string name, const Place& place, const std::string& glyph,
+                 Color disc, Color glyphColor) {
     GameObject& icon = Rect(parent, std::move(name), place);
     const float diameter = std::min(place.size.x, place.size.y);
     Panel(icon, disc, diameter * 0.5f);
@@ -50,8 +50,8 @@ GameObject& Icon(engine::Transform& parent, std::string name, const Place& place
     return icon;
 }
 
-engine::Button& ChunkyButton(engine::Transform& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size,
-                             const std::string& caption, ButtonColors colors) {
+engine::Button& ChunkyButton(engine::Transform& parent, std::string name, Vec2 anchor, Vec2 position,
+                             Vec2 size, const std::string& caption, ButtonColors colors) {
     // The look wakes only once it is wired, also when a button is added to a running screen.
     engine::Engine::ActivationBatch wiring(engine::Engine::Current());
     GameObject& b = Rect(parent, std::move(name), Place::At(anchor, position, size));
@@ -59,11 +59,13 @@ engine::Button& ChunkyButton(engine::Transform& parent, std::string name, Vec2 a
     engine::Button& button = b.AddComponent<engine::Button>();
     GameObject& top = Rect(b.transform(), "Face", Place::Span(Vec2(0), Vec2(1), Vec2(0, 6), Vec2(0, -6)));
     Panel(top, colors.face, size.y * 0.5f - 3);
-    GameObject& shine = Rect(top.transform(), "Shine", Place::Span(Vec2(0.08f, 0.55f), Vec2(0.92f, 0.9f), Vec2(0), Vec2(0)));
+    GameObject& shine =
+        Rect(top.transform(), "Shine", Place::Span(Vec2(0.08f, 0.55f), Vec2(0.92f, 0.9f), Vec2(0), Vec2(0)));
     Panel(shine, Color(1, 1, 1, 0.28f), 14);
     GameObject& label = Fill(top.transform(), "Caption");
     engine::TextLabel& text = Text(label, caption, size.y * 0.46f, Palette::kWhite, colors.lip);
-    GameObject& glareObject = Rect(top.transform(), "Glare", Place::Span(Vec2(0.5f, 0), Vec2(0.5f, 1), Vec2(0), Vec2(26, -16)));
+    GameObject& glareObject =
+        Rect(top.transform(), "Glare", Place::Span(Vec2(0.5f, 0), Vec2(0.5f, 1), Vec2(0), Vec2(26, -16)));
     engine::Image& glare = Panel(glareObject, Color(1, 1, 1, 0.35f), 8);
     ButtonUI& look = b.AddComponent<ButtonUI>();
     look.buttonFront = top.GetComponent<engine::Image>();

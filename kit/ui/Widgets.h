@@ -30,8 +30,8 @@ engine::TextLabel& Text(engine::GameObject& o, const std::string& text, float si
 
 /// A round badge with a glyph in the middle (★, ◆, $ …): a disc with the glyph on a child named
 /// "Mark". Returns the disc.
-engine::GameObject& Icon(engine::Transform& parent, std::string name, const Place& place, const std::string& glyph, engine::Color disc,
-                         engine::Color glyphColor);
+engine::GameObject& Icon(engine::Transform& parent, std::string name, const Place& place,
+                         const std::string& glyph, engine::Color disc, engine::Color glyphColor);
 /// A picture (or render texture) as an icon, with rounded corners.
 engine::GameObject& Icon(engine::Transform& parent, std::string name, const Place& place,
                          std::shared_ptr<const engine::Texture> picture, float cornerRadius = 0);
@@ -39,7 +39,8 @@ engine::GameObject& Icon(engine::Transform& parent, std::string name, const Plac
 /// The chunky button every screen uses: a dark lip under a bright, rounded face with a shine and a
 /// caption; it squashes when pressed, springs back on release and a glare sweeps over it every
 /// 2 s (ButtonUI). Fixed `size` at `anchor` + `position` of the parent.
-engine::Button& ChunkyButton(engine::Transform& parent, std::string name, engine::Vec2 anchor, engine::Vec2 position,
-                             engine::Vec2 size, const std::string& caption, ButtonColors colors);
+engine::Button& ChunkyButton(engine::Transform& parent, std::string name, engine::Vec2 anchor,
+                             engine::Vec2 position, engine::Vec2 size, const std::string& caption,
+                             ButtonColors colors);
 
 }  // namespace swingshot::ui

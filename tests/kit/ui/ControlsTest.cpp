@@ -19,7 +19,8 @@ namespace {
 using Controls = kit_testing::UiKitTest;
 
 TEST_F(Controls, AClickFlipsAToggleAndSettingTheSameStateSaysNothing) {
-    auto& toggle = swingshot::ui::Toggle::Build(*canvas, "Sound", Place::At(Vec2(0.5f), Vec2(0), Vec2(100, 50)), true);
+    auto& toggle =
+        swingshot::ui::Toggle::Build(*canvas, "Sound", Place::At(Vec2(0.5f), Vec2(0), Vec2(100, 50)), true);
     std::vector<bool> changes;
     toggle.onChanged.Subscribe([&changes](bool on) { changes.push_back(on); });
     engine::GameObject& knob = Child(toggle.gameObject(), "Knob");
@@ -82,8 +83,9 @@ struct ProgressCase {
 class ProgressClamp : public kit_testing::UiKitTest, public ::testing::WithParamInterface<ProgressCase> {};
 
 TEST_P(ProgressClamp, TheFillShowsTheValueKeptToZeroToOne) {
-    auto& bar = swingshot::ui::ProgressBar::Build(*canvas, "Bar", Place::At(Vec2(0.5f), Vec2(0), Vec2(300, 20)),
-                                                  engine::Color::White(), engine::Color::Black());
+    auto& bar =
+        swingshot::ui::ProgressBar::Build(*canvas, "Bar", Place::At(Vec2(0.5f), Vec2(0), Vec2(300, 20)),
+                                          engine::Color::White(), engine::Color::Black());
     bar.SetValue(GetParam().value);
     EXPECT_FLOAT_EQ(bar.value(), GetParam().shown);
     EXPECT_FLOAT_EQ(bar.fill().fillAmount, GetParam().shown);
@@ -93,13 +95,15 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 INSTANTIATE_TEST_SUITE_P(Values, ProgressClamp,
                          ::testing::Values(ProgressCase{"BelowZero", -0.5f, 0}, ProgressCase{"Zero", 0, 0},
                                            ProgressCase{"Part", 0.4f, 0.4f}, ProgressCase{"Full", 1, 1},
-                                           ProgressCase{"PastTheGoal", 7, 1}, ProgressCase{"Infinite", kInf, 1},
+                                           ProgressCase{"PastTheGoal", 7, 1},
+                                           ProgressCase{"Infinite", kInf, 1},
                                            ProgressCase{"MinusInfinite", -kInf, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Controls, AProgressBarRefusesAValueThatIsNotANumber) {
-    auto& bar = swingshot::ui::ProgressBar::Build(*canvas, "Bar", Place::At(Vec2(0.5f), Vec2(0), Vec2(300, 20)),
-                                                  engine::Color::White(), engine::Color::Black());
+    auto& bar =
+        swingshot::ui::ProgressBar::Build(*canvas, "Bar", Place::At(Vec2(0.5f), Vec2(0), Vec2(300, 20)),
+                                          engine::Color::White(), engine::Color::Black());
     bar.SetValue(0.3f);
     EXPECT_THROW(bar.SetValue(std::nanf("")), std::invalid_argument);
     EXPECT_FLOAT_EQ(bar.value(), 0.3f);

@@ -15,7 +15,8 @@ struct CounterFixture : kit_testing::UiKitTest {
     Counter* coins = nullptr;
     void SetUp() override {
         UiKitTest::SetUp();
-        coins = &Counter::Build(*canvas, "Coins", Place::At(Vec2(0.5f), Vec2(0), Vec2(140, 56)), swingshot::ui::CounterLook::Coins());
+        coins = &Counter::Build(*canvas, "Coins", Place::At(Vec2(0.5f), Vec2(0), Vec2(140, 56)),
+                                swingshot::ui::CounterLook::Coins());
         coins->ShowValue(100);
     }
     engine::Transform& icon() { return Child(coins->gameObject(), "Icon").transform(); }

@@ -19,8 +19,8 @@ struct PopupFixture : kit_testing::UiKitTest {
     void SetUp() override {
         UiKitTest::SetUp();
         // A menu button right under the middle of the card, built before the popup so it lies below.
-        engine::Button& menu = swingshot::ui::ChunkyButton(*canvas, "Menu", Vec2(0.5f), Vec2(0), Vec2(200, 80), "MENU",
-                                                           swingshot::ui::kGreenButton);
+        engine::Button& menu = swingshot::ui::ChunkyButton(
+            *canvas, "Menu", Vec2(0.5f), Vec2(0), Vec2(200, 80), "MENU", swingshot::ui::kGreenButton);
         menu.onClick.Subscribe([this] { ++menuClicks; });
         popup = &Popup::Build(*canvas, "Popup", Vec2(400, 300), "TITLE");
         popup->onClosed.Subscribe([this] { ++closes; });

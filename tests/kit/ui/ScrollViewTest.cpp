@@ -24,7 +24,8 @@ struct ScrollFixture : kit_testing::UiKitTest {
 
     void SetUp() override {
         UiKitTest::SetUp();
-        list = &ScrollView::BuildList(*canvas, "List", Place::At(Vec2(0.5f, 0), Vec2(0, 300), Vec2(400, 300), Vec2(0.5f, 0)), 50, 10);
+        list = &ScrollView::BuildList(
+            *canvas, "List", Place::At(Vec2(0.5f, 0), Vec2(0, 300), Vec2(400, 300), Vec2(0.5f, 0)), 50, 10);
         for (int i = 0; i < 20; ++i) {
             engine::GameObject& row = list->AddItem("Row" + std::to_string(i));
             swingshot::ui::Panel(row, engine::Color::White(), 0, swingshot::ui::Hits::Block);
@@ -34,7 +35,9 @@ struct ScrollFixture : kit_testing::UiKitTest {
         }
         t.Frame();
     }
-    engine::GameObject& Row(int i) { return Child(Child(list->gameObject(), "Content"), "Row" + std::to_string(i)); }
+    engine::GameObject& Row(int i) {
+        return Child(Child(list->gameObject(), "Content"), "Row" + std::to_string(i));
+    }
     int TotalClicks() const { return std::accumulate(clicks.begin(), clicks.end(), 0); }
 };
 
@@ -131,8 +134,9 @@ class ScrollLayout : public kit_testing::UiKitTest, public ::testing::WithParamI
 TEST_P(ScrollLayout, TheLastItemCanBeScrolledIntoView) {
     const LayoutCase& c = GetParam();
     const Place place = Place::At(Vec2(0.5f), Vec2(0), Vec2(330, 250));
-    ScrollView& view = c.columns == 0 ? ScrollView::BuildList(*canvas, "View", place, 60, 8)
-                                      : ScrollView::BuildGrid(*canvas, "View", place, Vec2(100, 90), c.columns, 8);
+    ScrollView& view = c.columns == 0
+                           ? ScrollView::BuildList(*canvas, "View", place, 60, 8)
+                           : ScrollView::BuildGrid(*canvas, "View", place, Vec2(100, 90), c.columns, 8);
     engine::GameObject* last = nullptr;
     for (int i = 0; i < c.items; ++i) last = &view.AddItem("Item");
     view.SetOffset(1e6f);
@@ -146,14 +150,17 @@ TEST_P(ScrollLayout, TheLastItemCanBeScrolledIntoView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ScrollLayout,
-                         ::testing::Values(LayoutCase{"ListOfTwelve", 0, 12}, LayoutCase{"GridOfThreeColumnsFullRow", 3, 15},
-                                           LayoutCase{"GridWithAShortLastRow", 3, 16}, LayoutCase{"GridOfOneColumn", 1, 9}),
+                         ::testing::Values(LayoutCase{"ListOfTwelve", 0, 12},
+                                           LayoutCase{"GridOfThreeColumnsFullRow", 3, 15},
+                                           LayoutCase{"GridWithAShortLastRow", 3, 16},
+                                           LayoutCase{"GridOfOneColumn", 1, 9}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScrollGrid, RefusesAGridWithoutColumns) {
     testing_support::TestEngine t;
     engine::GameObject& canvas = swingshot::ui::Canvas(t.scene(), "Canvas");
-    EXPECT_THROW(ScrollView::BuildGrid(canvas.transform(), "Grid", Place::Fill(), Vec2(50), 0, 4), std::invalid_argument);
+    EXPECT_THROW(ScrollView::BuildGrid(canvas.transform(), "Grid", Place::Fill(), Vec2(50), 0, 4),
+                 std::invalid_argument);
 }
 
 }  // namespace

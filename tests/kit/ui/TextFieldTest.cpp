@@ -19,9 +19,15 @@ struct Stroke {
     std::string text;
     Key key = Key::Count;
 };
-Stroke Type(std::string s) { return {Stroke::Kind::Type, std::move(s)}; }
-Stroke Compose(std::string s) { return {Stroke::Kind::Compose, std::move(s)}; }
-Stroke Press(Key k) { return {Stroke::Kind::Press, {}, k}; }
+Stroke Type(std::string s) {
+    return {Stroke::Kind::Type, std::move(s)};
+}
+Stroke Compose(std::string s) {
+    return {Stroke::Kind::Compose, std::move(s)};
+}
+Stroke Press(Key k) {
+    return {Stroke::Kind::Press, {}, k};
+}
 
 struct FieldFixture : kit_testing::UiKitTest {
     TextField* field = nullptr;
@@ -29,7 +35,8 @@ struct FieldFixture : kit_testing::UiKitTest {
     int cancelled = 0;
 
     void Make(int maxLength) {
-        field = &TextField::Build(*canvas, "Name", Place::At(Vec2(0.5f), Vec2(0), Vec2(360, 64)), "Your name", maxLength);
+        field = &TextField::Build(*canvas, "Name", Place::At(Vec2(0.5f), Vec2(0), Vec2(360, 64)), "Your name",
+                                  maxLength);
         field->onConfirmed.Subscribe([this](const std::string& s) { confirmed.push_back(s); });
         field->onCancelled.Subscribe([this] { ++cancelled; });
         t.Frame();
@@ -42,8 +49,12 @@ struct FieldFixture : kit_testing::UiKitTest {
             for (const Stroke& s : strokes) {
                 time += 0.01;
                 switch (s.kind) {
-                    case Stroke::Kind::Type: in.TextEntered(s.text, time); break;
-                    case Stroke::Kind::Compose: in.TextComposition(s.text, static_cast<int>(s.text.size()), time); break;
+                    case Stroke::Kind::Type:
+                        in.TextEntered(s.text, time);
+                        break;
+                    case Stroke::Kind::Compose:
+                        in.TextComposition(s.text, static_cast<int>(s.text.size()), time);
+                        break;
                     case Stroke::Kind::Press:
                         in.KeyDown(s.key, false, time);
                         in.KeyUp(s.key);
@@ -54,7 +65,8 @@ struct FieldFixture : kit_testing::UiKitTest {
         t.Frame();
     }
     const engine::TextLabel& label() {
-        return *Child(Child(Child(field->gameObject(), "Face"), "TextArea"), "Text").GetComponent<engine::TextLabel>();
+        return *Child(Child(Child(field->gameObject(), "Face"), "TextArea"), "Text")
+                    .GetComponent<engine::TextLabel>();
     }
 };
 
@@ -93,16 +105,27 @@ TEST_P(FieldEditing, KeysEditByWholeCharacters) {
 INSTANTIATE_TEST_SUITE_P(
     Strokes, FieldEditing,
     ::testing::Values(
-        EditCase{"BackspaceRemovesAWholeChineseCharacter", {Type("Ann 安娜"), Press(Key::Backspace)}, "Ann 安", 5},
-        EditCase{"BackspaceAtTheStartDoesNothing", {Type("安"), Press(Key::Home), Press(Key::Backspace)}, "安", 0},
+        EditCase{
+            "BackspaceRemovesAWholeChineseCharacter", {Type("Ann 安娜"), Press(Key::Backspace)}, "Ann 安", 5},
+        EditCase{
+            "BackspaceAtTheStartDoesNothing", {Type("安"), Press(Key::Home), Press(Key::Backspace)}, "安", 0},
         EditCase{"DeleteRemovesTheCharacterAfterTheCaret",
-                 {Type("安娜A"), Press(Key::Home), Press(Key::Right), Press(Key::Delete)}, "安A", 1},
+                 {Type("安娜A"), Press(Key::Home), Press(Key::Right), Press(Key::Delete)},
+                 "安A",
+                 1},
         EditCase{"DeleteAtTheEndDoesNothing", {Type("ab"), Press(Key::Delete)}, "ab", 2},
-        EditCase{"TypingGoesInAtTheCaret", {Type("娜"), Press(Key::Home), Type("安"), Press(Key::End), Type("!")}, "安娜!", 3},
+        EditCase{"TypingGoesInAtTheCaret",
+                 {Type("娜"), Press(Key::Home), Type("安"), Press(Key::End), Type("!")},
+                 "安娜!",
+                 3},
         EditCase{"TheCaretStaysInsideTheText",
-                 {Type("a"), Press(Key::Left), Press(Key::Left), Press(Key::Right), Press(Key::Right)}, "a", 1},
-        EditCase{"AFourByteCharacterIsOneStep", {Type("a😀b"), Press(Key::Left), Press(Key::Left), Press(Key::Backspace)},
-                 "😀b", 0},
+                 {Type("a"), Press(Key::Left), Press(Key::Left), Press(Key::Right), Press(Key::Right)},
+                 "a",
+                 1},
+        EditCase{"AFourByteCharacterIsOneStep",
+                 {Type("a😀b"), Press(Key::Left), Press(Key::Left), Press(Key::Backspace)},
+                 "😀b",
+                 0},
         EditCase{"LineBreaksAndTabsAreDropped", {Type("a\nb\tc")}, "abc", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,7 +160,8 @@ TEST_F(FieldFixture, EscapePutsBackTheTextOfBeforeAndNeverReachesTheGame) {
     EXPECT_EQ(field->text(), "Bo");
     EXPECT_EQ(cancelled, 1);
     EXPECT_TRUE(confirmed.empty());
-    EXPECT_FALSE(engine::Input::State().keyPressed(Key::Escape)) << "the game quits on Escape; a field's Escape is the field's";
+    EXPECT_FALSE(engine::Input::State().keyPressed(Key::Escape))
+        << "the game quits on Escape; a field's Escape is the field's";
     // Without a field the key is the game's again.
     EXPECT_FALSE(engine::Input::State().textInputActive());
     Keyboard({Press(Key::Escape)});
@@ -174,7 +198,8 @@ TEST_F(FieldFixture, APressElsewhereConfirmsAndTheCaretBlinksOnlyWhileFocused) {
 
 TEST_F(FieldFixture, FocusingAnotherFieldConfirmsTheFirst) {
     Make(12);
-    TextField& other = TextField::Build(*canvas, "Other", Place::At(Vec2(0.5f), Vec2(0, -200), Vec2(360, 64)), "", 12);
+    TextField& other =
+        TextField::Build(*canvas, "Other", Place::At(Vec2(0.5f), Vec2(0, -200), Vec2(360, 64)), "", 12);
     t.Frame();
     ClickField();
     Keyboard({Type("one")});

@@ -73,7 +73,8 @@ struct UiKitTest : ::testing::Test {
     /// Press at `from`, move in `steps` equal frames to `to`, release there.
     void Drag(engine::Vec2 from, engine::Vec2 to, int steps) {
         Down(from);
-        for (int i = 1; i <= steps; ++i) MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+        for (int i = 1; i <= steps; ++i)
+            MoveTo(from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
         Up(to);
     }
     /// The screen centre of an element.

@@ -21,19 +21,23 @@ TEST_P(Utf8Steps, NextAndPreviousWalkTheSameBoundaries) {
     for (size_t at = 0; at < c.text.size();) forward.push_back(at = Utf8::Next(c.text, at));
     EXPECT_EQ(forward, c.boundaries);
     std::vector<size_t> backward{c.text.size()};
-    for (size_t at = c.text.size(); at > 0;) backward.insert(backward.begin(), at = Utf8::Previous(c.text, at));
+    for (size_t at = c.text.size(); at > 0;)
+        backward.insert(backward.begin(), at = Utf8::Previous(c.text, at));
     EXPECT_EQ(backward, c.boundaries);
     EXPECT_EQ(Utf8::Count(c.text), c.boundaries.size() - 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, Utf8Steps,
-    ::testing::Values(StepCase{"Ascii", "Ann", {0, 1, 2, 3}}, StepCase{"Chinese", "安娜", {0, 3, 6}},
-                      StepCase{"Mixed", "a安😀é", {0, 1, 4, 8, 10}},
-                      StepCase{"CutOffSequenceIsOneCharacterPerByte", "a\xE5\xAE" "b", {0, 1, 2, 3, 4}},
-                      StepCase{"StrayContinuationBytes", "\x80\x80安", {0, 1, 2, 5}},
-                      StepCase{"OverlongLeadByte", "\xC0\xAF", {0, 1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Steps,
+                         ::testing::Values(StepCase{"Ascii", "Ann", {0, 1, 2, 3}},
+                                           StepCase{"Chinese", "安娜", {0, 3, 6}},
+                                           StepCase{"Mixed", "a安😀é", {0, 1, 4, 8, 10}},
+                                           StepCase{"CutOffSequenceIsOneCharacterPerByte",
+                                                    "a\xE5\xAE"
+                                                    "b",
+                                                    {0, 1, 2, 3, 4}},
+                                           StepCase{"StrayContinuationBytes", "\x80\x80安", {0, 1, 2, 5}},
+                                           StepCase{"OverlongLeadByte", "\xC0\xAF", {0, 1, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8, AdvanceStopsAtTheEndAndPrintableKeepsEveryScript) {
     EXPECT_EQ(Utf8::Advance("安娜", 0, 1), 3u);

@@ -175,13 +175,13 @@ void TextField::Handle(const engine::TextInputEvent& e) {
             break;
         case Kind::EditKey:
             // While the input method composes, the keys are its own.
-            if (composition_.empty()) HandleKey(static_cast<int>(e.key));
+            if (composition_.empty()) HandleKey(e.key);
             break;
     }
 }
 
-void TextField::HandleKey(int code) {
-    switch (static_cast<Key>(code)) {
+void TextField::HandleKey(Key key) {
+    switch (key) {
         case Key::Backspace:
             if (caret_ > 0) {
                 const size_t from = Utf8::Previous(text_, caret_);

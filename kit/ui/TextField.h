@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Component.h"
 #include "kit/ui/Layout.h"
 
@@ -11,7 +12,6 @@ namespace engine {
 class Image;
 class RectTransform;
 class TextLabel;
-struct TextInputEvent;
 }  // namespace engine
 
 namespace swingshot::ui {
@@ -60,7 +60,7 @@ public:
 
 private:
     void Handle(const engine::TextInputEvent& event);
-    void HandleKey(int key);
+    void HandleKey(engine::Key key);
     void Insert(const std::string& typed);
     void Release();
     void Changed();

@@ -221,16 +221,7 @@ void BuildStatsPopup(Transform& top, GameObject& menu) {
 
 /// A card in the middle of the screen with a heading; returns its face, where the rest goes.
 GameObject& EndCard(Transform& top, const char* name, const std::string& heading, ui::ButtonColors colors) {
-    GameObject& card = ui::Rect(top, name, Place::At(Vec2(0.5f), Vec2(0, 60), Vec2(420, 330)));
-    ui::Panel(card, colors.lip, 44);
-    GameObject& face =
-        ui::Rect(card.transform(), "Face", Place::Span(Vec2(0), Vec2(1), Vec2(0, 8), Vec2(-12, -14)));
-    ui::Panel(face, colors.face, 40);
-    GameObject& headingObject =
-        ui::Rect(face.transform(), "Heading",
-                 Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -24), Vec2(0, 70), Vec2(0.5f, 1)));
-    ui::Text(headingObject, heading, 54, kWhite, colors.lip);
-    return face;
+    return ui::Card(top, name, Place::At(Vec2(0.5f), Vec2(0, 60), Vec2(420, 330)), heading, colors);
 }
 
 /// The won panel and the eliminated panel with the place and the golfer being watched.

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "kit/ui/Palette.h"
 #include "kit/ui/Widgets.h"
 
@@ -17,24 +18,22 @@ Popup& Popup::Build(engine::Transform& parent, std::string name, Vec2 cardSize, 
     engine::GameObject& veil = Fill(root.transform(), "Backdrop");
     Panel(veil, Palette::kDim, 0, Hits::Block);
     veil.AddComponent<engine::Button>().onClick.Subscribe([&popup] { popup.Close(); });
-    engine::GameObject& card = Rect(root.transform(), "Card", Place::At(Vec2(0.5f), Vec2(0), cardSize));
-    Panel(card, Palette::kNavy, 36, Hits::Block);
-    engine::GameObject& heading =
-        Rect(card.transform(), "Title",
-             Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -18), Vec2(-120, 50), Vec2(0.5f, 1)));
-    Text(heading, title, 38, Palette::kSun);
+    engine::GameObject& face =
+        Card(root.transform(), "Card", Place::At(Vec2(0.5f), Vec2(0), cardSize), title, kBlueButton, 38);
+    // The card keeps presses from the veil and from what lies below.
+    face.transform().parent()->gameObject().GetComponent<engine::Image>()->raycastTarget = true;
     if (closeButton) {
-        engine::Button& close = ChunkyButton(card.transform(), "CloseButton", Vec2(1, 1), Vec2(-42, -44),
+        engine::Button& close = ChunkyButton(face.transform(), "CloseButton", Vec2(1, 1), Vec2(-42, -44),
                                              Vec2(60, 60), "✕", kRedButton);
         close.onClick.Subscribe([&popup] { popup.Close(); });
     }
-    popup.card_ = &card;
+    popup.face_ = &face;
     root.SetActive(false);
     return popup;
 }
 
 engine::Transform& Popup::body() const {
-    return card_->transform();
+    return face_->transform();
 }
 
 void Popup::Open() {

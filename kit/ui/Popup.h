@@ -20,7 +20,7 @@ public:
     static Popup& Build(engine::Transform& parent, std::string name, engine::Vec2 cardSize,
                         const std::string& title, bool closeButton = true);
 
-    /// Where the popup's content goes: the card (its top 80 units hold the title).
+    /// Where the popup's content goes: the card's face (its top 80 units hold the title).
     engine::Transform& body() const;
     void Open();
     /// Closes and raises onClosed (when it was open).
@@ -29,7 +29,7 @@ public:
     engine::Event<> onClosed;
 
 private:
-    engine::GameObject* card_ = nullptr;
+    engine::GameObject* face_ = nullptr;
 };
 
 }  // namespace swingshot::ui

@@ -1,5 +1,7 @@
 #include "kit/ui/Widgets.h"
 
+#include <cmath>
+
 #include "app/ButtonUI.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/loop/Engine.h"
@@ -48,6 +50,20 @@ GameObject& Icon(engine::Transform& parent, std::string name, const Place& place
     engine::Image& image = Panel(icon, Color::White(), cornerRadius);
     image.sprite = std::move(picture);
     return icon;
+}
+
+GameObject& Card(engine::Transform& parent, std::string name, const Place& place, const std::string& heading,
+                 ButtonColors colors, float headingSize) {
+    GameObject& card = Rect(parent, std::move(name), place);
+    Panel(card, colors.lip, 44);
+    GameObject& face =
+        Rect(card.transform(), "Face", Place::Span(Vec2(0), Vec2(1), Vec2(0, 8), Vec2(-12, -14)));
+    Panel(face, colors.face, 40);
+    GameObject& headingObject = Rect(face.transform(), "Heading",
+                                     Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -24),
+                                                 Vec2(0, std::round(headingSize * 1.3f)), Vec2(0.5f, 1)));
+    Text(headingObject, heading, headingSize, Palette::kWhite, colors.lip);
+    return face;
 }
 
 engine::Button& ChunkyButton(engine::Transform& parent, std::string name, Vec2 anchor, Vec2 position,

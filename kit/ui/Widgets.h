@@ -36,6 +36,12 @@ engine::GameObject& Icon(engine::Transform& parent, std::string name, const Plac
 engine::GameObject& Icon(engine::Transform& parent, std::string name, const Place& place,
                          std::shared_ptr<const engine::Texture> picture, float cornerRadius = 0);
 
+/// A card: a bright, rounded face on a dark lip (the colours of a button) with a heading of
+/// `headingSize` along its top. Returns the face, named "Face", where the card's content goes; the
+/// lip is the object named `name`.
+engine::GameObject& Card(engine::Transform& parent, std::string name, const Place& place,
+                         const std::string& heading, ButtonColors colors, float headingSize = 54);
+
 /// The chunky button every screen uses: a dark lip under a bright, rounded face with a shine and a
 /// caption; it squashes when pressed, springs back on release and a glare sweeps over it every
 /// 2 s (ButtonUI). Fixed `size` at `anchor` + `position` of the parent.

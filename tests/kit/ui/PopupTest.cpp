@@ -51,7 +51,7 @@ TEST_F(PopupFixture, ATapOnTheDimmedBackdropClosesIt) {
 TEST_F(PopupFixture, TheCloseButtonClosesItOnce) {
     popup->Open();
     t.Frame();
-    Tap(Centre(Child(Child(popup->gameObject(), "Card"), "CloseButton")));
+    Tap(Centre(Child(popup->body().gameObject(), "CloseButton")));
     EXPECT_FALSE(popup->isOpen());
     popup->Close();
     EXPECT_EQ(closes, 1) << "closing a closed popup says nothing";

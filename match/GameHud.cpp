@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -10,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/Pulse.h"
 #include "kit/ui/Counter.h"
 #include "kit/ui/Layout.h"
 #include "kit/ui/Widgets.h"

@@ -1,6 +1,6 @@
 #include "kit/ui/Layout.h"
 
-#include "app/CanvasFit.h"
+#include "kit/CanvasFit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"

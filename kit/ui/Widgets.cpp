@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ButtonUI.h"
+#include "kit/ButtonUI.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"

@@ -273,7 +273,7 @@ TEST_F(ControlFrames, AFragmentedMessageIsReassembled) {
 }
 
 TEST_F(ControlFrames, TheUpgradeIsOnlyOnTheDocumentedPath) {
-    for (const std::string& path : {"/admin", "/healthz", "//", "/?x=1"}) {
+    for (const char* path : {"/admin", "/healthz", "//", "/?x=1"}) {
         RawSocket s;
         ASSERT_TRUE(s.Connect(server->port()));
         EXPECT_EQ(s.Upgrade(path), 404) << path;

@@ -414,9 +414,11 @@ inline const char* kHello = R"({"t":"hello","version":1,"app":"swingshot","game"
 class RoomServerTest : public ::testing::Test {
 protected:
     virtual std::vector<std::string> ServerArgs() { return {}; }
+    /// A command the server runs under (a descriptor limit, say).
+    virtual std::vector<std::string> ServerWrapper() { return {}; }
 
     void SetUp() override {
-        server = std::make_unique<ServerProcess>(ServerArgs());
+        server = std::make_unique<ServerProcess>(ServerArgs(), ServerWrapper());
         reactor = std::make_shared<engine::NetReactor>();
     }
     void TearDown() override {

@@ -186,6 +186,13 @@ struct WsServer::Impl : Outbox {
         if (it == connections.end()) return;
         Connection& c = *it->second;
         if (c.dead || c.closeSent) return;
+        if (!c.batch.empty() && c.batch.size() + 1 + text->size() > protocol::kMaxServerFrameBytes) {
+            // A full frame goes out now rather than at the end of the turn: a burst of large
+            // messages must reach the kernel before it counts against the queue limit.
+            SealBatch(c);
+            if (!c.writeWaiting) WriteOut(it->second);
+            if (c.dead) return;
+        }
         if (c.pendingBytes() + text->size() > config.sendQueueBytes) {
             logic.CountRefusal("SendQueueFull");
             JsonLog::WriteLimited(LogSeverity::Info, "connection_cut_off",
@@ -193,7 +200,6 @@ struct WsServer::Impl : Outbox {
             Kill(it->second);
             return;
         }
-        if (!c.batch.empty() && c.batch.size() + 1 + text->size() > protocol::kMaxServerFrameBytes) SealBatch(c);
         if (!c.batch.empty()) c.batch += '\n';
         c.batch += *text;
         MarkDirty(it->second);

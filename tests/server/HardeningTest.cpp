@@ -189,6 +189,20 @@ TEST_F(RoomLimit, OneConnectionMayCreateOnlyAFewRoomsAMinute) {
     EXPECT_EQ(refusedCreates, 18);
 }
 
+class TinyRoomLimit : public RoomServerTest {
+protected:
+    std::vector<std::string> ServerArgs() override { return {"--max-rooms", "2"}; }
+};
+
+TEST_F(TinyRoomLimit, RoomsWithSomebodyInThemAreNeverEvictedAndTheRefusalIsLogged) {
+    for (int i = 0; i < 3; ++i) WelcomedRaw().Send(R"({"t":"create","name":"","max":2,"visible":false})");
+    ASSERT_TRUE(PumpUntil([&] { return raws[2]->Last("failed") != nullptr; }));
+    EXPECT_EQ((*raws[2]->Last("failed"))["code"], static_cast<int>(engine::RoomErrorCode::TooManyRooms));
+    EXPECT_NE(raws[0]->Last("joined"), nullptr);
+    EXPECT_NE(raws[1]->Last("joined"), nullptr);
+    EXPECT_NE(server->Log().find("\"event\":\"room_limit_reached\""), std::string::npos);
+}
+
 /// Frames a WebSocket library would not send, from a raw socket beside an honest pair.
 class ControlFrames : public RoomServerTest {
 protected:

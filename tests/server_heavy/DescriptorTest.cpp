@@ -177,6 +177,9 @@ TEST_F(UnderAttack, HalfOpenUpgradesDoNotSlowHonestClients) {
 }
 
 TEST(Memory, DoesNotGrowOverWavesOfConnections) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's quarantine holds freed memory on purpose";
+#endif
     if (RaiseDescriptorLimit(4000) < 3500) GTEST_SKIP() << "needs 3500 descriptors in the test process";
     ServerProcess server({"--heartbeat-timeout-ms", "60000"});
     const long base = RssKiB(server.pid());

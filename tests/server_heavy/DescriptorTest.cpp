@@ -84,6 +84,29 @@ TEST(Descriptors, PastALimitOf1024NewcomersAreRefusedCleanlyAndHealthAnswers) {
     EXPECT_EQ(ConnectAndHello(server.port()).status, 101);
 }
 
+TEST(Descriptors, OutOfDescriptorsTheServerBacksOffInsteadOfSpinning) {
+    if (RaiseDescriptorLimit(1500) < 600) GTEST_SKIP() << "needs 600 descriptors in the test process";
+    ServerProcess server({"--heartbeat-timeout-ms", "60000", "--hello-timeout-ms", "20000"});
+    // Lower the running server's limit below what it planned for, so accept runs out of descriptors.
+    const std::string lower = "/usr/bin/prlimit --pid " + std::to_string(server.pid()) + " --nofile=200:200";
+    ASSERT_EQ(std::system(lower.c_str()), 0);
+    std::vector<RawSocket> clients;
+    for (int i = 0; i < 400; ++i) {
+        RawSocket s;
+        if (s.Connect(server.port())) clients.push_back(std::move(s));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const double cpu0 = ProcessCpuSeconds(server.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    EXPECT_LT(ProcessCpuSeconds(server.pid()) - cpu0, 0.3) << "the accept loop spins";
+    EXPECT_LT(server.Log().size(), 100u * 1024) << "the accept failures flood the log";
+    EXPECT_NE(server.Log().find("accept_failed"), std::string::npos);
+    // Once the crowd is gone the server serves again.
+    clients.clear();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(ConnectAndHello(server.port()).status, 101);
+}
+
 TEST(Descriptors, TheServerRaisesItsSoftLimitToTheHardOne) {
     if (RaiseDescriptorLimit(1500) < 1300) GTEST_SKIP() << "needs 1300 descriptors in the test process";
     ServerProcess server({"--heartbeat-timeout-ms", "60000", "--hello-timeout-ms", "20000"},

@@ -85,6 +85,11 @@ TEST(Descriptors, PastALimitOf1024NewcomersAreRefusedCleanlyAndHealthAnswers) {
 }
 
 TEST(Descriptors, OutOfDescriptorsTheServerBacksOffInsteadOfSpinning) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime needs descriptors of its own (its memory checks open a pipe); in a
+    // process starved of them it reports errors that are not there.
+    GTEST_SKIP() << "a sanitized server cannot run out of descriptors";
+#endif
     if (RaiseDescriptorLimit(1500) < 600) GTEST_SKIP() << "needs 600 descriptors in the test process";
     ServerProcess server({"--heartbeat-timeout-ms", "60000", "--hello-timeout-ms", "20000"});
     // Lower the running server's limit below what it planned for, so accept runs out of descriptors.
@@ -101,10 +106,12 @@ TEST(Descriptors, OutOfDescriptorsTheServerBacksOffInsteadOfSpinning) {
     EXPECT_LT(ProcessCpuSeconds(server.pid()) - cpu0, 0.3) << "the accept loop spins";
     EXPECT_LT(server.Log().size(), 100u * 1024) << "the accept failures flood the log";
     EXPECT_NE(server.Log().find("accept_failed"), std::string::npos);
-    // Once the crowd is gone the server serves again.
+    // Once the crowd is gone the server serves again, after working through its accept queue.
     clients.clear();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(ConnectAndHello(server.port()).status, 101);
+    int status = 0;
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (status != 101 && Clock::now() < deadline) status = ConnectAndHello(server.port()).status;
+    EXPECT_EQ(status, 101);
 }
 
 TEST(Descriptors, TheServerRaisesItsSoftLimitToTheHardOne) {

@@ -85,7 +85,7 @@ const std::vector<Option>& Options() {
          [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 1, 100000, c.roomsHeld); }},
         {"--max-message-bytes", "SWINGSHOT_ROOMS_MAX_MESSAGE_BYTES", "largest client message (default 4096)",
          [](const std::string& v, ServerConfig& c) {
-             return ParseNumber<size_t>(v, 256, 4096, c.maxMessageBytes);
+             return ParseNumber<size_t>(v, 256, protocol::kMaxClientMessageBytes, c.maxMessageBytes);
          }},
         {"--rate-limit", "SWINGSHOT_ROOMS_RATE_LIMIT", "client messages per second (default 40)",
          [](const std::string& v, ServerConfig& c) { return ParseDouble(v, 1, 100000, c.rateLimit); }},

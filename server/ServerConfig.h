@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/Limits.h"
+
 namespace rooms {
 
 /// Settings of the room server. Each has a flag and an environment variable (flags win).
@@ -30,7 +32,7 @@ struct ServerConfig {
     int roomsPerMinute = 12;
     int roomsHeld = 4;
     /// Largest client message in bytes (at most protocol::kMaxClientMessageBytes).
-    size_t maxMessageBytes = 4096;
+    size_t maxMessageBytes = protocol::kMaxClientMessageBytes;
     /// Sustained client messages per second, and the burst above it, before the client is cut off.
     double rateLimit = 40;
     double rateBurst = 80;

@@ -236,6 +236,7 @@ protected:
 struct Flood {
     const char* name;
     std::function<void(RawSocket&)> send;
+    friend void PrintTo(const Flood& f, std::ostream* os) { *os << f.name; }
 };
 
 class ControlFrameFloods : public ControlFrames, public ::testing::WithParamInterface<Flood> {};

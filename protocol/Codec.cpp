@@ -373,11 +373,20 @@ bool DecodeByType(const std::string& type, const Fields& f, std::optional<Varian
 }
 
 template <typename Variant>
-Decoded<Variant> DecodeAny(std::string_view text) {
+Decoded<Variant> DecodeAny(std::string_view text, size_t limit) {
     Decoded<Variant> result;
-    if (text.size() > kMaxMessageBytes) {
+    if (text.size() > limit) {
         result.error = "message of " + std::to_string(text.size()) + " bytes exceeds the limit of " +
-                       std::to_string(kMaxMessageBytes);
+                       std::to_string(limit);
+        return result;
+    }
+    // The parser would stop at a NUL and ignore what follows; a message is one object and no more.
+    if (text.find('\0') != std::string_view::npos) {
+        result.error = "message holds a NUL byte";
+        return result;
+    }
+    if (text.empty() || text.back() != '}') {
+        result.error = "message must end with its object's closing brace";
         return result;
     }
     const Json j = Json::parse(text.begin(), text.end(), nullptr, false);
@@ -411,8 +420,19 @@ Decoded<Variant> DecodeAny(std::string_view text) {
 std::string Encode(const ClientMessage& message) { return EncodeAny(message); }
 std::string Encode(const ServerMessage& message) { return EncodeAny(message); }
 
-Decoded<ClientMessage> DecodeClientMessage(std::string_view text) { return DecodeAny<ClientMessage>(text); }
-Decoded<ServerMessage> DecodeServerMessage(std::string_view text) { return DecodeAny<ServerMessage>(text); }
+Decoded<ClientMessage> DecodeClientMessage(std::string_view text) {
+    return DecodeAny<ClientMessage>(text, kMaxClientMessageBytes);
+}
+Decoded<ServerMessage> DecodeServerMessage(std::string_view text) {
+    return DecodeAny<ServerMessage>(text, kMaxServerMessageBytes);
+}
+
+size_t EncodedBytes(const Value& value) {
+    return EncodeValue(value).dump(-1, ' ', false, Json::error_handler_t::replace).size();
+}
+size_t EncodedBytes(const Table& table) {
+    return EncodeTable(table).dump(-1, ' ', false, Json::error_handler_t::replace).size();
+}
 
 const char* TypeOf(const ClientMessage& message) {
     return std::visit([](const auto& m) { return std::decay_t<decltype(m)>::kType; }, message);

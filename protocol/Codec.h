@@ -19,8 +19,13 @@ struct Decoded {
 std::string Encode(const ClientMessage& message);
 std::string Encode(const ServerMessage& message);
 
-/// Decodes and validates a message from a client: size, JSON syntax, type, every field's type,
-/// range, length and characters. Never throws on bad input.
+/// Bytes of a value and of a table as they appear inside an encoded message.
+size_t EncodedBytes(const Value& value);
+size_t EncodedBytes(const Table& table);
+
+/// Decodes and validates a message from a client: size, JSON syntax (one object and nothing after
+/// it, no NUL byte), type, every field's type, range, length and characters. Never throws on bad
+/// input.
 Decoded<ClientMessage> DecodeClientMessage(std::string_view text);
 /// Decodes and validates a message from the server, with the same rules.
 Decoded<ServerMessage> DecodeServerMessage(std::string_view text);

@@ -22,7 +22,8 @@ enum class FailCode : int {
     NotHost = 8,         ///< a host-only request from a guest
     InvalidToken = 9,    ///< rejoin with an unknown, replaced or expired resume token
     NotOwner = 10,       ///< a streamed value or destroy for an object of another player
-    TooManyRooms = 11,   ///< the server's room limit is reached
+    TooManyRooms = 11,   ///< the server's room limit, or the connection's share of it, is reached
+    StateLimit = 12,     ///< the change would make the room's state larger than a joiner accepts
 };
 
 /// Refusal codes sent just before the server closes a connection.

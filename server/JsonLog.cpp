@@ -3,11 +3,20 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string>
+#include <unordered_map>
 
 namespace rooms {
 
 namespace {
 LogSeverity gMinimum = LogSeverity::Info;
+
+/// One event's share of the log in the current second.
+struct LimitState {
+    int64_t second = 0;
+    int written = 0;
+    uint64_t suppressed = 0;
+};
 
 const char* Name(LogSeverity l) {
     switch (l) {
@@ -52,6 +61,33 @@ void JsonLog::Write(LogSeverity level, std::string_view event, const nlohmann::j
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+void JsonLog::WriteLimited(LogSeverity level, std::string_view event, const nlohmann::json& fields) {
+    if (!Enabled(level)) return;
+    // The server is single-threaded; the tests' in-process servers each run on one thread too.
+    static thread_local std::unordered_map<std::string, LimitState> states;
+    LimitState& st = states[std::string(event)];
+    const int64_t second = std::chrono::duration_cast<std::chrono::seconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+    if (second != st.second) {
+        st.second = second;
+        st.written = 0;
+    }
+    if (st.written >= kLimitedLinesPerSecond) {
+        st.suppressed += 1;
+        return;
+    }
+    st.written += 1;
+    if (st.suppressed == 0) {
+        Write(level, event, fields);
+        return;
+    }
+    nlohmann::json withCount = fields;
+    withCount["suppressed_before"] = st.suppressed;
+    st.suppressed = 0;
+    Write(level, event, withCount);
 }
 
 }  // namespace rooms

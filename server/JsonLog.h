@@ -17,6 +17,11 @@ public:
     static bool ParseLevel(std::string_view text, LogSeverity& out);
     static bool Enabled(LogSeverity level);
     static void Write(LogSeverity level, std::string_view event, const nlohmann::json& fields = nlohmann::json::object());
+    /// As Write, but at most kLimitedLinesPerSecond lines of one event per second: a flood of
+    /// refusals must not flood the log. The next line written says how many were left out.
+    static void WriteLimited(LogSeverity level, std::string_view event,
+                             const nlohmann::json& fields = nlohmann::json::object());
+    static constexpr int kLimitedLinesPerSecond = 10;
 };
 
 }  // namespace rooms

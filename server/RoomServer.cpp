@@ -11,12 +11,18 @@ namespace rooms {
 
 using protocol::FailCode;
 
+namespace {
+
+/// Hello timeouts refused in one tick at most: a wave of silent connections must not stall the loop.
+constexpr size_t kHelloRefusalsPerTick = 256;
+/// Bytes of kernel randomness in a room name the server picks (the name is the secret of a
+/// private room: 96 bits).
+constexpr size_t kRoomNameRandomBytes = 12;
+
+}  // namespace
+
 RoomServer::RoomServer(ServerConfig config, Outbox& outbox, std::function<double()> now)
-    : config_(std::move(config)), outbox_(outbox), now_(std::move(now)) {
-    // Room names are public; only their uniqueness matters, not their secrecy.
-    const std::string seed = SecureRandomHex(8);
-    nameRandom_.seed(std::stoull(seed, nullptr, 16));
-}
+    : config_(std::move(config)), outbox_(outbox), now_(std::move(now)) {}
 
 void RoomServer::OnOpen(SessionId id) {
     metrics_.connectionsTotal += 1;
@@ -24,8 +30,10 @@ void RoomServer::OnOpen(SessionId id) {
     s.id = id;
     s.tokens = config_.rateBurst;
     s.lastRefill = Now();
+    s.createTokens = config_.roomsPerMinute;
+    s.createRefill = Now();
     helloDeadlines_.emplace_back(Now() + config_.helloTimeoutMs / 1000.0, id);
-    if (sessions_.size() > config_.maxConnections) {
+    if (config_.maxConnections > 0 && sessions_.size() > config_.maxConnections) {
         Refuse(s, protocol::refusal::kServerFull, "the server has reached its connection limit");
     }
 }
@@ -74,14 +82,21 @@ void RoomServer::OnClosed(SessionId id) {
 
 void RoomServer::CountRefusal(const std::string& code) { metrics_.refusals[code] += 1; }
 
+void RoomServer::CutOff(SessionId id, const std::string& code, const std::string& message) {
+    auto it = sessions_.find(id);
+    if (it != sessions_.end() && !it->second.closing) Refuse(it->second, code, message);
+}
+
 void RoomServer::Tick() {
     const double now = Now();
-    while (!helloDeadlines_.empty() && helloDeadlines_.front().first <= now) {
+    for (size_t refused = 0;
+         refused < kHelloRefusalsPerTick && !helloDeadlines_.empty() && helloDeadlines_.front().first <= now;) {
         const SessionId id = helloDeadlines_.front().second;
         helloDeadlines_.pop_front();
         auto it = sessions_.find(id);
         if (it != sessions_.end() && !it->second.welcomed && !it->second.closing) {
             Refuse(it->second, protocol::refusal::kHelloTimeout, "no hello in time");
+            ++refused;
         }
     }
     std::vector<Room*> rooms(withInactive_.begin(), withInactive_.end());
@@ -129,7 +144,8 @@ bool RoomServer::TakeToken(Session& s) {
 
 void RoomServer::Refuse(Session& s, const std::string& code, const std::string& message) {
     metrics_.refusals[code] += 1;
-    JsonLog::Write(LogSeverity::Info, "connection_refused", {{"session", s.id}, {"code", code}, {"message", message}});
+    JsonLog::WriteLimited(LogSeverity::Info, "connection_refused",
+                          {{"session", s.id}, {"code", code}, {"message", message}});
     SendTo(s.id, protocol::Refused{code, message});
     s.closing = true;
     // Leave the room now: a refused client must not keep its seat active until the socket closes.
@@ -195,6 +211,7 @@ void RoomServer::RemoveSeat(Room& room, int actor) {
 void RoomServer::MaybeDeleteRoom(Room& room) {
     if (!room.seats.empty()) return;
     JsonLog::Write(LogSeverity::Debug, "room_closed", {{"room", room.name}});
+    if (auto creator = sessions_.find(room.creator); creator != sessions_.end()) creator->second.roomsHeld -= 1;
     offers_.erase(room.sequence);
     withInactive_.erase(&room);
     rooms_.erase(room.name);
@@ -205,23 +222,64 @@ bool RoomServer::OwnsObject(const Session& s, const Room& room, int32_t object) 
     return object / protocol::kObjectsPerActor == s.actor;
 }
 
+bool RoomServer::MayCreate(Session& s, const char* op) {
+    const double now = Now();
+    const double perMinute = config_.roomsPerMinute;
+    s.createTokens = std::min(perMinute, s.createTokens + (now - s.createRefill) * perMinute / 60.0);
+    s.createRefill = now;
+    if (s.roomsHeld >= config_.roomsHeld) {
+        Fail(s, op, FailCode::TooManyRooms,
+             "rooms this connection created still exist: " + std::to_string(s.roomsHeld));
+        return false;
+    }
+    if (s.createTokens < 1.0) {
+        Fail(s, op, FailCode::TooManyRooms,
+             "more than " + std::to_string(config_.roomsPerMinute) + " rooms created in a minute");
+        return false;
+    }
+    return true;
+}
+
+bool RoomServer::EvictAbandonedRoom() {
+    Room* oldest = nullptr;
+    double oldestLeft = 0;
+    for (Room* room : withInactive_) {
+        if (room->ActiveCount() > 0) continue;
+        double lastLeft = 0;
+        for (const Seat& seat : room->seats) lastLeft = std::max(lastLeft, seat.expiresAt);
+        if (!oldest || lastLeft < oldestLeft) {
+            oldest = room;
+            oldestLeft = lastLeft;
+        }
+    }
+    if (!oldest) return false;
+    JsonLog::WriteLimited(LogSeverity::Info, "room_evicted",
+                          {{"room", oldest->name}, {"reason", "room limit reached, nobody present"}});
+    while (!oldest->seats.empty()) RemoveSeat(*oldest, oldest->seats.back().actor);
+    MaybeDeleteRoom(*oldest);
+    return true;
+}
+
 Room* RoomServer::NewRoom(Session& s, const char* op, std::string name, int maxPlayers, bool visible) {
-    if (rooms_.size() >= config_.maxRooms) {
+    if (!MayCreate(s, op)) return nullptr;
+    if (rooms_.size() >= config_.maxRooms && !EvictAbandonedRoom()) {
+        JsonLog::WriteLimited(LogSeverity::Info, "room_limit_reached", {{"session", s.id}, {"rooms", rooms_.size()}});
         Fail(s, op, FailCode::TooManyRooms, "the server has reached its room limit");
         return nullptr;
     }
     if (name.empty()) {
+        // A private room's name is its only secret: the kernel's randomness, never a seeded PRNG.
         do {
-            static constexpr char kHex[] = "0123456789abcdef";
-            const uint64_t r = nameRandom_();
-            name = "r";
-            for (int i = 0; i < 16; ++i) name += kHex[(r >> (4 * i)) & 15];
+            name = "r" + SecureRandomHex(kRoomNameRandomBytes);
         } while (rooms_.count(name));
     }
+    s.createTokens -= 1.0;
+    s.roomsHeld += 1;
     auto room = std::make_unique<Room>();
     room->name = name;
     room->maxPlayers = maxPlayers;
     room->visible = visible;
+    room->creator = s.id;
     room->sequence = nextSequence_++;
     Room* raw = room.get();
     rooms_.emplace(name, std::move(room));
@@ -243,8 +301,13 @@ void RoomServer::SendJoined(Session& s, Room& room, Seat& seat, bool created) {
     j.you = seat.actor;
     j.token = seat.token;
     for (const Seat& other : room.seats) j.players.push_back(Describe(other));
-    for (const auto& [obj, v] : room.streams) j.streams.emplace_back(obj, v);
-    SendTo(s.id, j);
+    for (const auto& [obj, v] : room.streams) j.streams.emplace_back(obj, v.value);
+    auto text = std::make_shared<const std::string>(protocol::Encode(protocol::ServerMessage{std::move(j)}));
+    if (text->size() > protocol::kMaxServerMessageBytes) {
+        // The room limits make this impossible; if it happens the joiner could not read it.
+        JsonLog::Write(LogSeverity::Error, "joined_too_large", {{"room", room.name}, {"bytes", text->size()}});
+    }
+    SendShared(s.id, text);
 }
 
 void RoomServer::SitDown(Session& s, Room& room, bool created) {
@@ -394,7 +457,11 @@ void RoomServer::Handle(Session& s, const protocol::JoinOrCreate& m) {
         return;
     }
     Room& room = *it->second;
-    if (static_cast<int>(room.seats.size()) >= room.maxPlayers) {
+    if (room.sealed) {
+        Fail(s, m.kType, FailCode::RoomNotFound, "room '" + m.name + "' cannot be entered");
+        return;
+    }
+    if (!room.JoinableByName()) {
         Fail(s, m.kType, FailCode::RoomFull, "room '" + m.name + "' is full");
         return;
     }
@@ -420,6 +487,8 @@ void RoomServer::Handle(Session& s, const protocol::SetVisible& m) {
         return;
     }
     s.room->visible = m.visible;
+    // Hiding a room takes it out of matchmaking: its match has begun and strangers stay out.
+    s.room->sealed = !m.visible;
     UpdateOffer(*s.room);
     Broadcast(*s.room, protocol::RoomVisible{m.visible});
 }
@@ -435,6 +504,12 @@ void RoomServer::Handle(Session& s, const protocol::SetProperties& m) {
     if (merged.size() > protocol::kMaxTableEntries) {
         Fail(s, m.kType, FailCode::BadMessage,
              "a player may hold at most " + std::to_string(protocol::kMaxTableEntries) + " properties");
+        return;
+    }
+    if (const size_t bytes = protocol::EncodedBytes(merged); bytes > protocol::kMaxPlayerPropertyBytes) {
+        Fail(s, m.kType, FailCode::StateLimit,
+             "the properties would take " + std::to_string(bytes) + " bytes; a player may hold " +
+                 std::to_string(protocol::kMaxPlayerPropertyBytes));
         return;
     }
     seat->properties = std::move(merged);
@@ -459,11 +534,23 @@ void RoomServer::Handle(Session& s, const protocol::StreamRequest& m) {
         Fail(s, m.kType, FailCode::NotOwner, "object " + std::to_string(m.object) + " belongs to another player");
         return;
     }
-    if (!s.room->streams.count(m.object) && s.room->streams.size() >= 256) {
-        Fail(s, m.kType, FailCode::BadMessage, "the room streams 256 objects already");
+    Room& room = *s.room;
+    auto it = room.streams.find(m.object);
+    if (it == room.streams.end() && room.streams.size() >= protocol::kMaxRoomStreams) {
+        Fail(s, m.kType, FailCode::StateLimit,
+             "the room streams " + std::to_string(protocol::kMaxRoomStreams) + " objects already");
         return;
     }
-    s.room->streams[m.object] = m.value;
+    const size_t bytes = protocol::EncodedBytes(m.value) + protocol::kStreamEntryOverheadBytes;
+    const size_t replaced = it == room.streams.end() ? 0 : it->second.bytes;
+    if (room.streamBytes - replaced + bytes > protocol::kMaxRoomStreamBytes) {
+        Fail(s, m.kType, FailCode::StateLimit,
+             "the room's streamed values would take more than " + std::to_string(protocol::kMaxRoomStreamBytes) +
+                 " bytes");
+        return;
+    }
+    room.streamBytes = room.streamBytes - replaced + bytes;
+    room.streams[m.object] = StreamedValue{m.value, bytes};
     Broadcast(*s.room, protocol::StreamEvent{s.actor, m.object, m.value}, s.actor);
 }
 
@@ -476,7 +563,10 @@ void RoomServer::Handle(Session& s, const protocol::DestroyRequest& m) {
         Fail(s, m.kType, FailCode::NotOwner, "object " + std::to_string(m.object) + " belongs to another player");
         return;
     }
-    s.room->streams.erase(m.object);
+    if (auto it = s.room->streams.find(m.object); it != s.room->streams.end()) {
+        s.room->streamBytes -= it->second.bytes;
+        s.room->streams.erase(it);
+    }
     Broadcast(*s.room, protocol::DestroyEvent{m.object});
 }
 
@@ -490,8 +580,11 @@ void RoomServer::Handle(Session& s, const protocol::LoadRequest& m) {
         return;
     }
     s.room->scene = m.scene;
+    // A hidden room that loads a scene is playing its match: strangers stay out.
+    if (!s.room->visible) s.room->sealed = true;
     // Objects of the old scene are gone on every member.
     s.room->streams.clear();
+    s.room->streamBytes = 0;
     Broadcast(*s.room, protocol::LoadEvent{m.scene}, s.actor);
 }
 

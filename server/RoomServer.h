@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
@@ -54,6 +53,8 @@ public:
     void OnClosed(SessionId session);
     /// Counts a refusal the transport made itself (too large a message, a full send queue).
     void CountRefusal(const std::string& code);
+    /// Refuses a connection for what the transport saw (a flood of control frames).
+    void CutOff(SessionId session, const std::string& code, const std::string& message);
     /// Expires seats past their time to live and connections that never said hello. Call often.
     void Tick();
     /// Refuses every connection with "ServerShutdown".
@@ -75,6 +76,11 @@ private:
         int actor = 0;
         double tokens = 0;
         double lastRefill = 0;
+        /// Rooms this connection may still create now, refilled over a minute.
+        double createTokens = 0;
+        double createRefill = 0;
+        /// Rooms this connection created that still exist.
+        int roomsHeld = 0;
     };
 
     void Handle(Session& s, const protocol::Hello& m);
@@ -101,6 +107,11 @@ private:
     void Broadcast(Room& room, const protocol::ServerMessage& m, int except = 0);
 
     Room* NewRoom(Session& s, const char* op, std::string name, int maxPlayers, bool visible);
+    /// False (with a failed reply) when the connection has created its share of rooms.
+    bool MayCreate(Session& s, const char* op);
+    /// Under the room limit, removes the room with nobody present whose seats were left longest
+    /// ago; false when every room has somebody in it.
+    bool EvictAbandonedRoom();
     void SitDown(Session& s, Room& room, bool created);
     void SendJoined(Session& s, Room& room, Seat& seat, bool created);
     /// The session leaves its room; `inactive` keeps the seat for a rejoin.
@@ -127,7 +138,6 @@ private:
     /// Connections waiting for their hello, in opening order.
     std::deque<std::pair<double, SessionId>> helloDeadlines_;
     uint64_t nextSequence_ = 1;
-    std::mt19937_64 nameRandom_;
 };
 
 }  // namespace rooms

@@ -67,15 +67,25 @@ const std::vector<Option>& Options() {
              c.gameVersion = v;
              return protocol::IsValidIdent(v) ? std::string() : "bad game version '" + v + "'";
          }},
-        {"--max-connections", "SWINGSHOT_ROOMS_MAX_CONNECTIONS", "open connections at most (default 20000)",
+        {"--max-connections", "SWINGSHOT_ROOMS_MAX_CONNECTIONS",
+         "open connections at most (default: what the descriptor limit allows)",
          [](const std::string& v, ServerConfig& c) {
              return ParseNumber<size_t>(v, 1, 1000000, c.maxConnections);
          }},
+        {"--max-pending-upgrades", "SWINGSHOT_ROOMS_MAX_PENDING_UPGRADES",
+         "connections still in their HTTP upgrade at most (default 1024)",
+         [](const std::string& v, ServerConfig& c) {
+             return ParseNumber<size_t>(v, 1, 1000000, c.maxPendingUpgrades);
+         }},
         {"--max-rooms", "SWINGSHOT_ROOMS_MAX_ROOMS", "rooms at most (default 20000)",
          [](const std::string& v, ServerConfig& c) { return ParseNumber<size_t>(v, 1, 1000000, c.maxRooms); }},
+        {"--rooms-per-minute", "SWINGSHOT_ROOMS_ROOMS_PER_MINUTE", "rooms one connection may create per minute (default 12)",
+         [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 1, 100000, c.roomsPerMinute); }},
+        {"--rooms-held", "SWINGSHOT_ROOMS_ROOMS_HELD", "rooms one connection's creations that may exist at once (default 4)",
+         [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 1, 100000, c.roomsHeld); }},
         {"--max-message-bytes", "SWINGSHOT_ROOMS_MAX_MESSAGE_BYTES", "largest client message (default 4096)",
          [](const std::string& v, ServerConfig& c) {
-             return ParseNumber<size_t>(v, 256, 4096, c.maxMessageBytes);
+             return ParseNumber<size_t>(v, 256, protocol::kMaxClientMessageBytes, c.maxMessageBytes);
          }},
         {"--rate-limit", "SWINGSHOT_ROOMS_RATE_LIMIT", "client messages per second (default 40)",
          [](const std::string& v, ServerConfig& c) { return ParseDouble(v, 1, 100000, c.rateLimit); }},

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/Limits.h"
+
 namespace rooms {
 
 /// Settings of the room server. Each has a flag and an environment variable (flags win).
@@ -19,12 +21,18 @@ struct ServerConfig {
     std::string appId = "swingshot";
     /// Game version a client must present; other versions are refused.
     std::string gameVersion = "1.0";
-    /// Open connections at most; further ones are refused.
-    size_t maxConnections = 20000;
+    /// Open connections at most, counted from the TCP accept; further ones are refused. 0 derives
+    /// it from the descriptor limit at start (a larger setting than that limit allows is an error).
+    size_t maxConnections = 0;
+    /// Connections still in their HTTP upgrade at most; past it the oldest is closed.
+    size_t maxPendingUpgrades = 1024;
     /// Rooms at most.
     size_t maxRooms = 20000;
-    /// Largest client message in bytes.
-    size_t maxMessageBytes = 4096;
+    /// Rooms one connection may create per minute, and may have created that still exist.
+    int roomsPerMinute = 12;
+    int roomsHeld = 4;
+    /// Largest client message in bytes (at most protocol::kMaxClientMessageBytes).
+    size_t maxMessageBytes = protocol::kMaxClientMessageBytes;
     /// Sustained client messages per second, and the burst above it, before the client is cut off.
     double rateLimit = 40;
     double rateBurst = 80;

@@ -12,11 +12,16 @@ class RoomServer;
 /// GET /healthz and /metrics. One thread runs everything, so the room logic needs no locks.
 class WsServer {
 public:
+    /// Throws std::runtime_error when the configured connection limit is more than the descriptor
+    /// limit allows.
     explicit WsServer(ServerConfig config);
     ~WsServer();
     WsServer(const WsServer&) = delete;
     WsServer& operator=(const WsServer&) = delete;
 
+    /// Open sockets at most (from accept to close): the configured limit, or at start what the
+    /// descriptor limit leaves room for after raising the soft limit to the hard one.
+    size_t connectionLimit() const;
     /// Binds and listens; throws std::runtime_error with the cause on failure. Returns the port.
     uint16_t Listen();
     /// Serves until Stop() or, when `handleSignals`, SIGINT/SIGTERM; then refuses every client with

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
                                {"port", port},
                                {"region", c.region},
                                {"game_version", c.gameVersion},
-                               {"max_connections", c.maxConnections},
+                               {"max_connections", server.connectionLimit()},
                                {"player_ttl_ms", c.playerTtlMs},
                                {"heartbeat_timeout_ms", c.heartbeatTimeoutMs}});
         server.Run(true);

@@ -75,8 +75,9 @@ struct Server {
             ::sched_setaffinity(0, sizeof set, &set);
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 2);
+            // The server derives its connection limit from the descriptor limit it inherits.
             ::execl(o.server.c_str(), o.server.c_str(), "--bind", "127.0.0.1", "--port", "0", "--log-level", "info",
-                    "--max-connections", "20000", "--rate-limit", "100", "--rate-burst", "200", nullptr);
+                    "--rate-limit", "100", "--rate-burst", "200", nullptr);
             std::perror("exec swingshot-rooms");
             ::_exit(127);
         }

@@ -194,9 +194,9 @@ void NetworkRoomService::EndRoomLocally() {
 }
 
 bool NetworkRoomService::SendEncoded(std::string text, const char* what) {
-    if (text.size() > protocol::kMaxMessageBytes) {
+    if (text.size() > protocol::kMaxClientMessageBytes) {
         Log::Error(std::string("room service: ") + what + " is " + std::to_string(text.size()) +
-                   " bytes encoded; the limit is " + std::to_string(protocol::kMaxMessageBytes));
+                   " bytes encoded; the limit is " + std::to_string(protocol::kMaxClientMessageBytes));
         return false;
     }
     if (!socket_ || !socket_->Send(std::move(text))) {

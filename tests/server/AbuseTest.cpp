@@ -73,6 +73,7 @@ TEST_F(Abuse, AFrozenPeerIsDroppedByHeartbeatAndTheOthersSeeItLeave) {
     std::remove(log.c_str());
     EXPECT_EQ(a->recorder.left.back().nickname, "frozen");
     EXPECT_LT(noticed.count(), 3000);
+    EXPECT_NE(server->Log().find("\"event\":\"connection_dropped\""), std::string::npos);
     ExpectPairStillWorks();
 }
 

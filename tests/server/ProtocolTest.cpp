@@ -59,7 +59,7 @@ TEST(Protocol, ServerMessagesRoundTrip) {
 }
 
 TEST(Protocol, OversizedTextIsRejectedBeforeParsing) {
-    const std::string text(kMaxMessageBytes + 1, ' ');
+    const std::string text(kMaxClientMessageBytes + 1, ' ');
     const auto d = DecodeClientMessage(text);
     EXPECT_FALSE(d.ok());
     EXPECT_NE(d.error.find("exceeds"), std::string::npos);

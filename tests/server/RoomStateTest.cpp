@@ -65,7 +65,8 @@ TEST_F(InRoom, AForgedSenderOrPlayerIsIgnored) {
     // A third seat in a fresh room of three, so the raw client can try to speak for "host".
     (*host)->LeaveRoom(false);
     (*guest)->LeaveRoom(false);
-    ASSERT_TRUE(PumpUntil([&] { return !(*host)->InRoom() && !(*guest)->InRoom(); }));
+    // Out of the room only once the server's "left" arrives: a join before it would be refused.
+    ASSERT_TRUE(PumpUntil([&] { return host->recorder.Saw("leftRoom") && guest->recorder.Saw("leftRoom"); }));
     (*host)->JoinOrCreateRoom("three", {3, false});
     ASSERT_TRUE(PumpUntil([&] { return (*host)->InRoom(); }));
     raw.Send(R"({"t":"joinOrCreate","name":"three","max":3,"visible":false})");

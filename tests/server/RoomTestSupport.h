@@ -11,6 +11,9 @@
 #include <arpa/inet.h>
 #include <unistd.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <netinet/tcp.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <fstream>
@@ -36,11 +39,16 @@ using Clock = std::chrono::steady_clock;
 /// A swingshot-rooms child process on 127.0.0.1 and a free port; stopped with SIGTERM when it dies.
 class ServerProcess {
 public:
-    explicit ServerProcess(std::vector<std::string> extraArgs = {}) {
+    /// `wrapper` runs before the server (e.g. prlimit with a descriptor limit).
+    explicit ServerProcess(std::vector<std::string> extraArgs = {}, std::vector<std::string> wrapper = {}) {
         static int counter = 0;
         logPath_ = "/tmp/swingshot-rooms-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + ".log";
-        std::vector<std::string> args = {SWINGSHOT_BINARY_DIR "/server/swingshot-rooms", "--bind", "127.0.0.1",
-                                         "--port", "0", "--log-level", "info"};
+        std::vector<std::string> args = wrapper;
+        for (const std::string& a : {std::string(SWINGSHOT_BINARY_DIR "/server/swingshot-rooms"), std::string("--bind"),
+                                     std::string("127.0.0.1"), std::string("--port"), std::string("0"),
+                                     std::string("--log-level"), std::string("info")}) {
+            args.push_back(a);
+        }
         for (auto& a : extraArgs) args.push_back(a);
         pid_ = Spawn(args, logPath_);
         const auto deadline = Clock::now() + std::chrono::seconds(10);
@@ -147,6 +155,125 @@ inline long Metric(int port, const std::string& name) {
         if (line.rfind(name + " ", 0) == 0) return std::stol(line.substr(name.size() + 1));
     }
     return -1;
+}
+
+/// Raises this process's soft descriptor limit to `wanted` (or the hard limit); returns what it got.
+inline size_t RaiseDescriptorLimit(size_t wanted) {
+    rlimit rl{};
+    ::getrlimit(RLIMIT_NOFILE, &rl);
+    if (rl.rlim_cur < wanted) {
+        rl.rlim_cur = std::min<rlim_t>(wanted, rl.rlim_max);
+        ::setrlimit(RLIMIT_NOFILE, &rl);
+        ::getrlimit(RLIMIT_NOFILE, &rl);
+    }
+    return static_cast<size_t>(rl.rlim_cur);
+}
+
+/// A blocking TCP socket to 127.0.0.1 that speaks WebSocket frame by frame, to send what no
+/// WebSocket library would (floods of control frames, empty fragments, odd upgrade paths).
+class RawSocket {
+public:
+    RawSocket() = default;
+    RawSocket(RawSocket&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+    RawSocket& operator=(RawSocket&& o) noexcept {
+        std::swap(fd_, o.fd_);
+        return *this;
+    }
+    ~RawSocket() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+
+    /// False when the connection cannot be made.
+    bool Connect(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd_ < 0) return false;
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        return ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    }
+    bool SendBytes(std::string_view bytes) {
+        while (!bytes.empty()) {
+            const ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            bytes.remove_prefix(static_cast<size_t>(n));
+        }
+        return true;
+    }
+    /// Sends the upgrade request for `path` and returns the response's status code (0: none).
+    int Upgrade(const std::string& path = "/", int timeoutMs = 3000) {
+        SendBytes("GET " + path +
+                  " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                  "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            const std::string more = Receive(timeoutMs);
+            if (more.empty()) break;
+            head += more;
+        }
+        if (head.rfind("HTTP/1.1 ", 0) != 0 || head.size() < 12) return 0;
+        return std::stoi(head.substr(9, 3));
+    }
+    /// One masked frame.
+    bool SendFrame(uint8_t opcode, std::string_view payload, bool fin = true) {
+        std::string f;
+        f += static_cast<char>((fin ? 0x80 : 0) | opcode);
+        if (payload.size() < 126) {
+            f += static_cast<char>(0x80 | payload.size());
+        } else {
+            f += static_cast<char>(0x80 | 126);
+            f += static_cast<char>(payload.size() >> 8);
+            f += static_cast<char>(payload.size() & 0xFF);
+        }
+        const char mask[4] = {0x11, 0x22, 0x33, 0x44};
+        f.append(mask, 4);
+        for (size_t i = 0; i < payload.size(); ++i) f += static_cast<char>(payload[i] ^ mask[i & 3]);
+        return SendBytes(f);
+    }
+    bool SendText(std::string_view text) { return SendFrame(1, text); }
+    /// What arrives within `timeoutMs` (empty on timeout or when the peer closed).
+    std::string Receive(int timeoutMs) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, timeoutMs) <= 0) return "";
+        char buf[65536];
+        const ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+        if (n <= 0) {
+            closed_ = true;
+            return "";
+        }
+        return std::string(buf, static_cast<size_t>(n));
+    }
+    /// Reads until the peer closes or `timeoutMs` passes; true when it closed.
+    bool WaitClosed(int timeoutMs, std::string* received = nullptr) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!closed_ && Clock::now() < deadline) {
+            const std::string got = Receive(50);
+            if (received) *received += got;
+        }
+        return closed_;
+    }
+    int fd() const { return fd_; }
+
+private:
+    int fd_ = -1;
+    bool closed_ = false;
+};
+
+/// CPU seconds (user + system) a process has used so far.
+inline double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream rest(s.substr(s.rfind(')') + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15; ++i) {
+        rest >> field;
+        if (i == 14 || i == 15) ticks += std::stod(field);
+    }
+    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
 }
 
 /// Records every notification, remote call, streamed value and destroy as a line of text.
@@ -287,9 +414,11 @@ inline const char* kHello = R"({"t":"hello","version":1,"app":"swingshot","game"
 class RoomServerTest : public ::testing::Test {
 protected:
     virtual std::vector<std::string> ServerArgs() { return {}; }
+    /// A command the server runs under (a descriptor limit, say).
+    virtual std::vector<std::string> ServerWrapper() { return {}; }
 
     void SetUp() override {
-        server = std::make_unique<ServerProcess>(ServerArgs());
+        server = std::make_unique<ServerProcess>(ServerArgs(), ServerWrapper());
         reactor = std::make_shared<engine::NetReactor>();
     }
     void TearDown() override {

@@ -52,6 +52,22 @@ TEST_F(Process, AClientNoticesAFrozenServerWithinTheRejoinBudget) {
     ASSERT_TRUE(PumpUntil([&] { return a->InRoom(); }));
 }
 
+TEST(ServerStart, AConnectionLimitAboveTheDescriptorLimitIsRefused) {
+    const std::string log = "/tmp/swingshot-rooms-limit-" + std::to_string(::getpid()) + ".log";
+    const pid_t pid = ServerProcess::Spawn({"/usr/bin/prlimit", "--nofile=1024:1024", "--",
+                                            SWINGSHOT_BINARY_DIR "/server/swingshot-rooms", "--port", "0",
+                                            "--max-connections", "5000"},
+                                           log);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    std::remove(log.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    EXPECT_NE(text.find("--max-connections 5000 is more than the descriptor limit of 1024 allows"), std::string::npos)
+        << text;
+}
+
 TEST(ServerConfig, FlagsOverrideTheEnvironment) {
     const auto env = [](const char* name) -> const char* {
         if (std::string(name) == "SWINGSHOT_ROOMS_PORT") return "9000";

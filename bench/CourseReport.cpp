@@ -1,8 +1,9 @@
 // How well our courses can be scored on purpose: for every tee-off pad and every green design a
 // slot may hold, a shot at the bot's exact solution, and the same shot with a player's error
 // (power ±5%, direction ±3°), each played out in the real match scene's physics. Prints one
-// line per course and, with --pairs, one per pair that does not score exactly.
-//   ./build/bench/course_report [--pairs]
+// line per course and, with --pairs, one per pair that does not score exactly; a course name
+// (part of it) reports only the courses that match.
+//   ./build/bench/course_report [--pairs] [course]
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,8 @@ struct Outcome {
     int points = 0;
     bool water = false;
     bool rock = false;
+    engine::Vec3 rest{0};
+    engine::Vec3 firstContact{0};
 };
 
 struct Tally {
@@ -56,12 +59,14 @@ Outcome PlayShot(engine::Engine& eng, GolfBall& ball, const engine::Vec3& tee, c
     ball.Hit(velocity, 0);
     for (int frame = 0; frame < 20 * 60 && !ball.HasStopped(); ++frame) {
         eng.Step(kStep);
+        if (ball.collided && out.firstContact == engine::Vec3(0)) out.firstContact = ball.transform().position();
         for (const engine::Vec3& r : rocks) {
             if (glm::length(ball.transform().position() - r) < 1.6f) out.rock = true;
         }
     }
     if (!ball.HasStopped()) ball.Stop();
     out.water = ball.hitWater;
+    out.rest = ball.GetPosition();
     ball.OnShotScored.Unsubscribe(id);
     return out;
 }
@@ -108,8 +113,9 @@ void ReportCourse(engine::Engine& eng, MapManager& maps, GolfBall& ball, float b
                     t.withError += scored;
                     t.errorShots += shots;
                     if (listPairs && (exact.points == 0 || exact.rock)) {
-                        std::printf("  area %zu pad at (%.0f, %.0f) -> slot %zu %s: %d points%s%s, %d/%d with error\n", a,
-                                    golfer.x, golfer.z, s, slot.green->gameObject().name.c_str(), exact.points,
+                        std::printf("  area %zu pad at (%.0f, %.0f) -> slot %zu %s (pin %.0f, %.0f, %.0f): %d points at (%.1f, %.1f, %.1f) first touch (%.1f, %.1f, %.1f)%s%s, %d/%d with error\n", a,
+                                    golfer.x, golfer.z, s, slot.green->gameObject().name.c_str(), pin.x, pin.y, pin.z, exact.points,
+                                    exact.rest.x, exact.rest.y, exact.rest.z, exact.firstContact.x, exact.firstContact.y, exact.firstContact.z,
                                     exact.water ? " (water)" : "", exact.rock ? " (past a rock)" : "", scored, shots);
                     }
                 }
@@ -125,7 +131,12 @@ void ReportCourse(engine::Engine& eng, MapManager& maps, GolfBall& ball, float b
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool listPairs = argc > 1 && std::strcmp(argv[1], "--pairs") == 0;
+    bool listPairs = false;
+    std::string only;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--pairs") == 0) listPairs = true;
+        else only = argv[i];
+    }
     engine::Engine eng(engine::EngineConfig{1, {}});
     GameSceneOptions options;
     options.localGolferIsBot = true;
@@ -143,6 +154,7 @@ int main(int argc, char** argv) {
     const BotGolfer* bot = golfer.GetComponent<BotGolfer>();
     const float backoff = bot ? bot->tuning.aim.pinBackoff : 0.0f;
     for (int course = 0; course < static_cast<int>(maps.mapTemplates.size()); ++course) {
+        if (!only.empty() && maps.mapTemplates[course].name().find(only) == std::string::npos) continue;
         maps.mapIndex = course;
         maps.LoadMap();
         for (int i = 0; i < 150; ++i) eng.Step(kStep);

@@ -339,6 +339,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
         };
         place(*main, Vec2(0.5f, 1), Vec2(0, -140), 52, kWhite);
         if (main->finalCountdown) place(*main->finalCountdown, Vec2(0.5f, 0.5f), Vec2(50, 20), 190, kSun);
+        if (main->finalCountdown) ui.finalCountdownText = main->finalCountdown->countdownText;
     }
 
     ui.continueButton = &ChunkyButton(s, "ContinueButton", top, Vec2(0.5f, 0), Vec2(0, 170), Vec2(300, 104), "CONTINUE",

@@ -6,6 +6,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "kit/HapticManager.h"
 #include "match/GameManager.h"
@@ -74,10 +75,31 @@ void GameUI::SetRemainingText(const std::string& text) { remainingText->SetText(
 
 void GameUI::ShowEliminated(int place) {
     placeText->SetText(PlaceText(place));
+    MakeRoomForPanel(*eliminatedContainer);
     SetShown(eliminatedContainer, true);
 }
 
-void GameUI::ShowWon() { SetShown(wonContainer, true); }
+void GameUI::ShowWon() {
+    MakeRoomForPanel(*wonContainer);
+    SetShown(wonContainer, true);
+}
+
+void GameUI::MakeRoomForPanel(engine::GameObject& panel) {
+    // Canvas units on the 540 × 960 layout: the leaderboard holds the left 200, the top bar the top 110.
+    constexpr float kPanelScale = 0.74f;
+    if (auto* rect = panel.GetComponent<engine::RectTransform>()) {
+        rect->SetAnchor(engine::Vec2(0.5f, 0.5f));
+        rect->anchoredPosition = engine::Vec2(102, 240);
+    }
+    panel.transform().SetLocalScale(engine::Vec3(kPanelScale, kPanelScale, 1));
+    if (finalCountdownText) {
+        if (auto* rect = finalCountdownText->gameObject().GetComponent<engine::RectTransform>()) {
+            rect->SetAnchor(engine::Vec2(0.5f, 0.5f));
+            rect->anchoredPosition = engine::Vec2(120, -20);
+        }
+        finalCountdownText->fontSize = 110;
+    }
+}
 void GameUI::SetSpectatingName(const std::string& playerName) { spectatingText->SetText(" " + playerName); }
 void GameUI::ShowWind() { SetShown(windContainer, true); }
 void GameUI::HideWind() { SetShown(windContainer, false); }

@@ -149,7 +149,8 @@ TEST_F(HudRender, StartMenuPlayIsPressedWithARealPointer) {
     EXPECT_EQ(round().state, RoundManager::State::MovingIn);
     EXPECT_EQ(ui().remainingText->text, "连接对手");
     EXPECT_EQ(ui().roundText->text, "回合1/3");
-    EXPECT_TRUE(ui().windContainer->activeSelf());
+    // No course blows wind yet: a pill reading "0" all match would say nothing.
+    EXPECT_FALSE(ui().windContainer->activeSelf());
     Picture("moving_in");
 }
 

@@ -1,7 +1,9 @@
 #include "match/GameUI.h"
 
+#include <algorithm>
 #include <stdexcept>
 
+#include "course/WorldLabel.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,7 @@
 #include "kit/HapticManager.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
+#include "match/InGameLeaderboard.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -23,11 +26,36 @@ void GameUI::Awake() {
     }
     playClick_ = playButton->onClick.Subscribe([this] { Play(); });
     continueClick_ = continueButton->onClick.Subscribe([this] { Continue(); });
+    WorldLabel::coveredByHud = [this](const engine::Vec2& pixel) { return CoversPixel(pixel); };
 }
 
 void GameUI::OnDestroy() {
     if (playButton) playButton->onClick.Unsubscribe(playClick_);
     if (continueButton) continueButton->onClick.Unsubscribe(continueClick_);
+    WorldLabel::coveredByHud = nullptr;
+}
+
+namespace {
+
+bool RectCovers(const engine::GameObject* object, const engine::Vec2& pixel) {
+    if (!object || !object->activeInHierarchy()) return false;
+    const auto* rect = object->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const engine::Rect r = rect->rect();
+    const engine::Mat4 m = rect->LocalToScreen();
+    const engine::Vec4 a = m * engine::Vec4(r.min, 0, 1), b = m * engine::Vec4(r.max(), 0, 1);
+    return pixel.x >= std::min(a.x, b.x) && pixel.x <= std::max(a.x, b.x) && pixel.y >= std::min(a.y, b.y) &&
+           pixel.y <= std::max(a.y, b.y);
+}
+
+}  // namespace
+
+bool GameUI::CoversPixel(const engine::Vec2& pixel) const {
+    const engine::GameObject* board = InGameLeaderboard::Instance && InGameLeaderboard::Instance->container
+                                          ? &InGameLeaderboard::Instance->container->gameObject()
+                                          : nullptr;
+    return RectCovers(board, pixel) || RectCovers(eliminatedContainer, pixel) || RectCovers(wonContainer, pixel) ||
+           (continueButton && RectCovers(&continueButton->gameObject(), pixel));
 }
 
 void GameUI::Start() {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -102,6 +103,8 @@ private:
     /// Places an end panel smaller, top right beside the leaderboard, so the golfer being watched
     /// and the winner stay in view, and moves the final countdown below it.
     void MakeRoomForPanel(engine::GameObject& panel);
+    /// One of the HUD's panels (leaderboard, end panels, Continue) covers `pixel`.
+    bool CoversPixel(const engine::Vec2& pixel) const;
     engine::SubscriptionId playClick_ = 0;
     engine::SubscriptionId continueClick_ = 0;
 };

@@ -2,6 +2,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/Setup.h"
+#include "app/UiKitGallery.h"
 #include "kit/Assets.h"
 
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@ void RegisterScenes(engine::Engine& eng) {
     });
     RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
+    eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
 }
 
 }  // namespace swingshot

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/time/Clock.h"
 #include "golfers/Aimer.h"
 #include "golfers/GestureHint.h"
 #include "golfers/GolfClub.h"
@@ -46,7 +47,8 @@ void AimerInput::Start() {
 }
 
 void AimerInput::Update() {
-    if (!inputEnabled) return;
+    // While the game clock stands still (the pause) a touch belongs to the pause's buttons.
+    if (!inputEnabled || engine::Time::timeScale() == 0) return;
     HandleInput();
     WindUpStep(engine::Input::State().frameTime());
 }

@@ -28,7 +28,8 @@ namespace {
 // just before the next event, so that event's movement happened within this time.
 constexpr double kLongestEventGap = 0.05;
 // While flicking, this long without an event means the finger has stopped: the flick is over.
-constexpr double kFlickStillAfter = 0.1;
+// Generous, since some systems (a remote desktop, a loaded machine) send motion 10 times a second.
+constexpr double kFlickStillAfter = 0.25;
 // Time constant of the pointer velocity's smoothing, seconds.
 constexpr double kVelocitySmoothing = 0.025;
 // Shorter presses read as taps: their hint says to hold first.

@@ -138,6 +138,11 @@ struct HudRender : ::testing::Test {
         if (Countdown* final = round().countdown ? round().countdown->finalCountdown : nullptr) {
             EXPECT_FALSE(Overlap(card, OnScreen(final->countdownText->gameObject()))) << "final countdown over the panel";
         }
+        ExpectNoLabelOver(panel);
+    }
+    /// No world label (name plates, points) is drawn inside the element's rectangle.
+    void ExpectNoLabelOver(engine::GameObject& element) {
+        const auto card = OnScreen(element);
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
         int inside = 0;
@@ -145,9 +150,9 @@ struct HudRender : ::testing::Test {
             const engine::Vec3 p = camera->WorldToScreenPoint(label->transform().position());
             if (p.z <= 0 || p.x < card.first.x || p.x > card.second.x || p.y < card.first.y || p.y > card.second.y) continue;
             ++inside;
-            EXPECT_FALSE(label->mesh->enabled()) << "a world label drawn over the panel: " << label->gameObject().name;
+            EXPECT_FALSE(label->mesh->enabled()) << "a world label drawn over " << element.name << ": " << label->gameObject().name;
         }
-        RecordProperty("labelsUnderPanel", inside);
+        RecordProperty("labelsUnder" + element.name, inside);
     }
     void Run(const std::function<bool()>& until, uint64_t maxFrames = 60ull * 60 * 10) {
         const uint64_t ran = t->engine().RunUntil(until, maxFrames);
@@ -210,6 +215,7 @@ TEST_F(HudRender, RankingBetweenRoundsShowsEveryGolferAboveOrBelowTheMarker) {
     EXPECT_GT(line.x, 0.8f) << "the red marker line";
     EXPECT_LT(line.y, 0.5f);
     EXPECT_EQ(ui().remainingText->text, "7剩余");
+    ExpectNoLabelOver(board.gameObject());
 }
 
 TEST_F(HudRender, TheLastSecondsOfTheRoundCountBigInTheMiddle) {

@@ -15,6 +15,7 @@
 #include "engine/netclient/NetworkRoomService.h"
 #include "engine/ui/UiEventModule.h"
 #include "match/HeadlessMatch.h"
+#include "match/PauseMenu.h"
 
 namespace swingshot {
 
@@ -66,7 +67,8 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
                                     : static_cast<float>(std::chrono::duration<double>(now - last).count());
         last = now;
         eng.Step(dt);
-        if (engine::Input::KeyPressed(engine::Key::Escape)) eng.Quit(0);
+        // In a match the pause menu owns Escape (and asks before a running match is given up).
+        if (engine::Input::KeyPressed(engine::Key::Escape) && !PauseMenu::Instance) eng.Quit(0);
         const auto next = now + std::chrono::duration_cast<Clock::duration>(frameLength);
         if (Clock::now() < next) std::this_thread::sleep_until(next);
     }

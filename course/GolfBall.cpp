@@ -292,7 +292,8 @@ void GolfBall::DisableInFront() {
 }
 
 void GolfBall::ShowDistanceText() {
-    if (distanceText) distanceText->gameObject().SetActive(true);
+    // Without a measured distance the label would only ever read "0m".
+    if (distanceText && GetDistanceFromPin() > 0) distanceText->gameObject().SetActive(true);
 }
 
 void GolfBall::HideDistanceText() {

@@ -11,7 +11,14 @@ namespace swingshot {
 void GreenSelector::AddRandomGreen() {
     if (greenTemplates.empty())
         throw std::logic_error("GreenSelector '" + gameObject().name + "' has no green templates");
-    const int index = engine::Random::RangeI(0, static_cast<int>(greenTemplates.size()));
+    AddGreen(engine::Random::RangeI(0, static_cast<int>(greenTemplates.size())));
+}
+
+void GreenSelector::AddGreen(int index) {
+    if (index < 0 || index >= static_cast<int>(greenTemplates.size()))
+        throw std::out_of_range("GreenSelector '" + gameObject().name + "': no green template " + std::to_string(index));
+    if (green) engine::Destroy(&green->gameObject());
+    green = nullptr;
     greenIndex = index;
     // Parented under the slot so that the course stays one tree (moved and copied as a whole).
     engine::GameObject& copy = greenTemplates[index].Instantiate(gameObject().scene(), transform().position(),

@@ -20,6 +20,8 @@ public:
 
     /// Instantiates a random template at this slot's world position with identity rotation.
     void AddRandomGreen();
+    /// Instantiates template `index` (replacing the current green); throws std::out_of_range.
+    void AddGreen(int index);
 };
 
 }  // namespace swingshot

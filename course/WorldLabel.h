@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -13,6 +16,10 @@ class WorldLabel : public engine::Component {
 public:
     /// The drawn text. Set by the scene.
     engine::TextMesh* mesh = nullptr;
+
+    /// Set by the HUD while it lives: true where one of its panels covers the screen point
+    /// (pixels, origin bottom-left). A label there is not drawn, so it never shows through a panel.
+    static std::function<bool(const engine::Vec2& pixel)> coveredByHud;
 
     void LateUpdate() override;
 };

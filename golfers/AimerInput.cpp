@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "golfers/Aimer.h"
+#include "golfers/GestureHint.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferHost.h"
 #include "golfers/Meter.h"
@@ -19,6 +20,27 @@
 namespace swingshot {
 
 using State = PlayerController::State;
+using Sample = engine::PointerSample;
+
+namespace {
+
+// A moving pointer reports at least this often; a longer silence means it stood still until
+// just before the next event, so that event's movement happened within this time.
+constexpr double kLongestEventGap = 0.05;
+// While flicking, this long without an event means the finger has stopped: the flick is over.
+// Generous, since some systems (a remote desktop, a loaded machine) send motion 10 times a second.
+constexpr double kFlickStillAfter = 0.25;
+// Time constant of the pointer velocity's smoothing, seconds.
+constexpr double kVelocitySmoothing = 0.025;
+// Shorter presses read as taps: their hint says to hold first.
+constexpr double kTapSeconds = 0.3;
+constexpr const char* kHintFlickToShoot = "flick up to shoot";
+
+engine::Vec3 At(const Sample& s) { return {s.position.x, s.position.y, 0}; }
+
+float ScreenHeight() { return static_cast<float>(engine::Screen::height()); }
+
+}  // namespace
 
 void AimerInput::Start() {
     if (!playerController) throw std::logic_error("AimerInput needs the local golfer");
@@ -26,75 +48,154 @@ void AimerInput::Start() {
 }
 
 void AimerInput::Update() {
-    if (!inputEnabled) return;
+    // While the game clock stands still (the pause) a touch belongs to the pause's buttons.
+    if (!inputEnabled || engine::Time::timeScale() == 0) return;
     HandleInput();
-    WindUpStep();
+    WindUpStep(engine::Input::State().frameTime());
 }
 
+bool AimerInput::Aiming() const { return playerController->state == State::Aiming && !(meter && meter->Showing()); }
+
 void AimerInput::HandleInput() {
-    const engine::Vec2 p2 = engine::Input::PointerPosition();
-    const engine::Vec3 pointer(p2.x, p2.y, 0);
-    const State s = playerController->state;
-    if (engine::Input::PointerPressed()) {
-        if (s == State::Idling) {
-            // A new aim starts from no power: a flick straight away must not reuse the last shot's.
-            shotVelBeforeSwipe = engine::Vec3(0);
-            playerController->Aim();
-            if (meterWindUp) meterWindUp->Show();
-        } else if (s == State::Eliminated) {
-            if (GolferHost::current) GolferHost::current->CycleTrackedGolfer();
+    for (const Sample& s : engine::Input::State().pointerSamples()) {
+        switch (s.kind) {
+            case Sample::Kind::Down: Press(s); break;
+            case Sample::Kind::Move: Move(s); break;
+            case Sample::Kind::Up: Release(s); break;
         }
-        lastMousePos = pointer;
-    } else if (engine::Input::PointerHeld()) {
-        if (s == State::Aiming && !(meter && meter->Showing())) {
-            averageSwipeVel = 0.5f * (pointer - lastMousePos) + 0.5f * averageSwipeVel;
+    }
+}
+
+void AimerInput::Press(const Sample& s) {
+    const engine::Vec3 pointer = At(s);
+    down_ = true;
+    pressTime_ = lastSampleTime_ = s.time;
+    pressY_ = lowestY_ = pointer.y;
+    riseStart_ = lastMousePos = pointer;
+    riseStartTime_ = s.time;
+    firstRiseTime_ = -1;
+    averageSwipeVel = engine::Vec3(0);
+    swipingUp = false;
+    const State state = playerController->state;
+    if (state == State::Idling) {
+        // A new aim starts from no power: a flick straight away must not reuse the last shot's.
+        shotVelBeforeSwipe = engine::Vec3(0);
+        windUpPercent = 0;
+        playerController->Aim();
+        if (playerController->state != State::Aiming) return;
+        if (gestureHint) gestureHint->Hide();
+        hasSwipedBack = true;
+        if (meterWindUp) meterWindUp->Show();
+    } else if (state == State::Eliminated) {
+        if (GolferHost::current) GolferHost::current->CycleTrackedGolfer();
+    }
+}
+
+void AimerInput::Move(const Sample& s) {
+    if (!down_) return;
+    const engine::Vec3 pointer = At(s);
+    const double gap = s.time - lastSampleTime_;
+    if (Aiming()) {
+        if (swipingUp && gap > kFlickStillAfter) {
+            // The finger stopped after the flick and moves again now: the flick ended back then.
+            ReleaseTest(lastMousePos);
+        } else {
+            const double dt = std::clamp(gap, 0.001, kLongestEventGap);
+            const engine::Vec3 velocity = (pointer - lastMousePos) / static_cast<float>(dt);
+            const float blend = static_cast<float>(1.0 - std::exp(-dt / kVelocitySmoothing));
+            averageSwipeVel += blend * (velocity - averageSwipeVel);
+            if (pointer.y <= lastMousePos.y) {
+                riseStart_ = pointer;
+                riseStartTime_ = s.time;
+                firstRiseTime_ = -1;
+            } else if (firstRiseTime_ < 0) {
+                firstRiseTime_ = s.time;
+            }
             if (!swipingUp) {
-                if (averageSwipeVel.y < swipeUpThreshold) {
-                    hasSwipedBack = true;
-                } else {
-                    swipingUp = true;
-                    if (swipeTrace) swipeTrace->Show();
-                    startSwipeUpMousePos = pointer;
-                }
+                lowestY_ = std::min(lowestY_, pointer.y);
+                if (averageSwipeVel.y >= swipeUpThreshold) BeginFlick(s);
             } else if (averageSwipeVel.y < swipeUpThreshold) {
                 ReleaseTest(pointer);
             }
         }
-        lastMousePos = pointer;
-    } else if (engine::Input::PointerReleased()) {
-        if (s == State::Aiming) {
-            if (swipingUp) ReleaseTest(pointer);
-            else StopSwing();
-        }
-        swipingUp = false;
-        windUpPercent = 0;
-        averageSwipeVel = engine::Vec3(0);
+    }
+    lastMousePos = pointer;
+    lastSampleTime_ = s.time;
+}
+
+void AimerInput::BeginFlick(const Sample& s) {
+    swipingUp = true;
+    startSwipeUpMousePos = riseStart_;
+    if (swipeTrace) swipeTrace->Show();
+    // The power is what the wind-up had when the finger started rising: how long the flick
+    // itself takes must not change it.
+    if (hasSwipedBack && !backSwingStopped) {
+        const double firstRise = firstRiseTime_ < 0 ? s.time : firstRiseTime_;
+        ApplyWindUp(WindUpAt(std::max(riseStartTime_, firstRise - kLongestEventGap)));
     }
 }
 
-void AimerInput::WindUpStep() {
-    if (!hasSwipedBack || backSwingStopped) return;
-    windUpPercent = std::clamp(windUpPercent + 0.6f * engine::Time::deltaTime(), 0.1f, 1.0f);
-    playerController->WindUp(windUpPercent);
-    if (meterWindUp) meterWindUp->SetPercent(windUpPercent);
+void AimerInput::Release(const Sample& s) {
+    if (!down_) return;
+    const engine::Vec3 pointer = At(s);
+    down_ = false;
+    if (Aiming()) {
+        if (swipingUp) ReleaseTest(pointer);
+        else if (pointer.y - lowestY_ > 0.1f * ScreenHeight()) StopSwing(kHintFlickFaster);
+        else StopSwing(s.time - pressTime_ < kTapSeconds ? kHintHoldAndFlick : kHintFlickToShoot);
+    }
+    swipingUp = false;
+    windUpPercent = 0;
+    averageSwipeVel = engine::Vec3(0);
+}
+
+float AimerInput::WindUpAt(double time) const {
+    const float held = windUpPerSecond * static_cast<float>(std::max(0.0, time - pressTime_));
+    const float pulled = (pressY_ - lowestY_) / std::max(1.0f, pullBackForFullWindUp * ScreenHeight());
+    return std::clamp(held + pulled, 0.0f, 1.0f);
+}
+
+void AimerInput::WindUpStep(double now) {
+    if (!Aiming()) {
+        // The round took the aim away (or the shot left): nothing of it stays on screen.
+        if (hasSwipedBack && playerController->state != State::TakingShot) {
+            if (meterWindUp) meterWindUp->Hide();
+            if (swipeTrace) swipeTrace->Stop();
+            hasSwipedBack = false;
+        }
+        swipingUp = false;
+        return;
+    }
+    if (swipingUp && down_ && now - lastSampleTime_ > kFlickStillAfter) {
+        ReleaseTest(lastMousePos);
+        return;
+    }
+    if (!hasSwipedBack || backSwingStopped || swipingUp || !down_) return;
+    ApplyWindUp(WindUpAt(now));
+}
+
+void AimerInput::ApplyWindUp(float percent) {
+    windUpPercent = percent;
+    playerController->WindUp(percent);
+    if (meterWindUp) meterWindUp->SetPercent(percent);
     const GolfClubAttributes club = playerController->golfClub ? playerController->golfClub->golfClubAttributes
                                                                : GolfClubAttributes{};
-    engine::Vec3 forward = playerController->transform().forward();
+    // The launch leaves along the golfer's facing, raised by the club's pitch.
+    const engine::Vec3 forward = playerController->transform().forward();
     const engine::Vec3 direction = engine::SafeNormalize(forward + std::tan(club.pitch * engine::kDeg2Rad) * engine::Vec3(0, 1, 0));
-    const engine::Vec3 v = windUpPercent * club.power * direction;
-    shotVelBeforeSwipe = v;
-    playerController->SetShotVelocity(v);
+    shotVelBeforeSwipe = percent * club.power * direction;
+    playerController->SetShotVelocity(shotVelBeforeSwipe);
 }
 
 void AimerInput::ReleaseTest(const engine::Vec3& pointer) {
-    if (pointer.y - startSwipeUpMousePos.y > 0.1f * static_cast<float>(engine::Screen::height())) Swing(pointer);
-    else StopSwing();
+    if (pointer.y - startSwipeUpMousePos.y > 0.1f * ScreenHeight()) Swing(pointer);
+    else StopSwing(kHintFlickFurther);
 }
 
 void AimerInput::Swing(const engine::Vec3& pointer) {
     if (playerController->state != State::Aiming) return;
     if (glm::length(shotVelBeforeSwipe) <= 1.0f) {
-        StopSwing();
+        StopSwing(kHintWindUp);
         return;
     }
     playerController->SetShotVelocity(shotVelBeforeSwipe);
@@ -105,16 +206,20 @@ void AimerInput::Swing(const engine::Vec3& pointer) {
     if (meterWindUp) meterWindUp->DelayedHide(1.0f);
     if (swipeTrace) swipeTrace->Stop();
     hasSwipedBack = false;
+    swipingUp = false;
 }
 
-void AimerInput::StopSwing() {
+void AimerInput::StopSwing(const char* why) {
     if (playerController->state != State::Aiming) return;
     playerController->Idle();
     if (playerController->aimer) playerController->aimer->Hide();
     if (meterWindUp) meterWindUp->Hide();
     if (swipeTrace) swipeTrace->Stop();
     hasSwipedBack = false;
+    swipingUp = false;
     playerController->SetShotVelocity(engine::Vec3(0));
+    if (why && gestureHint) gestureHint->Show(why);
+    if (why) engine::Log::Info(std::string("swipe rejected: ") + why);
 }
 
 void AimerInput::StopAim() {

@@ -10,7 +10,9 @@ namespace swingshot {
 void ComboMeter::Update() {
     if (!player) return;
     using State = PlayerController::State;
-    const bool shown = player->state == State::Idling || player->state == State::Aiming || player->state == State::TakingShot;
+    // Only a running combo means something: before the first scoring shot the badge stays away.
+    const bool shown = player->GetCombo() > 0 &&
+                       (player->state == State::Idling || player->state == State::Aiming || player->state == State::TakingShot);
     if (container && container->activeSelf() != shown) container->SetActive(shown);
     SetComboCount(player->GetCombo());
 }

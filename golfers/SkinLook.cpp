@@ -77,9 +77,10 @@ const std::map<std::string, std::vector<CharacterPart>>& Pieces() {
         {"beard", {Part(kHead, Sph, {0.2f, 0.12f, 0.12f}, {0, 0.02f, 0.07f}, kHairSlot)}},
         {"sunglasses", {Part(kHead, Box, {0.2f, 0.04f, 0.02f}, {0, 0.12f, 0.12f}, kAccentSlot)}},
         {"bowTie", {Part(kChest, Box, {0.1f, 0.05f, 0.03f}, {0, 0.2f, 0.115f}, kAccentSlot)}},
+        // A little deeper than the shirt on both sides: a shared back face would flicker.
         {"vest",
-         {Part(kChest, Box, {0.4f, 0.25f, 0.23f}, {0, 0.09f, 0.005f}, kAccentSlot),
-          Part(kSpine, Box, {0.31f, 0.18f, 0.2f}, {0, 0.1f, 0.005f}, kAccentSlot)}},
+         {Part(kChest, Box, {0.4f, 0.25f, 0.24f}, {0, 0.09f, 0.005f}, kAccentSlot),
+          Part(kSpine, Box, {0.31f, 0.18f, 0.21f}, {0, 0.1f, 0.005f}, kAccentSlot)}},
         {"belt", {Part(kHips, Box, {0.33f, 0.04f, 0.21f}, {0, 0.05f, 0}, kAccentSlot)}},
         {"backpack", {Part(kChest, Box, {0.26f, 0.3f, 0.12f}, {0, 0.06f, -0.17f}, kAccentSlot)}},
         {"headband", {Part(kHead, Cyl, {0.235f, 0.04f, 0.24f}, {0, 0.15f, 0}, kAccentSlot)}},

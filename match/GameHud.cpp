@@ -279,11 +279,14 @@ void PlaceCountdown(Transform& top, Countdown& c, Vec2 anchor, Vec2 pos, float f
 }
 
 /// The round timer under the top bar; its last seconds big in the middle of the screen.
-void PlaceCountdowns(Transform& top, RoundManager& round) {
+void PlaceCountdowns(Transform& top, RoundManager& round, GameUI& ui) {
     Countdown* main = round.countdown;
     if (!main) return;
     PlaceCountdown(top, *main, Vec2(0.5f, 1), Vec2(0, -140), 52, kWhite);
-    if (main->finalCountdown) PlaceCountdown(top, *main->finalCountdown, Vec2(0.5f), Vec2(50, 20), 190, kSun);
+    if (main->finalCountdown) {
+        PlaceCountdown(top, *main->finalCountdown, Vec2(0.5f), Vec2(50, 20), 190, kSun);
+        ui.finalCountdownText = main->finalCountdown->countdownText;
+    }
 }
 
 }  // namespace
@@ -304,7 +307,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     GameObject& menu = BuildStartMenu(top, ui);
     BuildStatsPopup(top, menu);
     BuildEndPanels(top, ui);
-    PlaceCountdowns(top, round);
+    PlaceCountdowns(top, round, ui);
     ui.continueButton = &ui::ChunkyButton(top, "ContinueButton", Vec2(0.5f, 0), Vec2(0, 170), Vec2(300, 104),
                                           "CONTINUE", ui::kGreenButton);
 }

@@ -121,7 +121,8 @@ void GameManager::Play() {
     if (golfCamera) golfCamera->LookAtPlayersMovingIn();
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     roundManager->MoveInTeeOffs();
-    if (gameUI) gameUI->ShowWind();
+    // The pill shows only when there is wind to tell of.
+    if (gameUI && glm::length(windForce) > 0) gameUI->ShowWind();
 }
 
 void GameManager::StartedAiming() {

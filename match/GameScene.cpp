@@ -41,8 +41,10 @@
 #include "match/Countdown.h"
 #include "match/GameHud.h"
 #include "match/GameManager.h"
+#include "match/GameUI.h"
 #include "match/GameSceneLooks.h"
 #include "match/GolfCameraController.h"
+#include "match/PauseMenu.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
 
@@ -271,6 +273,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ColorTable::LoadFile(AssetsDir() / "colors.json").ApplyTo(scene.CreateObject("Colors").AddComponent<Colors>());
     BuildGameHud(scene, session, round);
     GameSceneLooks::ConnectHud(golfCamera, session);
+    if (session.gameUI) BuildPauseMenu(session.gameUI->transform(), session);
 
     // Last, so that every ball's forces of a step are in before the world steps.
     scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();

@@ -35,6 +35,7 @@
 #include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
 #include "golfers/AimerInput.h"
+#include "golfers/GestureHint.h"
 #include "golfers/ComboMeter.h"
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
@@ -242,6 +243,20 @@ MeterWindUp& AddWindUpGauge(engine::Scene& scene, engine::GameObject& canvasObje
     return windUp;
 }
 
+// Just above the wind-up gauge, where the player's eyes are while aiming.
+GestureHint& AddGestureHint(engine::Scene& scene, engine::GameObject& canvasObject) {
+    engine::GameObject& labelObject = ui::Rect(canvasObject.transform(), "GestureHintLabel",
+                                               ui::Place::At(engine::Vec2(0.5f, 0), engine::Vec2(0, 205), engine::Vec2(480, 44)));
+    auto& label = labelObject.AddComponent<engine::TextLabel>();
+    label.fontSize = 30;
+    label.color = Color::FromBytes(0xff, 0xe0, 0x66);
+    label.outlineColor = Color(0.1f, 0.05f, 0.2f);
+    label.outlineWidth = 3;
+    auto& hint = scene.CreateObject("GestureHint").AddComponent<GestureHint>();
+    hint.label = &label;
+    return hint;
+}
+
 SwipeTrace& AddSwipeTrace(engine::Scene& scene) {
     engine::GameObject& traceObject = scene.CreateObject("SwipeTrace");
     auto& traceParticles = traceObject.AddComponent<engine::ParticleSystem>();
@@ -297,6 +312,7 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     engine::GameObject& canvasObject = scene.CreateObject("SwipeCanvas");
     MeterWindUp& windUp = AddWindUpGauge(scene, canvasObject);
     SwipeTrace& trace = AddSwipeTrace(scene);
+    GestureHint& hint = AddGestureHint(scene, canvasObject);
     AddComboMeter(scene, canvasObject, local);
     engine::GameObject& grass = scene.CreateObject("GrassFields");
     grass.AddComponent<GrassFieldManager>().materialsToSync = {CourseLooks::GrassMaterial()};
@@ -305,8 +321,9 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     input.playerController = &local;
     input.meterWindUp = &windUp;
     input.swipeTrace = &trace;
+    input.gestureHint = &hint;
     // Upwards at about half the screen height per second the finger flicks, on any screen.
-    input.swipeUpThreshold = std::max(4.0f, 0.009f * static_cast<float>(engine::Screen::height()));
+    input.swipeUpThreshold = std::max(240.0f, 0.5f * static_cast<float>(engine::Screen::height()));
     session.aimerInput = &input;
     session.golfCamera = &golfCamera;
     round.golfCamera = &golfCamera;

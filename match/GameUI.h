@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     engine::TextLabel* waitingText = nullptr;
     /// Scene data: the player's number of wins.
     engine::TextLabel* crownsCount = nullptr;
+    /// Scene data, optional: the big last-seconds countdown, moved aside while an end panel shows.
+    engine::TextLabel* finalCountdownText = nullptr;
 
     /// Binds Play and Continue to their buttons; throws std::logic_error when a field is unset.
     void Awake() override;
@@ -97,6 +100,11 @@ public:
 
 private:
     static void SetShown(engine::GameObject* object, bool shown);
+    /// Places an end panel smaller, top right beside the leaderboard, so the golfer being watched
+    /// and the winner stay in view, and moves the final countdown below it.
+    void MakeRoomForPanel(engine::GameObject& panel);
+    /// One of the HUD's panels (leaderboard, end panels, Continue) covers `pixel`.
+    bool CoversPixel(const engine::Vec2& pixel) const;
     engine::SubscriptionId playClick_ = 0;
     engine::SubscriptionId continueClick_ = 0;
 };

@@ -10,6 +10,10 @@
 #include "course/MapManager.h"
 #include "course/TeeOffArea.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Terrain.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
@@ -109,7 +113,7 @@ GolfCameraController::Framing GolfCameraController::CurrentFraming() const {
         player->aimer->aimerEnd->activeSelf()) {
         return Framing::Aim;
     }
-    if (player && player->golfBall && player->golfBall->hit) return Framing::Ball;
+    if (player && player->golfBall && player->golfBall->hit && ballLostFor_ < lostBallSeconds) return Framing::Ball;
     const RoundManager::State round = roundManager ? roundManager->state : RoundManager::State::PreGame;
     if (round == RoundManager::State::Eliminating || round == RoundManager::State::MovingIn) return Framing::Elimination;
     if (round == RoundManager::State::GameOver) return Framing::GameOver;
@@ -146,6 +150,33 @@ void GolfCameraController::FixedUpdate() {
         return;
     }
     if (framing == Framing::MovingInShot || !player) return;
+    Follow(framing, dt);
+    KeepAboveGround();
+    TrackLostBall(dt);
+}
+
+void GolfCameraController::TrackLostBall(float dt) {
+    const GolfBall* ball = player ? player->golfBall : nullptr;
+    const bool lost = ball && ball->hit && (ball->hitWater || ball->transform().position().y < 0);
+    ballLostFor_ = lost ? ballLostFor_ + dt : 0.0f;
+}
+
+void GolfCameraController::KeepAboveGround() {
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Find(gameObject().scene());
+    if (!world) return;
+    const engine::Vec3 at = transform().position();
+    constexpr float kFromAbove = 200;
+    engine::RaycastHit hit;
+    if (!world->Raycast(at + kUp * kFromAbove, -kUp, 2 * kFromAbove, engine::Layers::kDefaultRaycastLayers, hit,
+                        engine::QueryTriggerInteraction::Ignore)) {
+        return;
+    }
+    if (!hit.collider || !hit.collider->GetComponent<engine::Terrain>()) return;
+    const float lowest = hit.point.y + groundClearance;
+    if (at.y < lowest) transform().SetPosition(engine::Vec3(at.x, lowest, at.z));
+}
+
+void GolfCameraController::Follow(Framing framing, float dt) {
     engine::Transform* rotate = player->playerRotate ? player->playerRotate : &player->transform();
     const engine::Vec3 forward = rotate->forward();
     const engine::Vec3 right = player->transform().right();

@@ -53,6 +53,11 @@ public:
     bool lookingAtPlayers = false;
     /// Lowest height of the target and of the look point while the ball flies. Scene data.
     float minPosY = 2;
+    /// A ball that has left the course (in the water, or fallen below it) is followed this many
+    /// seconds, then the camera goes back to the golfer. Scene data.
+    float lostBallSeconds = 0.6f;
+    /// The camera keeps at least this far above the ground under it. Scene data.
+    float groundClearance = 1.5f;
     /// A green being revealed during the overview, none otherwise.
     Green* overviewingGreen = nullptr;
     /// While aiming, stay behind the golfer instead of framing the end marker. Scene data.
@@ -91,6 +96,11 @@ private:
     void MoveTo(const engine::Vec3& target, float weight);
     void TurnTo(const engine::Quat& target, float rate);
     void CommonTail(const engine::Vec3& target, float dt);
+    void Follow(Framing framing, float dt);
+    /// Lifts the camera out of the course's ground (an island's side or underside).
+    void KeepAboveGround();
+    void TrackLostBall(float dt);
+    float ballLostFor_ = 0;
     engine::Routine OverviewGreenRoutine();
     engine::RoutineId overviewGreen_ = 0;
     engine::SubscriptionId greenAppeared_ = 0;

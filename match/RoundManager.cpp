@@ -191,6 +191,8 @@ engine::Routine RoundManager::WaitingTextRoutine() {
     }
     co_await engine::WaitSeconds(0.5f);
     if (GameUI* hud = Hud()) hud->ShowWaitingText();
+    // Shooting is over: the swipe hint leaves with it.
+    if (GameManager::Instance && GameManager::Instance->controlsHelper) GameManager::Instance->controlsHelper->Hide();
 }
 
 void RoundManager::EliminatePlayer(PlayerController* player) {

@@ -17,7 +17,14 @@ void InputState::SetWindowSize(int windowWidth, int windowHeight, int pixelWidth
     pixelHeight_ = pixelHeight;
 }
 
+void InputState::BeginFrame(double now) {
+    BeginFrame();
+    frameTime_ = now;
+    eventTime_ = now;
+}
+
 void InputState::BeginFrame() {
+    samples_.clear();
     pressed_ = false;
     released_ = false;
     if (releaseCarried_) {
@@ -39,10 +46,13 @@ Vec2 InputState::FromNormalised(float x, float y) const {
     return {x * static_cast<float>(pixelWidth_), (1.0f - y) * static_cast<float>(pixelHeight_)};
 }
 
+void InputState::Record(PointerSample::Kind kind) { samples_.push_back({kind, position_, eventTime_}); }
+
 void InputState::Down(PointerSource source, Vec2 p) {
     position_ = p;
     source_ = source;
     active_ = true;
+    Record(PointerSample::Kind::Down);
     if (pressed_) return;  // a second press within one frame adds nothing
     pressed_ = true;
     held_ = true;
@@ -51,6 +61,7 @@ void InputState::Down(PointerSource source, Vec2 p) {
 void InputState::Up(Vec2 p) {
     position_ = p;
     active_ = false;
+    Record(PointerSample::Kind::Up);
     if (pressed_) {
         // Keep the press visible for a whole frame; the release shows in the next one.
         releaseCarried_ = true;
@@ -72,6 +83,7 @@ void InputState::MouseButton(bool down, float windowX, float windowY) {
 void InputState::MouseMove(float windowX, float windowY) {
     if (active_ && source_ != PointerSource::Mouse) return;
     position_ = FromWindow(windowX, windowY);
+    if (active_) Record(PointerSample::Kind::Move);
 }
 
 void InputState::TouchDown(int64_t finger, float x, float y) {
@@ -83,6 +95,7 @@ void InputState::TouchDown(int64_t finger, float x, float y) {
 void InputState::TouchMove(int64_t finger, float x, float y) {
     if (!active_ || source_ != PointerSource::Touch || finger != finger_) return;
     position_ = FromNormalised(x, y);
+    Record(PointerSample::Kind::Move);
 }
 
 void InputState::TouchUp(int64_t finger, float x, float y) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/input/PointerSample.h"
 
 namespace engine {
 
@@ -53,6 +54,11 @@ public:
 
     /// Clears this frame's edges; called once per frame before the events are fed.
     void BeginFrame();
+    /// The same, and the frame starts at `now` seconds on the events' clock; the events fed
+    /// after it are stamped `now` until SetEventTime says otherwise.
+    void BeginFrame(double now);
+    /// The time the pointer events fed from here on happened (seconds, the clock of BeginFrame).
+    void SetEventTime(double time) { eventTime_ = time; }
 
     /// Left mouse button, at a position in window units, y downwards (as windowing systems give it).
     void MouseButton(bool down, float windowX, float windowY);
@@ -98,6 +104,10 @@ public:
     bool pointerReleased() const { return released_; }
     /// Last known position, pixels from the bottom-left corner.
     Vec2 pointerPosition() const { return position_; }
+    /// Every pointer event of this frame in arrival order, with its time.
+    const std::vector<PointerSample>& pointerSamples() const { return samples_; }
+    /// When this frame began, on the events' clock.
+    double frameTime() const { return frameTime_; }
     /// Source of the current (or last) gesture.
     PointerSource pointerSource() const { return source_; }
     /// The key went down this frame / is down.
@@ -109,6 +119,7 @@ private:
     Vec2 FromNormalised(float x, float y) const;
     void Down(PointerSource source, Vec2 p);
     void Up(Vec2 p);
+    void Record(PointerSample::Kind kind);
 
     int windowWidth_ = 540, windowHeight_ = 960;
     int pixelWidth_ = 540, pixelHeight_ = 960;
@@ -118,6 +129,9 @@ private:
     PointerSource source_ = PointerSource::Mouse;
     bool active_ = false;  // a gesture owns the pointer
     int64_t finger_ = 0;
+    std::vector<PointerSample> samples_;
+    double frameTime_ = 0;
+    double eventTime_ = 0;
     bool keyPressed_[static_cast<int>(Key::Count)] = {};
     bool keyHeld_[static_cast<int>(Key::Count)] = {};
     bool textInput_ = false;

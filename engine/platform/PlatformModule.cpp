@@ -166,10 +166,13 @@ PlatformModule::~PlatformModule() = default;
 
 void PlatformModule::OnFrameBegin() {
     InputState& in = Input::State();
-    in.BeginFrame();
+    // Pointer events keep SDL's own time stamps (milliseconds since start), so a gesture is read
+    // on its true timing however long the frame between two polls was.
+    in.BeginFrame(static_cast<double>(SDL_GetTicks64()) / 1000.0);
     impl_->SyncTextInput(in);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        in.SetEventTime(static_cast<double>(e.common.timestamp) / 1000.0);
         switch (e.type) {
             case SDL_QUIT: engine_.Quit(0); break;
             case SDL_WINDOWEVENT:

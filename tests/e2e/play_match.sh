@@ -83,6 +83,17 @@ while (( shots < 4 && ! stopped )); do
       sleep 0.1
       shot 3-aiming
     done
+    if (( shots == 0 && attempt == 1 )); then
+      # The whole flick as one motion event, as a fast finger on a slow frame gives it: the swipe
+      # must read it from the event's own timing, not miss it between two frames.
+      xdotool mousemove 262 340
+      sleep 0.1
+      xdotool mouseup 1
+      wait_log "swipe shot:" 3 || fail "a flick in a single motion event took no shot ($(recent | grep -o 'swipe rejected.*' | tail -1))"
+      echo "play_match: a flick in one motion event was taken"
+      took=1
+      break
+    fi
     for i in $(seq 1 12); do xdotool mousemove $((270 - i)) $((640 - i * 28)); sleep 0.03; done
     xdotool mouseup 1
     if wait_log "swipe shot:" 3; then took=1; break; fi
@@ -138,8 +149,14 @@ echo "play_match: $result"
 sleep 1.5
 shot 6-end-panel
 if [[ "$result" == *won* ]]; then colour="#ffd23f"; else colour="#ff4d5e"; fi
-panel="$(share "$out/6-end-panel.png" 380x240+80+300 "$colour")"
+# The panel sits at the top right, beside the leaderboard, so the watched golfer stays in view.
+panel_rect=290x200+228+140
+panel="$(share "$out/6-end-panel.png" "$panel_rect" "$colour")"
 awk -v p="$panel" 'BEGIN { exit !(p > 0.25) }' || fail "no end panel on the screen ($panel)"
+# Nothing else shows through it: world labels (name plates, points) have black outlines.
+through="$(/usr/bin/convert "$out/6-end-panel.png" -crop "$panel_rect" +repage -colorspace gray -threshold 8% -negate \
+             -format "%[fx:mean]" info:)"
+awk -v b="$through" 'BEGIN { exit !(b < 0.005) }' || fail "labels drawn over the end panel ($through of its pixels black)"
 wait_log "match: over, won by" 200 || fail "the match never ended"
 sleep 2
 shot 7-match-over

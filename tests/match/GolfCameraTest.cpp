@@ -8,6 +8,16 @@
 #include "engine/scene/GameObject.h"
 #include "golfers/Aimer.h"
 #include "golfers/PlayerController.h"
+#include "course/GreenSelector.h"
+#include "course/Map.h"
+#include "course/MapManager.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Terrain.h"
+#include "engine/scene/Layers.h"
+#include "match/GameManager.h"
+#include "match/GameScene.h"
+#include "match/GameUI.h"
 #include "match/GolfCameraController.h"
 #include "match/RoundManager.h"
 #include "support/TestEngine.h"
@@ -95,6 +105,56 @@ TEST(GolfCamera, ABallBelowTheLowestHeightIsWatchedFromThatHeight) {
     // No tee-off area: the green it keeps away from is the origin, seen along (0, 0, 1) from the camera.
     EXPECT_EQ(r.cam->GetTargetGreenPosition(), engine::Vec3(0));
     EXPECT_NEAR(r.cam->transform().position().z, 10.0f - 4.0f * (5.0f / std::sqrt(125.0f)), 1e-4f);
+}
+
+// A ball that leaves the course is not followed over the sea: a moment after it is lost the
+// camera goes back to the golfer, and a new shot is followed again.
+TEST(GolfCamera, ABallLostInTheWaterIsFollowedOnlyBriefly) {
+    CameraRig r;
+    r.cam->lostBallSeconds = 0.5f;
+    r.golfer->state = PState::TakingShot;
+    r.golfer->golfBall->hit = true;
+    r.round->state = RState::Shooting;
+    r.golfer->golfBall->hitWater = true;
+    const float step = 0.02f;
+    for (int i = 0; i < 20; ++i) r.cam->FixedUpdate();  // 0.4 s at the fixed step
+    ASSERT_LE(20 * step, 0.5f);
+    EXPECT_EQ(r.cam->CurrentFraming(), Framing::Ball);
+    for (int i = 0; i < 10; ++i) r.cam->FixedUpdate();
+    EXPECT_EQ(r.cam->CurrentFraming(), Framing::Idle);
+    r.golfer->golfBall->hitWater = false;
+    r.cam->FixedUpdate();
+    EXPECT_EQ(r.cam->CurrentFraming(), Framing::Ball);
+}
+
+// Whatever the framing asks, the camera never ends up inside an island.
+TEST(GolfCamera, NeverEndsInsideTheGround) {
+    testing_support::TestEngine t(3);
+    RegisterMatchScenes(t.engine());
+    t.engine().scenes().LoadScene(kGameSceneName);
+    t.Frame();
+    GameManager& session = *GameManager::Instance;
+    session.gameUI->Play();
+    GolfCameraController& cam = *session.golfCamera;
+    // Past the scripted move-in shot: the camera frames the golfers step by step.
+    t.engine().RunUntil([&] { return session.roundManager->state == RState::Shooting && !cam.lookingAtPlayers; }, 60 * 60);
+    ASSERT_EQ(session.roundManager->state, RState::Shooting);
+    const Map* map = session.roundManager->mapManager->GetCurrMap();
+    ASSERT_NE(map, nullptr);
+    const engine::Vec3 green = map->greenSelectors.front()->transform().position();
+    engine::PhysicsWorld* world = engine::PhysicsWorld::Find(t.scene());
+    ASSERT_NE(world, nullptr);
+    auto groundAt = [&](const engine::Vec3& p) {
+        engine::RaycastHit hit;
+        const bool found = world->Raycast(engine::Vec3(p.x, 200, p.z), engine::Vec3(0, -1, 0), 400,
+                                          engine::Layers::kDefaultRaycastLayers, hit, engine::QueryTriggerInteraction::Ignore);
+        return found && hit.collider->GetComponent<engine::Terrain>() ? hit.point.y : -1000.0f;
+    };
+    ASSERT_GT(groundAt(green), -1000.0f) << "a green stands on the terrain";
+    cam.transform().SetPosition(engine::Vec3(green.x, groundAt(green) - 3, green.z));  // under the island's top
+    cam.FixedUpdate();
+    const engine::Vec3 at = cam.transform().position();
+    EXPECT_GE(at.y, groundAt(at) + cam.groundClearance - 1e-3f);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 // is written to <build>/hud/ for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 
+#include "course/WorldLabel.h"
 #include "engine/input/Input.h"
+#include "engine/render/TextMesh.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngFile.h"
@@ -117,6 +120,40 @@ struct HudRender : ::testing::Test {
         }
         throw std::runtime_error("no child named " + name);
     }
+    /// A UI element's screen rectangle, pixels from the bottom-left: min and max corners.
+    static std::pair<engine::Vec2, engine::Vec2> OnScreen(engine::GameObject& o) {
+        auto* rect = o.GetComponent<engine::RectTransform>();
+        const engine::Mat4 m = rect->LocalToScreen();
+        const engine::Vec4 a = m * engine::Vec4(rect->rect().min, 0, 1), b = m * engine::Vec4(rect->rect().max(), 0, 1);
+        return {engine::Vec2(std::min(a.x, b.x), std::min(a.y, b.y)), engine::Vec2(std::max(a.x, b.x), std::max(a.y, b.y))};
+    }
+    static bool Overlap(const std::pair<engine::Vec2, engine::Vec2>& a, const std::pair<engine::Vec2, engine::Vec2>& b) {
+        return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+    }
+    /// The panel overlaps neither the leaderboard nor the final countdown, and no world label
+    /// (name plates, points) is drawn inside it.
+    void ExpectPanelClear(engine::GameObject& panel) {
+        const auto card = OnScreen(panel);
+        EXPECT_FALSE(Overlap(card, OnScreen(InGameLeaderboard::Instance->gameObject()))) << "panel over the leaderboard";
+        if (Countdown* final = round().countdown ? round().countdown->finalCountdown : nullptr) {
+            EXPECT_FALSE(Overlap(card, OnScreen(final->countdownText->gameObject()))) << "final countdown over the panel";
+        }
+        ExpectNoLabelOver(panel);
+    }
+    /// No world label (name plates, points) is drawn inside the element's rectangle.
+    void ExpectNoLabelOver(engine::GameObject& element) {
+        const auto card = OnScreen(element);
+        const engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        int inside = 0;
+        for (WorldLabel* label : t->scene().FindObjectsOfType<WorldLabel>()) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(label->transform().position());
+            if (p.z <= 0 || p.x < card.first.x || p.x > card.second.x || p.y < card.first.y || p.y > card.second.y) continue;
+            ++inside;
+            EXPECT_FALSE(label->mesh->enabled()) << "a world label drawn over " << element.name << ": " << label->gameObject().name;
+        }
+        RecordProperty("labelsUnder" + element.name, inside);
+    }
     void Run(const std::function<bool()>& until, uint64_t maxFrames = 60ull * 60 * 10) {
         const uint64_t ran = t->engine().RunUntil(until, maxFrames);
         ASSERT_LT(ran, maxFrames) << "the awaited match state never came";
@@ -149,7 +186,8 @@ TEST_F(HudRender, StartMenuPlayIsPressedWithARealPointer) {
     EXPECT_EQ(round().state, RoundManager::State::MovingIn);
     EXPECT_EQ(ui().remainingText->text, "连接对手");
     EXPECT_EQ(ui().roundText->text, "回合1/3");
-    EXPECT_TRUE(ui().windContainer->activeSelf());
+    // No course blows wind yet: a pill reading "0" all match would say nothing.
+    EXPECT_FALSE(ui().windContainer->activeSelf());
     Picture("moving_in");
 }
 
@@ -177,6 +215,7 @@ TEST_F(HudRender, RankingBetweenRoundsShowsEveryGolferAboveOrBelowTheMarker) {
     EXPECT_GT(line.x, 0.8f) << "the red marker line";
     EXPECT_LT(line.y, 0.5f);
     EXPECT_EQ(ui().remainingText->text, "7剩余");
+    ExpectNoLabelOver(board.gameObject());
 }
 
 TEST_F(HudRender, TheLastSecondsOfTheRoundCountBigInTheMiddle) {
@@ -215,6 +254,7 @@ TEST_F(HudRender, ALocalGolferWhoNeverShootsIsEliminatedAndSpectates) {
     OpenWindow(360, 800);
     Picture("eliminated_360x800");
     EXPECT_TRUE(ui().eliminatedContainer->activeSelf());
+    ExpectPanelClear(*ui().eliminatedContainer);
     EXPECT_FALSE(ui().wonContainer->activeSelf());
     EXPECT_TRUE(ui().continueButton->gameObject().activeSelf());
     EXPECT_FALSE(ui().windContainer->activeSelf());
@@ -235,6 +275,7 @@ TEST_F(HudRender, TheWinnerSeesTheWonPanelAndContinueStartsANewMatch) {
     OpenWindow(768, 1024);
     const auto px = Picture("won_768x1024");
     EXPECT_TRUE(ui().wonContainer->activeSelf());
+    ExpectPanelClear(*ui().wonContainer);
     EXPECT_FALSE(ui().eliminatedContainer->activeSelf());
     EXPECT_EQ(ui().remainingText->text, session().mainPlayer->DisplayName() + " Won");
 

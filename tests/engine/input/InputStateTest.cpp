@@ -135,6 +135,40 @@ TEST(InputState, RejectsEmptyWindowSizes) {
     EXPECT_THROW(s.SetWindowSize(540, 960, 540, -1), std::invalid_argument);
 }
 
+namespace {
+
+// Every pointer event of a frame reaches the reader in order, with its time stamp, even a whole
+// press-move-release that the edges spread over two frames; the next frame starts empty.
+TEST(InputStateSamples, EveryEventBetweenTwoFramesIsKeptWithItsTime) {
+    using Kind = engine::PointerSample::Kind;
+    InputState s;
+    s.SetWindowSize(540, 960, 540, 960);
+    s.BeginFrame(10.0);
+    s.MouseMove(10, 10);  // not pressed: not part of a gesture
+    s.SetEventTime(10.01);
+    s.MouseButton(true, 100, 900);
+    s.SetEventTime(10.02);
+    s.MouseMove(100, 700);
+    s.SetEventTime(10.03);
+    s.MouseMove(110, 500);
+    s.SetEventTime(10.04);
+    s.MouseButton(false, 110, 500);
+    const auto& samples = s.pointerSamples();
+    ASSERT_EQ(samples.size(), 4u);
+    const Kind kinds[] = {Kind::Down, Kind::Move, Kind::Move, Kind::Up};
+    for (size_t i = 0; i < samples.size(); ++i) {
+        EXPECT_EQ(samples[i].kind, kinds[i]);
+        EXPECT_DOUBLE_EQ(samples[i].time, 10.01 + 0.01 * static_cast<double>(i));
+    }
+    EXPECT_EQ(samples[2].position, Vec2(110, 460));
+    EXPECT_DOUBLE_EQ(s.frameTime(), 10.0);
+    s.BeginFrame(10.1);
+    EXPECT_TRUE(s.pointerSamples().empty());
+    EXPECT_TRUE(s.pointerReleased());
+}
+
+}  // namespace
+
 TEST(InputState, WhileAFieldHasTheKeyboardItsEventsQueueInOrderAndKeysStayOffTheGame) {
     using engine::Key;
     using Kind = engine::TextInputEvent::Kind;

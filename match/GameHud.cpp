@@ -20,6 +20,7 @@
 #include "match/GameUI.h"
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
+#include "match/NoticeLabel.h"
 #include "match/RoundManager.h"
 #include "match/ShotsUI.h"
 #include "match/StatsDebugMenu.h"
@@ -199,6 +200,13 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     ui.waitingText->text = "Waiting for the last balls...";
     ui.waitingText->fontSize = 26;
     ui.waitingText->color = kWhite;
+
+    // Notices (progress that cannot be saved ...): a small line above the bottom edge.
+    GameObject& notice = UiRect(s, "Notice", top, Vec2(0, 0), Vec2(1, 0), Vec2(0, 76), Vec2(-40, 52), Vec2(0.5f, 0));
+    Panel(notice, kNavyGlass, 14).raycastTarget = false;
+    TextLabel& noticeText = Text(notice, "", 17, kSun);
+    noticeText.outlineWidth = 1;
+    notice.AddComponent<NoticeLabel>().label = &noticeText;
 
     // Hold-and-pull hint: a fingertip that throbs over a caption.
     GameObject& hint = UiRect(s, "ControlsHelper", top, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 250), Vec2(360, 200));

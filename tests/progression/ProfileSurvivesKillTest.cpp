@@ -61,3 +61,61 @@ TEST(ProfileSurvivesKill, WriteJustBeforeSigkillIsKept) {
     EXPECT_EQ(p.wins(), 1);
     EXPECT_EQ(p.totalPoints(), 12);
 }
+
+namespace {
+
+/// The stored match record after a kill at a random moment of a run of results; torn when the
+/// six keys of one result disagree (every result here is worth 3 points and every other one a win).
+struct KillOutcome {
+    int gamesPlayed = 0;
+    bool torn = false;
+};
+
+KillOutcome KillDuringResults(const std::filesystem::path& dir, unsigned delayMicros) {
+    int fds[2];
+    if (pipe(fds) != 0) return {0, true};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        TestEngine t(1, dir);
+        swingshot::PlayerProfile& p = AddProfileAndLeagues(t);
+        const char ready = 'r';
+        if (write(fds[1], &ready, 1) != 1) _exit(3);
+        for (int i = 0;; ++i) p.ReportResult(i % 2 == 0, 3);
+    }
+    close(fds[1]);
+    char ready = 0;
+    if (read(fds[0], &ready, 1) != 1) ready = 0;
+    close(fds[0]);
+    usleep(delayMicros);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    TestEngine t(1, dir);
+    using engine::PlayerPrefs;
+    KillOutcome out;
+    out.gamesPlayed = PlayerPrefs::GetInt("gamesPlayed");
+    const int wins = PlayerPrefs::GetInt("wins");
+    const int points = PlayerPrefs::GetInt("totalPoints");
+    const int streak = PlayerPrefs::GetInt("streak");
+    // Wins and losses alternate from a win: a win after a loss (streak 0) makes 1, a loss after
+    // a win makes 0 again.
+    const int expectedStreak = out.gamesPlayed % 2;
+    out.torn = points != 3 * out.gamesPlayed || wins != (out.gamesPlayed + 1) / 2 ||
+               (out.gamesPlayed > 0 && streak != expectedStreak);
+    return out;
+}
+
+}  // namespace
+
+// The full-size trial (300 kills) is tools/store_trials.sh; this keeps a quick share of it in CTest.
+TEST(ProfileSurvivesKill, KillDuringReportResultNeverLeavesATornRecord) {
+    int torn = 0, counted = 0;
+    for (unsigned trial = 0; trial < 20; ++trial) {
+        TempDir dir;
+        const KillOutcome o = KillDuringResults(dir.path(), 2000 + trial * 1500);
+        torn += o.torn ? 1 : 0;
+        counted += o.gamesPlayed > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(counted, 10) << "the kills came too early to test anything";
+}

@@ -20,7 +20,7 @@ void MapManager::Awake() {
     const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
     engine::Log::Info("gamesPlayed: " + std::to_string(gamesPlayed));
     const int count = static_cast<int>(mapTemplates.size());
-    mapIndex = gamesPlayed == 0 ? 0 : engine::Random::RangeI(0, count);
+    mapIndex = gamesPlayed == 0 && firstMatchOnFirstCourse ? 0 : engine::Random::RangeI(0, count);
     if (mapIndex == lastIdx) mapIndex = (mapIndex + 1) % count;
     lastIdx = mapIndex;
 }

@@ -20,7 +20,12 @@ public:
     /// Course index of the previous match in this run of the app; -1 before the first.
     static int lastIdx;
 
-    /// Chooses `mapIndex`: course 0 for the first match ever, else random, never the previous one.
+    /// A player's first match ever plays course 0 (the gentlest). A match of bots alone has no such
+    /// player: its course comes from the seeded generator like any later match. Scene data.
+    bool firstMatchOnFirstCourse = true;
+
+    /// Chooses `mapIndex`: course 0 for the first match ever (see above), else random, never the
+    /// previous one.
     void Awake() override;
 
     /// Loads the course of `mapIndex`; a loaded course first sinks away and is destroyed.

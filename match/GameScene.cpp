@@ -218,6 +218,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     RoundManager& round = roundObject.AddComponent<RoundManager>();
     MapManager& maps = roundObject.AddComponent<MapManager>();
     maps.mapTemplates = templates.courses;
+    maps.firstMatchOnFirstCourse = !options.localGolferIsBot;
     round.mapManager = &maps;
     round.roundPlayerCutoff = content.roundPlayerCutoff;
 

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "course/Map.h"
+#include "course/MapManager.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -94,6 +96,8 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames,
     summary["gameSeconds"] = result.gameSeconds;
     summary["frames"] = result.frames;
     summary["physicsSteps"] = result.physicsSteps;
+    const MapManager* maps = round.mapManager;
+    summary["course"] = maps && maps->currentMap ? maps->currentMap->sourceTemplate.name() : "";
     result.lines.push_back(summary.dump());
     return result;
 }

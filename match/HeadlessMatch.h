@@ -26,7 +26,7 @@ struct HeadlessMatchResult {
 ///   {"type":"round","round":R,"ranking":[{"golfer":I,"name":N,"points":P},...]}  (best first)
 ///   {"type":"elimination","round":R,"golfer":I,"name":N,"place":K}
 ///   {"type":"summary","winner":N,"winnerGolfer":I,"places":[{"golfer":I,"name":N,"place":K},...],
-///    "gameSeconds":S,"frames":F,"physicsSteps":T}
+///    "gameSeconds":S,"frames":F,"physicsSteps":T,"course":C}
 /// Rounds count from 1; golfers are numbered in scene order from 0 (0 is the local golfer).
 /// Keys and their order are stable: tools read them. Throws std::runtime_error when the match
 /// has not ended after `maxFrames` frames.

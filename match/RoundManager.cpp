@@ -1,7 +1,7 @@
 #include "match/RoundManager.h"
 
 #include <algorithm>
-#include <map>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +13,8 @@
 #include "course/TeeOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/loop/Engine.h"
+#include "engine/net/RoomService.h"
 #include "engine/prefs/Analytics.h"
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
@@ -36,6 +38,9 @@ void RoundManager::Start() {
         }
     }
     remainingPlayers = players;
+    earlierPoints_.assign(players.size(), 0);
+    const engine::Room* room = engine::Engine::Current().roomService().CurrentRoom();
+    matchSeed = room ? std::hash<std::string>{}(room->name) : engine::Random::Global().Next();
     trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer
                         ? GameManager::Instance->mainPlayer
                     : players.empty() ? nullptr
@@ -141,21 +146,20 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameManager::Instance) GameManager::Instance->ShowFog();
     co_await engine::WaitSeconds(1.0f);
 
-    std::map<PlayerController*, float> recorded;
+    std::vector<Standing> standings;
     for (PlayerController* p : remainingPlayers) {
-        recorded[p] = static_cast<float>(p->points);
+        standings.push_back(StandingOf(p));
         if (p->golfBall) p->golfBall->HideDistanceText();
     }
-    std::vector<PlayerController*> sorted = remainingPlayers;
-    std::sort(sorted.begin(), sorted.end(),
-              [&recorded](PlayerController* a, PlayerController* b) { return recorded[a] > recorded[b]; });
+    const std::vector<Standing> ranked = RankStandings(std::move(standings));
     Ranking ranking{roundNumber, {}, AllBallsStopped()};
-    const size_t n = sorted.size();
+    const size_t n = ranked.size();
     for (size_t i = 0; i < n; ++i) {
+        PlayerController* p = players[ranked[i].golfer];
         // A lone golfer takes the best colour instead of dividing by zero.
         const float colorPercent = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        sorted[i]->ShowPointsText(sorted[i]->points, colorPercent);
-        ranking.standings.emplace_back(sorted[i], static_cast<int>(recorded[sorted[i]]));
+        p->ShowPointsText(p->points, colorPercent);
+        ranking.standings.emplace_back(p, ranked[i].roundPoints);
     }
     rankings_.push_back(std::move(ranking));
     StopRoutine(waitingText_);
@@ -163,12 +167,7 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameUI* hud = Hud()) hud->HideWaitingText();
     co_await engine::WaitSeconds(1.0f);
 
-    const int cutoff = CutoffForRound(roundNumber);
-    while (cutoff < GetRemainingPlayersCount() && !sorted.empty()) {
-        PlayerController* lowest = sorted.back();
-        EliminatePlayer(lowest);
-        sorted.pop_back();
-    }
+    for (const int slot : CutFromRanking(ranked, CutoffForRound(roundNumber))) EliminatePlayer(players[slot]);
     HapticManager::Light();
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
     if (GameUI* hud = Hud()) {
@@ -226,6 +225,7 @@ void RoundManager::NextRoundResetMap() {
 void RoundManager::NextRoundLoaded() {
     state = State::Shooting;
     for (PlayerController* p : remainingPlayers) {
+        earlierPoints_[SlotOf(p)] += p->points;
         p->MoveToAvailableTeeOff();
         p->ResetRound();
     }
@@ -241,6 +241,19 @@ void RoundManager::EndGame() {
     if (!winner) return;
     if (winner->humanoidAnimationControl) winner->humanoidAnimationControl->Celebrate(0);
     if (GameManager::Instance) GameManager::Instance->EndGame();
+}
+
+int RoundManager::SlotOf(const PlayerController* player) const {
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i] == player) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Standing RoundManager::StandingOf(const PlayerController* player) const {
+    const int slot = SlotOf(player);
+    const int earlier = slot >= 0 && slot < static_cast<int>(earlierPoints_.size()) ? earlierPoints_[slot] : 0;
+    return {slot, player->points, earlier + player->points, RoundTieBreak(matchSeed, roundNumber, player->DisplayName())};
 }
 
 PlayerController* RoundManager::GetWinner() const {

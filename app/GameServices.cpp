@@ -4,6 +4,7 @@
 
 #include "app/ColorTable.h"
 #include "app/Colors.h"
+#include "engine/core/JsonFile.h"
 #include "engine/scene/Scene.h"
 #include "golfers/GolferRig.h"
 #include "progression/LeagueManager.h"
@@ -15,7 +16,7 @@
 namespace swingshot {
 
 std::filesystem::path AssetsDir() {
-    return SWINGSHOT_ASSETS_DIR;
+    return engine::AssetsFolder(SWINGSHOT_ASSETS_DIR);
 }
 
 engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir) {

@@ -8,6 +8,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/RagdollBlender.h"
+#include "engine/core/JsonFile.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -181,7 +182,7 @@ std::vector<SkinMaterial> ClubMaterials() {
 std::shared_ptr<engine::AnimatorController> GolferAnimatorController() {
     static std::shared_ptr<engine::AnimatorController> controller;
     if (!controller) {
-        controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) /
+        controller = engine::AnimatorController::LoadFile(engine::AssetsFolder(SWINGSHOT_ASSETS_DIR) /
                                                           "animations" / "golfer.controller.json");
         // Standing up blocks movement while it plays and hands back to idle when it ends; without the
         // hand-back "State" would stay at the stand-up value and the clip would start over.

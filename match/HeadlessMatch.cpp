@@ -35,8 +35,13 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames,
     eng.scenes().LoadScene(kGameSceneName);
     const uint64_t startFrame = eng.clock().frameCount;
     const double startTime = eng.clock().time;
+    std::string loadError;
+    const engine::SubscriptionId failed = eng.scenes().sceneLoadFailed.Subscribe(
+        [&loadError](const std::string&, const std::string& error) { loadError = error; });
     // One frame loads the scene and runs every Start before Play is pressed.
     eng.Step(1.0f / static_cast<float>(eng.clock().targetFrameRate));
+    eng.scenes().sceneLoadFailed.Unsubscribe(failed);
+    if (!loadError.empty()) throw std::runtime_error("the game scene could not be loaded: " + loadError);
     GameManager* session = GameManager::Instance;
     if (!session || !session->roundManager) throw std::runtime_error("the game scene has no match session");
     RoundManager& round = *session->roundManager;

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/JsonFile.h"
+
 namespace swingshot {
 
 namespace {
@@ -364,7 +366,7 @@ MatchContent MatchContent::Load(const std::filesystem::path& dir) {
 }
 
 const MatchContent& MatchContent::Default() {
-    static const MatchContent content = Load(SWINGSHOT_ASSETS_DIR);
+    static const MatchContent content = Load(engine::AssetsFolder(SWINGSHOT_ASSETS_DIR));
     return content;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/prefs/DataDirLock.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
@@ -124,7 +125,9 @@ int RunApp(const CommandLine& options) {
             return 2;
         }
         eng.scenes().LoadScene(start);
-        return options.headless ? RunHeadless(eng, options) : RunWindowed(eng, options);
+        const int code = options.headless ? RunHeadless(eng, options) : RunWindowed(eng, options);
+        eng.prefs().FlushBeforeExit(kExitWaitSeconds);
+        return code;
     } catch (const std::exception& e) {
         std::cerr << "swingshot: " << e.what() << "\n";
         return 1;

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "golfers/PlayerController.h"
 #include "match/GameManager.h"
@@ -115,6 +116,8 @@ int RunHeadlessMatch(uint64_t seed, const std::string& dataDir, std::ostream& ou
     const HeadlessMatchResult result = PlayHeadlessMatch(eng);
     for (const auto& line : result.lines) out << line << "\n";
     out.flush();
+    // A store another program holds for a while still gets the match's result.
+    eng.prefs().FlushBeforeExit(kExitWaitSeconds);
     return 0;
 }
 

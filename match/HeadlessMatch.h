@@ -34,6 +34,9 @@ struct HeadlessMatchResult {
 HeadlessMatchResult PlayHeadlessMatch(engine::Engine& engine, uint64_t maxFrames = 60ull * 60 * 30,
                                       const std::function<void()>& onFrame = {});
 
+/// How long a finished run waits for a store that another program holds before it exits.
+inline constexpr double kExitWaitSeconds = 10;
+
 /// `swingshot --headless --match`: plays a match with `seed` (and the preferences store in
 /// `dataDir`, in memory when empty) and prints its lines to `out`. Returns the exit code.
 int RunHeadlessMatch(uint64_t seed, const std::string& dataDir, std::ostream& out);

@@ -25,7 +25,13 @@ std::unique_ptr<DataDirLock> DataDirLock::TryAcquire(const std::filesystem::path
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     const std::filesystem::path file = LockFile(dir);
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // A folder this process may only read: lock what is there; if nothing is, no copy can save
+    // in it anyway, and the store reports that.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ENOENT)) {
+        return std::unique_ptr<DataDirLock>(new DataDirLock(dir, -1));
+    }
     if (fd < 0) throw std::runtime_error("cannot create " + file.string() + ": " + std::strerror(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
@@ -45,7 +51,9 @@ std::unique_ptr<DataDirLock> DataDirLock::TryAcquire(const std::filesystem::path
     return std::unique_ptr<DataDirLock>(new DataDirLock(dir, fd));
 }
 
-DataDirLock::~DataDirLock() { ::close(fd_); }
+DataDirLock::~DataDirLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
 
 bool DataDirLock::SendToRunningCopy(const std::filesystem::path& dir, std::string_view message) {
     static std::atomic<int> counter{0};

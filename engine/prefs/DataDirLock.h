@@ -15,8 +15,9 @@ namespace engine {
 class DataDirLock {
 public:
     /// The lock on `dir` (created if needed), or null when another process holds it; `holder` then
-    /// names that process ("process 1234"). Throws std::runtime_error when the lock file cannot be
-    /// made at all.
+    /// names that process ("process 1234"). In a folder this process may not write and that holds
+    /// no lock file, the lock holds nothing (no copy can save there; the store says so). Throws
+    /// std::runtime_error for other failures to make the lock file.
     static std::unique_ptr<DataDirLock> TryAcquire(const std::filesystem::path& dir, std::string& holder);
     ~DataDirLock();
     DataDirLock(const DataDirLock&) = delete;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -23,6 +24,8 @@ const char* kSchema =
     " value"
     ") WITHOUT ROWID;";
 
+const char* const kInUse = "the store is in use by another program";
+
 bool IsDamage(int rc) {
     const int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
@@ -34,7 +37,7 @@ std::string Refusal(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     switch (primary) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "the store is in use by another program";
+        case SQLITE_LOCKED: return kInUse;
         case SQLITE_READONLY: return "the store is read-only";
         case SQLITE_FULL: return "the disk is full";
         case SQLITE_CORRUPT:
@@ -164,7 +167,7 @@ private:
         if (changeClearedAll_) return std::nullopt;
         Value v;
         bool found = false;
-        if (!p_.ReadFromStore(key, v, found)) throw Trouble("the store is in use by another program");
+        if (!p_.ReadFromStore(key, v, found)) throw Trouble(kInUse);
         if (!found) return std::nullopt;
         return v;
     }
@@ -529,6 +532,7 @@ bool Preferences::Reconnect(int waitMs) {
     sqlite3* db = OpenChecked(file_.string(), SQLITE_OPEN_READWRITE, waitMs, error, code);
     if (!db) {
         std::string why = Refusal(nullptr, code);
+        busy_ = (code & 0xff) == SQLITE_BUSY;
         if ((code & 0xff) == SQLITE_CANTOPEN) why = "the store is gone or cannot be opened";
         if (why.empty()) why = "cannot open the store (" + error + ")";
         SetProblem(Unsaved(why, file_));
@@ -548,6 +552,7 @@ bool Preferences::Flush(int waitMs) {
     lastAttempt_ = std::chrono::steady_clock::now();
     if (!Reconnect(waitMs)) return false;
     if (!FileStillThere()) {
+        busy_ = false;
         SetProblem(Unsaved("the store was deleted while the game ran", file_));
         return false;
     }
@@ -578,6 +583,7 @@ bool Preferences::Flush(int waitMs) {
     } catch (const Trouble& t) {
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK;", nullptr, nullptr, nullptr);
         sqlite3_busy_timeout(db_, kWriteWaitMs);
+        busy_ = std::string(t.what()) == kInUse;
         SetProblem(Unsaved(t.what(), file_));
         if (newestFailed) {
             pending_.pop_back();
@@ -591,6 +597,7 @@ bool Preferences::Flush(int waitMs) {
         throw;
     }
     sqlite3_busy_timeout(db_, kWriteWaitMs);
+    busy_ = false;
     pending_.clear();
     if (!cacheComplete_ && LoadCache()) {
         cacheComplete_ = true;
@@ -602,6 +609,15 @@ bool Preferences::Flush(int waitMs) {
     }
     if (newestFailed) std::rethrow_exception(newestFailed);
     return true;
+}
+
+bool Preferences::FlushBeforeExit(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!pending_.empty() && busy_ && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        Flush(kWriteWaitMs);
+    }
+    return pending_.empty();
 }
 
 bool Preferences::RetryPending() {

@@ -80,6 +80,9 @@ public:
     /// wait); true when none is left.
     bool RetryPending();
     size_t pendingChanges() const { return pending_.size(); }
+    /// Before the app exits: while changes wait only because another program holds the store,
+    /// keeps trying for up to `seconds`. Returns whether none is left.
+    bool FlushBeforeExit(double seconds);
     /// Why changes are not being saved, as the player should read it ("progress cannot be
     /// saved: ..."); empty while saving works.
     const std::string& problem() const { return problem_; }
@@ -129,6 +132,8 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool readOnly_ = false;
+    /// The last refusal was another program's lock (which ends), not a read-only store or a full disk.
+    bool busy_ = false;
     bool cacheComplete_ = true;
     unsigned long long inode_ = 0, device_ = 0;
     sqlite3_stmt* get_ = nullptr;

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/prefs/Preferences.h"
 #include "progression/PlayerProfile.h"
@@ -107,15 +109,18 @@ KillOutcome KillDuringResults(const std::filesystem::path& dir, unsigned delayMi
 
 }  // namespace
 
-// The full-size trial (300 kills) is tools/store_trials.sh; this keeps a quick share of it in CTest.
+// CTest runs 20 kills; tools/store_trials.py runs the full 300 through SWINGSHOT_KILL_TRIALS.
 TEST(ProfileSurvivesKill, KillDuringReportResultNeverLeavesATornRecord) {
+    const char* env = std::getenv("SWINGSHOT_KILL_TRIALS");
+    const unsigned trials = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20;
     int torn = 0, counted = 0;
-    for (unsigned trial = 0; trial < 20; ++trial) {
+    for (unsigned trial = 0; trial < trials; ++trial) {
         TempDir dir;
-        const KillOutcome o = KillDuringResults(dir.path(), 2000 + trial * 1500);
+        const KillOutcome o = KillDuringResults(dir.path(), 2000 + (trial % 20) * 1500 + (trial / 20) * 97);
         torn += o.torn ? 1 : 0;
         counted += o.gamesPlayed > 0 ? 1 : 0;
     }
+    std::printf("kill trials: %u, torn records: %d, trials with results stored: %d\n", trials, torn, counted);
     EXPECT_EQ(torn, 0);
-    EXPECT_GT(counted, 10) << "the kills came too early to test anything";
+    EXPECT_GT(counted, static_cast<int>(trials / 2)) << "the kills came too early to test anything";
 }

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -104,6 +106,27 @@ TEST_F(StoreFixture, StoreLockedMidRunRetriesOnItsOwnAndReportsMeanwhile) {
     EXPECT_EQ(p->pendingChanges(), 0u);
     EXPECT_EQ(p->problem(), "");
     EXPECT_EQ(changes, 2) << "once when it broke, once when it healed";
+}
+
+TEST_F(StoreFixture, ExitWaitsForALockThatEndsButNotForADeletedStore) {
+    SeedStore();
+    auto p = Preferences::Open(file);
+    auto lock = std::make_unique<StoreLock>(file);
+    p->AddInt("coins", 1);
+    ASSERT_EQ(p->pendingChanges(), 1u);
+    std::thread releaser([&] {
+        usleep(400'000);
+        lock->Release();
+    });
+    EXPECT_TRUE(p->FlushBeforeExit(5));
+    releaser.join();
+    EXPECT_EQ(Preferences::Open(file)->GetInt("coins"), 41);
+    // Nothing to wait for when the disk refuses: the exit is not held up.
+    std::filesystem::remove(file);
+    p->AddInt("coins", 1);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(p->FlushBeforeExit(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST_F(StoreFixture, WaitingChangeIsReplayedAgainstWhatTheStoreHolds) {

@@ -1,7 +1,8 @@
 #include "app/App.h"
+#include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/Setup.h"
-#include "app/DemoScene.h"
+#include "kit/Assets.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"

@@ -8,7 +8,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/RagdollBlender.h"
-#include "engine/core/JsonFile.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -23,8 +22,9 @@
 #include "golfers/PlayerBones.h"
 #include "golfers/Skin.h"
 #include "golfers/SkinLoader.h"
+#include "kit/Assets.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 
@@ -182,7 +182,7 @@ std::vector<SkinMaterial> ClubMaterials() {
 std::shared_ptr<engine::AnimatorController> GolferAnimatorController() {
     static std::shared_ptr<engine::AnimatorController> controller;
     if (!controller) {
-        controller = engine::AnimatorController::LoadFile(engine::AssetsFolder(SWINGSHOT_ASSETS_DIR) /
+        controller = engine::AnimatorController::LoadFile(AssetsDir() /
                                                           "animations" / "golfer.controller.json");
         // Standing up blocks movement while it plays and hands back to idle when it ends; without the
         // hand-back "State" would stay at the stand-up value and the clip would start over.
@@ -269,4 +269,4 @@ std::vector<SkinTemplate> DefaultSkinTemplates() {
     return out;
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -10,8 +10,9 @@
 
 #include "engine/core/JsonFile.h"
 #include "golfers/GolferRig.h"
+#include "kit/Assets.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 
@@ -151,8 +152,8 @@ std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file) {
 
 const std::vector<SkinLook>& DefaultSkinCatalogue() {
     static const std::vector<SkinLook> catalogue =
-        LoadSkinCatalogue(engine::AssetsFolder(SWINGSHOT_ASSETS_DIR) / "skins.json");
+        LoadSkinCatalogue(AssetsDir() / "skins.json");
     return catalogue;
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "app/ButtonUI.h"
-#include "app/CanvasFit.h"
-#include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -14,6 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/ButtonUI.h"
+#include "kit/CanvasFit.h"
+#include "kit/Pulse.h"
 #include "match/ControlsHelper.h"
 #include "match/Countdown.h"
 #include "match/GameManager.h"

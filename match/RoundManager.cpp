@@ -1,13 +1,12 @@
 #include "match/RoundManager.h"
+#include "match/RoundRules.h"
 
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
 
-#include "app/HapticManager.h"
 #include "course/GolfBall.h"
-#include "course/GolfCameraController.h"
 #include "course/Map.h"
 #include "course/MapManager.h"
 #include "course/TeeOff.h"
@@ -19,10 +18,12 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
-#include "match/Countdown.h"
+#include "kit/HapticManager.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
 #include "progression/PlayerProfile.h"
 
@@ -56,8 +57,7 @@ void RoundManager::UpdateRoundText() {
 }
 
 int RoundManager::CutoffForRound(int round) const {
-    if (round < static_cast<int>(roundPlayerCutoff.size())) return roundPlayerCutoff[round];
-    return roundPlayerCutoff.back();
+    return swingshot::CutoffForRound(roundPlayerCutoff, round);
 }
 
 std::string RoundManager::RoundText() const {
@@ -167,7 +167,8 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameUI* hud = Hud()) hud->HideWaitingText();
     co_await engine::WaitSeconds(1.0f);
 
-    for (const int slot : CutFromRanking(ranked, CutoffForRound(roundNumber))) EliminatePlayer(players[slot]);
+    const int cut = PlayersToCut(GetRemainingPlayersCount(), CutoffForRound(roundNumber));
+    for (int i = 0; i < cut; ++i) EliminatePlayer(players[ranked[ranked.size() - 1 - static_cast<size_t>(i)].golfer]);
     HapticManager::Light();
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
     if (GameUI* hud = Hud()) {
@@ -196,7 +197,7 @@ engine::Routine RoundManager::WaitingTextRoutine() {
 void RoundManager::EliminatePlayer(PlayerController* player) {
     auto it = std::find(remainingPlayers.begin(), remainingPlayers.end(), player);
     if (it != remainingPlayers.end()) remainingPlayers.erase(it);
-    player->Eliminate();
+    player->Eliminate(GetRemainingPlayersCount());
     eliminations_.push_back({player, player->place, roundNumber});
 }
 

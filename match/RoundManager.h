@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "match/RoundRanking.h"
+#include "kit/RoundState.h"
+#include "match/RoundRules.h"
 
 namespace swingshot {
 
@@ -18,15 +19,7 @@ class GameUI;
 /// eliminates down to the round's cut-off until one golfer is left.
 class RoundManager : public engine::Component {
 public:
-    enum class State : int32_t {
-        PreGame = 0,
-        MovingIn = 1,
-        Shooting = 2,
-        FinishingShot = 3,
-        Eliminating = 4,
-        NextRound = 5,
-        GameOver = 6,
-    };
+    using State = RoundState;
 
     State state = State::PreGame;
     /// Every golfer of the match, in scene order; never changes. Scene data.
@@ -45,7 +38,7 @@ public:
     MapManager* mapManager = nullptr;
     /// The match camera. Scene data, optional.
     GolfCameraController* golfCamera = nullptr;
-    /// Seed of the match's tie draws (see RoundRanking): taken from the room's name in a room, so
+    /// Seed of the match's tie draws (see RoundTieBreak): taken from the room's name in a room, so
     /// every client draws alike, otherwise from the engine's seeded generator, in Start.
     uint64_t matchSeed = 0;
 

@@ -17,7 +17,7 @@
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
 #include "match/RoundManager.h"
-#include "match/RoundRanking.h"
+#include "match/RoundRules.h"
 #include "match/StatsDebugMenu.h"
 #include "progression/PlayerProfile.h"
 #include "support/TestEngine.h"

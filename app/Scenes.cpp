@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
+#include "app/ProblemScene.h"
 #include "app/Setup.h"
 #include "kit/Assets.h"
 
@@ -20,6 +21,7 @@ void RegisterScenes(engine::Engine& eng) {
     });
     RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
+    RegisterProblemScene(eng);
 }
 
 }  // namespace swingshot

@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/WrapText.h"
 
 namespace swingshot {
 
@@ -26,24 +27,6 @@ engine::GameObject& Stretched(engine::Scene& s, const char* name, engine::Transf
     return o;
 }
 
-// Labels break lines only at '\n'; an error names paths and fields and runs long.
-std::string Wrapped(const std::string& text, size_t width) {
-    std::string out;
-    size_t column = 0;
-    for (const char c : text) {
-        if (c == '\n') column = 0;
-        else if (c == ' ' && column >= width) {
-            out += '\n';
-            column = 0;
-            continue;
-        } else {
-            ++column;
-        }
-        out += c;
-    }
-    return out;
-}
-
 void BuildProblemScene(engine::Scene& s, const std::string& scene, const std::string& error) {
     engine::GameObject& root = s.CreateObject("Problem");
     root.layer = engine::Layers::kUI;
@@ -53,7 +36,7 @@ void BuildProblemScene(engine::Scene& s, const std::string& scene, const std::st
     page.AddComponent<engine::Image>().color = engine::Color::FromBytes(0x14, 0x2a, 0x5c);
     engine::GameObject& text = Stretched(s, "Message", page.transform(), 36);
     auto& label = text.AddComponent<engine::TextLabel>();
-    label.text = "Something went wrong\n\n" + Wrapped("The screen \"" + scene + "\" could not be loaded: " + error, 38);
+    label.text = "Something went wrong\n\n" + WrapText("The screen \"" + scene + "\" could not be loaded: " + error, 38);
     label.fontSize = 22;
     label.color = engine::Color::White();
 }

@@ -202,9 +202,9 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     ui.waitingText->color = kWhite;
 
     // Notices (progress that cannot be saved ...): a small line above the bottom edge.
-    GameObject& notice = UiRect(s, "Notice", top, Vec2(0, 0), Vec2(1, 0), Vec2(0, 76), Vec2(-40, 52), Vec2(0.5f, 0));
+    GameObject& notice = UiRect(s, "Notice", top, Vec2(0, 0), Vec2(1, 0), Vec2(0, 76), Vec2(-40, 72), Vec2(0.5f, 0));
     Panel(notice, kNavyGlass, 14).raycastTarget = false;
-    TextLabel& noticeText = Text(notice, "", 17, kSun);
+    TextLabel& noticeText = Text(notice, "", 15, kSun);
     noticeText.outlineWidth = 1;
     notice.AddComponent<NoticeLabel>().label = &noticeText;
 

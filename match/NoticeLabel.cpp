@@ -5,8 +5,14 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/WrapText.h"
 
 namespace swingshot {
+
+namespace {
+// Characters per line that fit the HUD's notice line at its font size.
+constexpr size_t kLineWidth = 50;
+}  // namespace
 
 void NoticeLabel::Awake() {
     if (!label) throw std::logic_error("NoticeLabel: no label");
@@ -20,7 +26,7 @@ void NoticeLabel::OnDestroy() {
 
 void NoticeLabel::Refresh() {
     const std::string text = engine::Engine::Current().notices().Joined();
-    label->SetText(text);
+    label->SetText(WrapText(text, kLineWidth));
     gameObject().SetActive(!text.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
 #include "app/Setup.h"
+#include "app/UiKitGallery.h"
 #include "kit/Assets.h"
 
 #include "engine/core/Log.h"
@@ -21,6 +22,7 @@ void RegisterScenes(engine::Engine& eng) {
     });
     RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
+    eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);
 }
 

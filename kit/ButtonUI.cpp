@@ -46,7 +46,7 @@ void ButtonUI::PlaceGlare(float x) {
     if (!glare) return;
     if (auto* rect = glare->GetComponent<engine::RectTransform>()) {
         rect->anchoredPosition = engine::Vec2(x, 0);
-        // The canvas does not clip children, so the stripe only shows while it lies on the face.
+        // Nothing clips the face's children, so the stripe only shows while it lies wholly on it.
         const float half = rect->rect().size.x * 0.5f;
         glare->color.a = std::abs(x) + half <= size.x * 0.5f ? glareAlpha_ : 0.0f;
     } else {

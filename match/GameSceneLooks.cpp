@@ -42,6 +42,7 @@
 #include "kit/HapticManager.h"
 #include "kit/Pulse.h"
 #include "kit/SoundManager.h"
+#include "kit/ui/Layout.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
 #include "match/GolfCameraController.h"
@@ -61,16 +62,6 @@ void AddWorldText(engine::TextLabel& label, float size, float outline, bool onTo
     mesh.faceCamera = true;
     mesh.alwaysOnTop = onTop;
     label.gameObject().AddComponent<WorldLabel>().mesh = &mesh;
-}
-
-engine::GameObject& UiRect(engine::Scene& s, const char* name, engine::Transform& parent, engine::Vec2 anchor,
-                           engine::Vec2 pos, engine::Vec2 size) {
-    engine::GameObject& o = s.CreateObject(name, parent);
-    auto& r = o.AddComponent<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return o;
 }
 
 }  // namespace
@@ -236,13 +227,12 @@ MeterWindUp& AddWindUpGauge(engine::Scene& scene, engine::GameObject& canvasObje
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.sortingOrder = 5;
     canvasObject.AddComponent<engine::RectTransform>();
-    engine::GameObject& gauge = UiRect(scene, "WindUpGauge", canvasObject.transform(), engine::Vec2(0.5f, 0), engine::Vec2(0, 150),
-                                       engine::Vec2(260, 30));
+    engine::GameObject& gauge = ui::Rect(canvasObject.transform(), "WindUpGauge", ui::Place::At(engine::Vec2(0.5f, 0), engine::Vec2(0, 150), engine::Vec2(260, 30)));
     auto& back = gauge.AddComponent<engine::Image>();
     back.color = Color(0.05f, 0.1f, 0.3f, 0.55f);
     back.cornerRadius = 15;
     back.raycastTarget = false;
-    engine::GameObject& fillObject = UiRect(scene, "Fill", gauge.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(250, 20));
+    engine::GameObject& fillObject = ui::Rect(gauge.transform(), "Fill", ui::Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(250, 20)));
     auto& fill = fillObject.AddComponent<engine::Image>();
     fill.color = Color::FromBytes(0xff, 0xc8, 0x2e);
     fill.cornerRadius = 10;
@@ -272,18 +262,17 @@ SwipeTrace& AddSwipeTrace(engine::Scene& scene) {
 }
 
 void AddComboMeter(engine::Scene& scene, engine::GameObject& canvasObject, PlayerController& local) {
-    engine::GameObject& combo = UiRect(scene, "ComboMeter", canvasObject.transform(), engine::Vec2(1, 1), engine::Vec2(-70, -150),
-                                       engine::Vec2(110, 44));
+    engine::GameObject& combo = ui::Rect(canvasObject.transform(), "ComboMeter", ui::Place::At(engine::Vec2(1, 1), engine::Vec2(-70, -150), engine::Vec2(110, 44)));
     auto& comboBack = combo.AddComponent<engine::Image>();
     comboBack.color = Color(0.05f, 0.1f, 0.3f, 0.6f);
     comboBack.cornerRadius = 22;
     comboBack.raycastTarget = false;
-    engine::GameObject& comboFill = UiRect(scene, "Fill", combo.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 34));
+    engine::GameObject& comboFill = ui::Rect(combo.transform(), "Fill", ui::Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 34)));
     auto& comboBar = comboFill.AddComponent<engine::Image>();
     comboBar.color = Color::FromBytes(0xff, 0x6b, 0x9d);
     comboBar.cornerRadius = 17;
     comboBar.raycastTarget = false;
-    engine::GameObject& comboLabel = UiRect(scene, "X2", combo.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 40));
+    engine::GameObject& comboLabel = ui::Rect(combo.transform(), "X2", ui::Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 40)));
     auto& comboText = comboLabel.AddComponent<engine::TextLabel>();
     comboText.text = "X2";
     comboText.fontSize = 30;

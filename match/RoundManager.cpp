@@ -2,7 +2,6 @@
 #include "match/RoundRules.h"
 
 #include <algorithm>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -41,7 +40,8 @@ void RoundManager::Start() {
     remainingPlayers = players;
     earlierPoints_.assign(players.size(), 0);
     const engine::Room* room = engine::Engine::Current().roomService().CurrentRoom();
-    matchSeed = room ? std::hash<std::string>{}(room->name) : engine::Random::Global().Next();
+    // In a room, a mix of its name that every client and every build computes alike.
+    matchSeed = room ? RoundTieBreak(0, 0, room->name) : engine::Random::Global().Next();
     trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer
                         ? GameManager::Instance->mainPlayer
                     : players.empty() ? nullptr

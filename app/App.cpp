@@ -10,6 +10,8 @@
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/platform/PlatformModule.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/DataDirLock.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
 #include "engine/netclient/NetworkRoomService.h"
@@ -29,6 +31,18 @@ std::filesystem::path ResolveDataDir(const std::string& flag) {
 }
 
 namespace {
+
+/// The lock that keeps a second copy off `dir`, or null (with the reason printed) when another
+/// copy holds it.
+std::unique_ptr<engine::DataDirLock> LockDataDir(const std::filesystem::path& dir) {
+    std::string holder;
+    std::unique_ptr<engine::DataDirLock> lock = engine::DataDirLock::TryAcquire(dir, holder);
+    if (!lock) {
+        std::cerr << "swingshot: another copy of Swingshot (" << holder << ") is already running on the data folder "
+                  << dir.string() << "; close it first, or start this copy with its own --data-dir DIR\n";
+    }
+    return lock;
+}
 
 int RunHeadless(engine::Engine& eng, const CommandLine& options) {
     const uint64_t limit = options.frames.value_or(UINT64_MAX);
@@ -88,6 +102,11 @@ int RunApp(const CommandLine& options) {
     if (options.match) {
         try {
             // A bot match leaves the player's own record alone unless a data directory is named.
+            std::unique_ptr<engine::DataDirLock> lock;
+            if (!options.dataDir.empty()) {
+                lock = LockDataDir(options.dataDir);
+                if (!lock) return kExitAlreadyRunning;
+            }
             return RunHeadlessMatch(options.seed.value_or(1), options.dataDir, std::cout);
         } catch (const std::exception& e) {
             std::cerr << "swingshot: " << e.what() << "\n";
@@ -95,7 +114,10 @@ int RunApp(const CommandLine& options) {
         }
     }
     try {
-        engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), ResolveDataDir(options.dataDir)});
+        const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+        const std::unique_ptr<engine::DataDirLock> lock = LockDataDir(dataDir);
+        if (!lock) return kExitAlreadyRunning;
+        engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), dataDir});
         // Online play goes to the room servers of SWINGSHOT_ROOMS_REGIONS (see docs/protocol.md).
         eng.SetRoomService(std::make_unique<engine::NetworkRoomService>(engine::RoomServiceSettings::FromEnvironment()));
         RegisterScenes(eng);
@@ -105,7 +127,9 @@ int RunApp(const CommandLine& options) {
             return 2;
         }
         eng.scenes().LoadScene(start);
-        return options.headless ? RunHeadless(eng, options) : RunWindowed(eng, options);
+        const int code = options.headless ? RunHeadless(eng, options) : RunWindowed(eng, options);
+        eng.prefs().FlushBeforeExit(kExitWaitSeconds);
+        return code;
     } catch (const std::exception& e) {
         std::cerr << "swingshot: " << e.what() << "\n";
         return 1;

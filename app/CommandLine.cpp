@@ -1,6 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace swingshot {
 
@@ -17,7 +24,8 @@ std::string CommandLineUsage() {
     return "usage: swingshot [options]\n"
            "  --help               show this text and exit\n"
            "  --headless           run without a window\n"
-           "  --match              with --headless: play a whole match of bots and print JSON lines\n"
+           "  --match              with --headless: play a whole match of bots and print JSON lines;\n"
+           "                       the seed chooses the course and everything else (no --frames or --scene)\n"
            "  --scene NAME         start in scene NAME instead of the start-up scene\n"
            "  --seed N             seed the random generator (default 1)\n"
            "  --frames N           stop after N frames\n"
@@ -65,9 +73,50 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         if (!ok) return r;
     }
     if (o.match && !o.headless) r.error = "--match needs --headless";
+    else if (o.match && (o.frames || !o.scene.empty()))
+        r.error = "--match plays a whole match from Play to its winner; it takes no --frames or --scene";
     else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window; drop --headless";
     else if (o.scene.find_first_of("/\\") != std::string::npos) r.error = "--scene takes a scene name, not a path";
     return r;
+}
+
+namespace {
+/// Creates a file in `dir` and removes it again: the only sure test of writing (root passes every
+/// permission check, a read-only mount passes none).
+std::string ProbeFolder(const std::filesystem::path& dir) {
+    const std::filesystem::path probe = dir / (".swingshot-write-test-" + std::to_string(::getpid()));
+    std::ofstream out(probe);
+    if (!out) return std::strerror(errno);
+    out.close();
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return {};
+}
+}  // namespace
+
+std::string CheckWritablePaths(const CommandLine& o) {
+    std::error_code ec;
+    if (!o.dataDir.empty()) {
+        const std::filesystem::path dir(o.dataDir);
+        std::filesystem::create_directories(dir, ec);
+        if (ec) return "--data-dir " + o.dataDir + " cannot be made: " + ec.message();
+        if (!std::filesystem::is_directory(dir, ec)) return "--data-dir " + o.dataDir + " is not a folder";
+        if (const std::string why = ProbeFolder(dir); !why.empty()) {
+            return "--data-dir " + o.dataDir + " cannot be written: " + why;
+        }
+    }
+    if (!o.screenshot.empty()) {
+        const std::filesystem::path file(o.screenshot);
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        if (!std::filesystem::is_directory(folder, ec)) {
+            return "--screenshot " + o.screenshot + ": the folder " + folder.string() + " does not exist";
+        }
+        if (std::filesystem::is_directory(file, ec)) return "--screenshot " + o.screenshot + " is a folder";
+        if (const std::string why = ProbeFolder(folder); !why.empty()) {
+            return "--screenshot " + o.screenshot + " cannot be written: " + why;
+        }
+    }
+    return {};
 }
 
 }  // namespace swingshot

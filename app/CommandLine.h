@@ -29,5 +29,9 @@ struct CommandLineResult {
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 /// The --help text.
 std::string CommandLineUsage();
+/// Checks that the places the options write to can be written, before anything runs: --data-dir
+/// (created when missing) and --screenshot (its folder must exist). The error names the flag and
+/// the reason; empty when both are fine. Bad values like these exit with status 2, as any bad value.
+std::string CheckWritablePaths(const CommandLine& options);
 
 }  // namespace swingshot

@@ -1,6 +1,7 @@
 #include "app/App.h"
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
+#include "app/ProblemScene.h"
 #include "app/Setup.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
@@ -22,6 +23,7 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
+    RegisterProblemScene(eng);
 }
 
 }  // namespace swingshot

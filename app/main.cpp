@@ -1,3 +1,4 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,5 +17,12 @@ int main(int argc, char** argv) {
         std::cout << swingshot::CommandLineUsage();
         return 0;
     }
+    if (const std::string error = swingshot::CheckWritablePaths(parsed.options); !error.empty()) {
+        std::cerr << "swingshot: " << error << "\n";
+        return 2;
+    }
+    // Past a file-size limit a write should fail (and the game say progress is not saved), not
+    // end the process.
+    std::signal(SIGXFSZ, SIG_IGN);
     return swingshot::RunApp(parsed.options);
 }

@@ -14,9 +14,9 @@ namespace swingshot {
 
 int MapManager::lastIdx = -1;
 
-int ChooseCourse(int gamesPlayed, int lastIdx, int count) {
+int ChooseCourse(bool firstMatch, int lastIdx, int count) {
     if (count <= 0) throw std::invalid_argument("ChooseCourse: no course to choose from");
-    int index = gamesPlayed == 0 ? 0 : engine::Random::RangeI(0, count);
+    int index = firstMatch ? 0 : engine::Random::RangeI(0, count);
     if (index == lastIdx) index = (index + 1) % count;
     return index;
 }
@@ -25,7 +25,7 @@ void MapManager::Awake() {
     if (mapTemplates.empty()) return;  // LoadMap reports it.
     const int played = gamesPlayed ? gamesPlayed() : 0;
     engine::Log::Info("gamesPlayed: " + std::to_string(played));
-    mapIndex = ChooseCourse(played, lastIdx, static_cast<int>(mapTemplates.size()));
+    mapIndex = ChooseCourse(firstMatchOnFirstCourse && played == 0, lastIdx, static_cast<int>(mapTemplates.size()));
     lastIdx = mapIndex;
 }
 

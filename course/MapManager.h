@@ -10,9 +10,9 @@ namespace swingshot {
 class Map;
 
 /// Picks the match's course among its templates and loads it.
-/// The course of a match: course 0 for the player's first match ever, else one of the `count`
-/// courses drawn at random, never the previous match's `lastIdx` (the next one instead).
-int ChooseCourse(int gamesPlayed, int lastIdx, int count);
+/// The course of a match: course 0 for a player's first match ever (`firstMatch`), else one of the
+/// `count` courses drawn at random, never the previous match's `lastIdx` (the next one instead).
+int ChooseCourse(bool firstMatch, int lastIdx, int count);
 
 class MapManager : public engine::Component {
 public:
@@ -27,6 +27,10 @@ public:
     /// Matches the player has finished before this one, read in Awake; the first match ever plays
     /// course 0. Scene data (the game scene asks the profile); none counts as no match played.
     std::function<int()> gamesPlayed;
+
+    /// A player's first match ever plays course 0 (the gentlest). A match of bots alone has no such
+    /// player: its course comes from the seeded generator like any later match. Scene data.
+    bool firstMatchOnFirstCourse = true;
 
     /// Chooses `mapIndex` with ChooseCourse.
     void Awake() override;

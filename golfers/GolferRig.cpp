@@ -22,6 +22,7 @@
 #include "golfers/PlayerBones.h"
 #include "golfers/Skin.h"
 #include "golfers/SkinLoader.h"
+#include "kit/Assets.h"
 
 namespace swingshot {
 
@@ -181,7 +182,7 @@ std::vector<SkinMaterial> ClubMaterials() {
 std::shared_ptr<engine::AnimatorController> GolferAnimatorController() {
     static std::shared_ptr<engine::AnimatorController> controller;
     if (!controller) {
-        controller = engine::AnimatorController::LoadFile(std::filesystem::path(SWINGSHOT_ASSETS_DIR) /
+        controller = engine::AnimatorController::LoadFile(AssetsDir() /
                                                           "animations" / "golfer.controller.json");
         // Standing up blocks movement while it plays and hands back to idle when it ends; without the
         // hand-back "State" would stay at the stand-up value and the clip would start over.

@@ -1,5 +1,4 @@
 #include "golfers/SkinLook.h"
-#include "engine/core/JsonFile.h"
 
 #include <algorithm>
 #include <fstream>
@@ -9,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
 #include "golfers/GolferRig.h"
+#include "kit/Assets.h"
 
 namespace swingshot {
 
@@ -152,7 +153,7 @@ std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file) {
 
 const std::vector<SkinLook>& DefaultSkinCatalogue() {
     static const std::vector<SkinLook> catalogue =
-        LoadSkinCatalogue(std::filesystem::path(SWINGSHOT_ASSETS_DIR) / "skins.json");
+        LoadSkinCatalogue(AssetsDir() / "skins.json");
     return catalogue;
 }
 

@@ -1,9 +1,11 @@
 #include "kit/Assets.h"
 
+#include "engine/core/JsonFile.h"
+
 namespace swingshot {
 
 std::filesystem::path AssetsDir() {
-    return SWINGSHOT_ASSETS_DIR;
+    return engine::AssetsFolder(SWINGSHOT_ASSETS_DIR);
 }
 
 }  // namespace swingshot

@@ -19,6 +19,7 @@
 #include "match/GameUI.h"
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
+#include "match/NoticeLabel.h"
 #include "match/RoundManager.h"
 #include "match/ShotsUI.h"
 #include "match/StatsDebugMenu.h"
@@ -119,6 +120,16 @@ void BuildWaitingNote(Transform& top, GameUI& ui) {
     ui.waitingText->text = "Waiting for the last balls...";
     ui.waitingText->fontSize = 26;
     ui.waitingText->color = kWhite;
+}
+
+/// Notices (progress that cannot be saved ...): a small line above the bottom edge, shown only
+/// while there is one.
+void BuildNoticeLine(Transform& top) {
+    GameObject& notice = ui::Rect(top, "Notice", Place::Span(Vec2(0, 0), Vec2(1, 0), Vec2(0, 76), Vec2(-40, 72), Vec2(0.5f, 0)));
+    ui::Panel(notice, kNavyGlass, 14);
+    TextLabel& text = ui::Text(notice, "", 15, kSun);
+    text.outlineWidth = 1;
+    notice.AddComponent<NoticeLabel>().label = &text;
 }
 
 /// Hold-and-pull hint: a fingertip that throbs over a caption.
@@ -300,6 +311,7 @@ void BuildGameHud(engine::Scene& s, GameManager& session, RoundManager& round) {
     BuildTopBar(top, ui);
     BuildLeaderboard(top, session, round);
     BuildWaitingNote(top, ui);
+    BuildNoticeLine(top);
     BuildControlsHint(top, session);
     BuildShots(top, session);
     ui.takeShotButton = &ui::ChunkyButton(top, "TakeShotButton", Vec2(0.5f, 0), Vec2(0, 150), Vec2(240, 84),

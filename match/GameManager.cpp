@@ -12,10 +12,13 @@
 #include "engine/prefs/Analytics.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/TextLabel.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
 #include "kit/HapticManager.h"
+#include "kit/NameGenerator.h"
 #include "match/ControlsHelper.h"
+#include "match/DistinctNames.h"
 #include "match/GameUI.h"
 #include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
@@ -120,9 +123,22 @@ void GameManager::Start() {
 void GameManager::Play() {
     if (golfCamera) golfCamera->LookAtPlayersMovingIn();
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
+    GiveDistinctNames();
     roundManager->MoveInTeeOffs();
     // The pill shows only when there is wind to tell of.
     if (gameUI && glm::length(windForce) > 0) gameUI->ShowWind();
+}
+
+void GameManager::GiveDistinctNames() {
+    std::vector<PlayerController*> named;
+    std::vector<std::string> names;
+    for (PlayerController* p : roundManager->players) {
+        if (!p->nameText) continue;
+        named.push_back(p);
+        names.push_back(p->nameText->text);
+    }
+    names = DistinctNames(std::move(names), [] { return NameGenerator::GetRandomName(); });
+    for (size_t i = 0; i < named.size(); ++i) named[i]->nameText->text = names[i];
 }
 
 void GameManager::StartedAiming() {

@@ -52,7 +52,8 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Starts the match: names, move-in of the pads.
+    /// Starts the match: names (the local golfer's nickname, every golfer's name distinct), move-in
+    /// of the pads.
     void Play();
     /// Reaction to the local golfer's shot.
     void HitBall(GolfBall* golfBall);
@@ -105,6 +106,8 @@ public:
     int loseCount() const { return loseCount_; }
 
 private:
+    /// Redraws golfer names that repeat an earlier golfer's, so names tell golfers apart.
+    void GiveDistinctNames();
     void GameOver();
     engine::Routine CelebrateRoutine(engine::Vec3 position);
     engine::Routine FogRoutine(bool show);

@@ -225,6 +225,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     MapManager& maps = roundObject.AddComponent<MapManager>();
     maps.gamesPlayed = [] { return PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0; };
     maps.mapTemplates = templates.courses;
+    maps.firstMatchOnFirstCourse = !options.localGolferIsBot;
     round.mapManager = &maps;
     round.roundPlayerCutoff = content.roundPlayerCutoff;
 

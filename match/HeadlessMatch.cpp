@@ -4,9 +4,12 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "course/Map.h"
+#include "course/MapManager.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "golfers/PlayerController.h"
 #include "match/GameManager.h"
@@ -33,8 +36,13 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames,
     eng.scenes().LoadScene(kGameSceneName);
     const uint64_t startFrame = eng.clock().frameCount;
     const double startTime = eng.clock().time;
+    std::string loadError;
+    const engine::SubscriptionId failed = eng.scenes().sceneLoadFailed.Subscribe(
+        [&loadError](const std::string&, const std::string& error) { loadError = error; });
     // One frame loads the scene and runs every Start before Play is pressed.
     eng.Step(1.0f / static_cast<float>(eng.clock().targetFrameRate));
+    eng.scenes().sceneLoadFailed.Unsubscribe(failed);
+    if (!loadError.empty()) throw std::runtime_error("the game scene could not be loaded: " + loadError);
     GameManager* session = GameManager::Instance;
     if (!session || !session->roundManager) throw std::runtime_error("the game scene has no match session");
     RoundManager& round = *session->roundManager;
@@ -94,6 +102,8 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames,
     summary["gameSeconds"] = result.gameSeconds;
     summary["frames"] = result.frames;
     summary["physicsSteps"] = result.physicsSteps;
+    const MapManager* maps = round.mapManager;
+    summary["course"] = maps && maps->currentMap ? maps->currentMap->sourceTemplate.name() : "";
     result.lines.push_back(summary.dump());
     return result;
 }
@@ -106,6 +116,8 @@ int RunHeadlessMatch(uint64_t seed, const std::string& dataDir, std::ostream& ou
     const HeadlessMatchResult result = PlayHeadlessMatch(eng);
     for (const auto& line : result.lines) out << line << "\n";
     out.flush();
+    // A store another program holds for a while still gets the match's result.
+    eng.prefs().FlushBeforeExit(kExitWaitSeconds);
     return 0;
 }
 

@@ -26,13 +26,16 @@ struct HeadlessMatchResult {
 ///   {"type":"round","round":R,"ranking":[{"golfer":I,"name":N,"points":P},...]}  (best first)
 ///   {"type":"elimination","round":R,"golfer":I,"name":N,"place":K}
 ///   {"type":"summary","winner":N,"winnerGolfer":I,"places":[{"golfer":I,"name":N,"place":K},...],
-///    "gameSeconds":S,"frames":F,"physicsSteps":T}
+///    "gameSeconds":S,"frames":F,"physicsSteps":T,"course":C}
 /// Rounds count from 1; golfers are numbered in scene order from 0 (0 is the local golfer).
 /// Keys and their order are stable: tools read them. Throws std::runtime_error when the match
 /// has not ended after `maxFrames` frames.
 /// `onFrame`, when given, runs after every frame of the match (tests watch the match with it).
 HeadlessMatchResult PlayHeadlessMatch(engine::Engine& engine, uint64_t maxFrames = 60ull * 60 * 30,
                                       const std::function<void()>& onFrame = {});
+
+/// How long a finished run waits for a store that another program holds before it exits.
+inline constexpr double kExitWaitSeconds = 10;
 
 /// `swingshot --headless --match`: plays a match with `seed` (and the preferences store in
 /// `dataDir`, in memory when empty) and prints its lines to `out`. Returns the exit code.

@@ -60,9 +60,11 @@ void InGameLeaderboard::SetupRound() {
 }
 
 void InGameLeaderboard::UpdateLeaderboard() {
+    // The round's own ranking rule, so the rows show who the cut would keep, ties included.
     std::stable_sort(spawnedLeaderboardPlayers.begin(), spawnedLeaderboardPlayers.end(),
-                     [](const LeaderboardPlayerUI* a, const LeaderboardPlayerUI* b) {
-                         return a->playerController->points > b->playerController->points;
+                     [this](const LeaderboardPlayerUI* a, const LeaderboardPlayerUI* b) {
+                         return RanksAbove(roundManager->StandingOf(a->playerController),
+                                           roundManager->StandingOf(b->playerController));
                      });
     elimMarker->transform().SetSiblingIndex(0);
     for (size_t i = 0; i < spawnedLeaderboardPlayers.size(); ++i) {

@@ -54,7 +54,8 @@ public:
 
     /// New rows for the round's remaining golfers, in their order; marker under the survivors.
     void SetupRound();
-    /// Orders the rows by points, highest first, keeping the round's order among equals.
+    /// Orders the rows by the round manager's ranking (round points, then the match's points,
+    /// then the match's draw), so the rows above the marker are the ones the cut would keep.
     void UpdateLeaderboard();
     /// Slides the panel back to x = 0 over 0.5 s; the golfer calls it when not aiming.
     void MakeBig();

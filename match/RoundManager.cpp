@@ -2,7 +2,6 @@
 #include "match/RoundRules.h"
 
 #include <algorithm>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +11,8 @@
 #include "course/TeeOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/loop/Engine.h"
+#include "engine/net/RoomService.h"
 #include "engine/prefs/Analytics.h"
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
@@ -37,6 +38,10 @@ void RoundManager::Start() {
         }
     }
     remainingPlayers = players;
+    earlierPoints_.assign(players.size(), 0);
+    const engine::Room* room = engine::Engine::Current().roomService().CurrentRoom();
+    // In a room, a mix of its name that every client and every build computes alike.
+    matchSeed = room ? RoundTieBreak(0, 0, room->name) : engine::Random::Global().Next();
     trackedPlayer = GameManager::Instance && GameManager::Instance->mainPlayer
                         ? GameManager::Instance->mainPlayer
                     : players.empty() ? nullptr
@@ -141,22 +146,20 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameManager::Instance) GameManager::Instance->ShowFog();
     co_await engine::WaitSeconds(1.0f);
 
-    std::vector<int> points;
+    std::vector<Standing> standings;
     for (PlayerController* p : remainingPlayers) {
-        points.push_back(p->points);
+        standings.push_back(StandingOf(p));
         if (p->golfBall) p->golfBall->HideDistanceText();
     }
-    std::vector<PlayerController*> sorted;
+    const std::vector<Standing> ranked = RankStandings(std::move(standings));
     Ranking ranking{roundNumber, {}, AllBallsStopped()};
-    for (int at : RankByPoints(points)) {
-        sorted.push_back(remainingPlayers[at]);
-        ranking.standings.emplace_back(remainingPlayers[at], points[at]);
-    }
-    const size_t n = sorted.size();
+    const size_t n = ranked.size();
     for (size_t i = 0; i < n; ++i) {
+        PlayerController* p = players[ranked[i].golfer];
         // A lone golfer takes the best colour instead of dividing by zero.
         const float colorPercent = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        sorted[i]->ShowPointsText(sorted[i]->points, colorPercent);
+        p->ShowPointsText(p->points, colorPercent);
+        ranking.standings.emplace_back(p, ranked[i].roundPoints);
     }
     rankings_.push_back(std::move(ranking));
     StopRoutine(waitingText_);
@@ -164,10 +167,8 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameUI* hud = Hud()) hud->HideWaitingText();
     co_await engine::WaitSeconds(1.0f);
 
-    for (int cut = PlayersToCut(GetRemainingPlayersCount(), CutoffForRound(roundNumber)); cut > 0; --cut) {
-        EliminatePlayer(sorted.back());
-        sorted.pop_back();
-    }
+    const int cut = PlayersToCut(GetRemainingPlayersCount(), CutoffForRound(roundNumber));
+    for (int i = 0; i < cut; ++i) EliminatePlayer(players[ranked[ranked.size() - 1 - static_cast<size_t>(i)].golfer]);
     HapticManager::Light();
     if (trackedPlayer && trackedPlayer->state == PlayerController::State::Eliminated) CycleTrackingPlayer();
     if (GameUI* hud = Hud()) {
@@ -227,6 +228,7 @@ void RoundManager::NextRoundResetMap() {
 void RoundManager::NextRoundLoaded() {
     state = State::Shooting;
     for (PlayerController* p : remainingPlayers) {
+        earlierPoints_[SlotOf(p)] += p->points;
         p->MoveToAvailableTeeOff();
         p->ResetRound();
     }
@@ -242,6 +244,19 @@ void RoundManager::EndGame() {
     if (!winner) return;
     if (winner->humanoidAnimationControl) winner->humanoidAnimationControl->Celebrate(0);
     if (GameManager::Instance) GameManager::Instance->EndGame();
+}
+
+int RoundManager::SlotOf(const PlayerController* player) const {
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (players[i] == player) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Standing RoundManager::StandingOf(const PlayerController* player) const {
+    const int slot = SlotOf(player);
+    const int earlier = slot >= 0 && slot < static_cast<int>(earlierPoints_.size()) ? earlierPoints_[slot] : 0;
+    return {slot, player->points, earlier + player->points, RoundTieBreak(matchSeed, roundNumber, player->DisplayName())};
 }
 
 PlayerController* RoundManager::GetWinner() const {

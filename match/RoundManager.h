@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "kit/RoundState.h"
+#include "match/RoundRules.h"
 
 namespace swingshot {
 
@@ -37,6 +38,9 @@ public:
     MapManager* mapManager = nullptr;
     /// The match camera. Scene data, optional.
     GolfCameraController* golfCamera = nullptr;
+    /// Seed of the match's tie draws (see RoundTieBreak): taken from the room's name in a room, so
+    /// every client draws alike, otherwise from the engine's seeded generator, in Start.
+    uint64_t matchSeed = 0;
 
     /// Checks the cut-off list, takes every golfer as remaining and loads the course.
     void Start() override;
@@ -61,6 +65,11 @@ public:
     std::string RoundText() const;
     /// The cut-off of round `round`: the list's entry, or 1 when a match outlives its list.
     int CutoffForRound(int round) const;
+    /// Where `player` stands now by the match's ranking rule (this round's points, then the
+    /// match's, then the draw): the eliminations, the leaderboard and the results all use it.
+    Standing StandingOf(const PlayerController* player) const;
+    /// `player`'s slot in `players`, -1 when it is not one of them.
+    int SlotOf(const PlayerController* player) const;
 
     /// One eliminated golfer, in the order eliminations happened.
     struct Elimination {
@@ -97,6 +106,8 @@ private:
     static GameUI* Hud();
 
     engine::RoutineId waitingText_ = 0;
+    /// Points of the rounds before the current one, by slot.
+    std::vector<int> earlierPoints_;
     std::vector<Elimination> eliminations_;
     std::vector<Ranking> rankings_;
 };

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace swingshot {
@@ -14,8 +16,28 @@ int CutoffForRound(const std::vector<int>& cutoffs, int round);
 /// not lie below the remaining count.
 int PlayersToCut(int remaining, int cutoff);
 
-/// The order of a round's golfers by their round points, highest first: positions into `points`.
-/// Eliminations take golfers from the back.
-std::vector<int> RankByPoints(const std::vector<int>& points);
+/// One golfer's place in a round's ranking: what the order is decided on.
+struct Standing {
+    /// The golfer's slot in the match (scene order), to tell the golfers apart.
+    int golfer = 0;
+    /// Points of this round: the ranking's first key.
+    int roundPoints = 0;
+    /// Points over the whole match so far, this round included: breaks ties of round points.
+    int matchPoints = 0;
+    /// The match's draw for this golfer and round (RoundTieBreak): breaks what is still tied.
+    uint64_t tieBreak = 0;
+};
+
+/// True when `a` ranks above `b`: more round points; at equal round points more points over the
+/// match; then the lower draw (the slot only if two draws are equal). Every client of a match
+/// computes the same draws, so they agree.
+bool RanksAbove(const Standing& a, const Standing& b);
+
+/// A round's golfers best first. Eliminations take golfers from the back.
+std::vector<Standing> RankStandings(std::vector<Standing> standings);
+
+/// The draw of one golfer in one round of a match: a well-mixed function of the match's seed, the
+/// round and the golfer's name (names are distinct within a match and the same on every client).
+uint64_t RoundTieBreak(uint64_t matchSeed, int round, std::string_view golferName);
 
 }  // namespace swingshot

@@ -45,7 +45,7 @@ LeagueTable LeagueTable::LoadFile(const std::filesystem::path& file) {
     for (const nlohmann::json& width : NonEmptyArray(doc, "trophyAmounts", file)) {
         if (!width.is_number_integer() || width.get<int64_t>() <= 0 ||
             width.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-            Fail(file, "every league width must be a positive 32-bit integer, got " + width.dump());
+            Fail(file, "trophyAmounts: every league width must be a positive 32-bit integer, got " + width.dump());
         }
         total += width.get<int64_t>();
         if (total > std::numeric_limits<int32_t>::max())

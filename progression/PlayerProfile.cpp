@@ -1,6 +1,6 @@
 #include "progression/PlayerProfile.h"
 
-#include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 
@@ -10,6 +10,7 @@
 #include "engine/prefs/Preferences.h"
 #include "kit/NameGenerator.h"
 #include "progression/LeagueManager.h"
+#include "progression/MatchRecord.h"
 
 namespace swingshot {
 
@@ -17,40 +18,50 @@ using engine::PlayerPrefs;
 
 namespace {
 constexpr float kMinDifficulty = 0.4f;
-constexpr float kMaxDifficulty = 1.0f;
-constexpr float kDifficultyStepUp = 0.06f;
-constexpr float kDifficultyStepDown = 0.08f;
-constexpr float kWinSample = 0.2f;
-constexpr float kRateKeep = 0.8f;
 
-// Signed overflow would be undefined behaviour; a counter that cannot hold its value is a bug.
-int32_t Add(int32_t value, int32_t amt, const char* what) {
-    int32_t out;
-    if (__builtin_add_overflow(value, amt, &out)) {
-        throw std::overflow_error(std::string("PlayerProfile: ") + what + " " + std::to_string(value) +
-                                  " + " + std::to_string(amt) + " does not fit a 32-bit integer");
-    }
-    return out;
+// The keys of the match record; one finished match changes all of them in one transaction.
+MatchRecord ReadRecord(engine::Preferences::Transaction& t, float targetWinRate) {
+    MatchRecord r;
+    r.streak = t.GetInt("streak", 0);
+    r.winRate = t.GetFloat("winRate", targetWinRate);
+    r.baseDifficulty = t.GetFloat("baseDifficulty", kMinDifficulty);
+    r.gamesPlayed = t.GetInt("gamesPlayed", 0);
+    r.wins = t.GetInt("wins", 0);
+    r.totalPoints = t.GetInt("totalPoints", 0);
+    return r;
 }
 
-int32_t Sub(int32_t value, int32_t amt, const char* what) {
-    int32_t out;
-    if (__builtin_sub_overflow(value, amt, &out)) {
-        throw std::overflow_error(std::string("PlayerProfile: ") + what + " " + std::to_string(value) +
-                                  " - " + std::to_string(amt) + " does not fit a 32-bit integer");
-    }
-    return out;
+void WriteRecord(engine::Preferences::Transaction& t, const MatchRecord& r) {
+    t.SetFloat("winRate", r.winRate);
+    t.SetInt("streak", r.streak);
+    t.SetFloat("baseDifficulty", r.baseDifficulty);
+    t.SetInt("gamesPlayed", r.gamesPlayed);
+    t.SetInt("wins", r.wins);
+    t.SetInt("totalPoints", r.totalPoints);
+}
+
+// Subtracting is adding the negative, except for the one amount whose negative does not exist.
+int32_t Subtract(const char* key, int32_t amt, int32_t absentValue) {
+    if (amt != INT32_MIN) return PlayerPrefs::AddInt(key, -amt, absentValue);
+    PlayerPrefs::Apply([key = std::string(key), absentValue](engine::Preferences::Transaction& t) {
+        t.AddInt(key, INT32_MAX, absentValue);
+        t.AddInt(key, 1, absentValue);
+    });
+    return PlayerPrefs::GetInt(key, absentValue);
 }
 }  // namespace
 
 void PlayerProfile::Awake() {
     Instance = this;
     Load();
+    // A store that could not be read at start gave defaults; read it again once it answers.
+    reloadSubscription_ = engine::Engine::Current().prefs().reloaded.Subscribe([this] { Load(); });
     engine::Engine::Current().DontDestroyOnLoad(gameObject());
 }
 
 void PlayerProfile::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (engine::Engine::HasCurrent()) engine::Engine::Current().prefs().reloaded.Unsubscribe(reloadSubscription_);
 }
 
 void PlayerProfile::Load() {
@@ -58,24 +69,30 @@ void PlayerProfile::Load() {
     LoadNickname();
     coins_ = PlayerPrefs::GetInt("coins", 0);
     gems_ = PlayerPrefs::GetInt("gems", 0);
+    LoadRecord();
+    boostersUsed_ = PlayerPrefs::GetInt("boostersUsed", 0);
+    playerRefreshes_ = PlayerPrefs::GetInt("playerRefreshes", 0);
+    levelsSpawned_ = PlayerPrefs::GetInt("levelsSpawned", 0);
+}
+
+void PlayerProfile::LoadRecord() {
     streak_ = PlayerPrefs::GetInt("streak", 0);
     winRate_ = PlayerPrefs::GetFloat("winRate", targetWinRate);
     baseDifficulty_ = PlayerPrefs::GetFloat("baseDifficulty", kMinDifficulty);
     gamesPlayed_ = PlayerPrefs::GetInt("gamesPlayed", 0);
     wins_ = PlayerPrefs::GetInt("wins", 0);
-    boostersUsed_ = PlayerPrefs::GetInt("boostersUsed", 0);
-    playerRefreshes_ = PlayerPrefs::GetInt("playerRefreshes", 0);
     totalPoints_ = PlayerPrefs::GetInt("totalPoints", 0);
-    levelsSpawned_ = PlayerPrefs::GetInt("levelsSpawned", 0);
 }
 
 void PlayerProfile::LoadNickname() {
-    if (PlayerPrefs::HasKey(playerNamePrefKey)) {
-        nickname_ = PlayerPrefs::GetString(playerNamePrefKey);
-    } else {
-        nickname_ = NameGenerator::GetDefaultName();
-        PlayerPrefs::SetString(playerNamePrefKey, nickname_);
+    if (!PlayerPrefs::HasKey(playerNamePrefKey)) {
+        // Written only if still absent when the store takes it: a store that was merely unreadable
+        // keeps the name it has.
+        PlayerPrefs::Apply([name = NameGenerator::GetDefaultName()](engine::Preferences::Transaction& t) {
+            if (!t.HasKey(playerNamePrefKey)) t.SetString(playerNamePrefKey, name);
+        });
     }
+    nickname_ = PlayerPrefs::GetString(playerNamePrefKey);
     PublishNickname();
     engine::Log::Info("PlayerProfile: nickname " + nickname_);
 }
@@ -91,44 +108,19 @@ void PlayerProfile::PublishNickname() {
 }
 
 void PlayerProfile::ReportResult(bool won, int32_t points) {
-    gamesPlayed_ = Add(gamesPlayed_, 1, "gamesPlayed");
-    float sample = 0.0f;
-    if (won) {
-        streak_ = streak_ < 0 ? 0 : Add(streak_, 1, "streak");
-        wins_ = Add(wins_, 1, "wins");
-        sample = kWinSample;
-    } else {
-        streak_ = streak_ > 0 ? 0 : Sub(streak_, 1, "streak");
-    }
-    winRate_ = sample + kRateKeep * winRate_;
-    if (won && winRate_ > targetWinRate) {
-        baseDifficulty_ = std::clamp(baseDifficulty_ + kDifficultyStepUp, kMinDifficulty, kMaxDifficulty);
-    } else if (!won && winRate_ < targetWinRate) {
-        baseDifficulty_ = std::clamp(baseDifficulty_ - kDifficultyStepDown, kMinDifficulty, kMaxDifficulty);
-    }
-    totalPoints_ = Add(totalPoints_, points, "totalPoints");
-    PlayerPrefs::SetFloat("winRate", winRate_);
-    PlayerPrefs::SetInt("streak", streak_);
-    PlayerPrefs::SetFloat("baseDifficulty", baseDifficulty_);
-    PlayerPrefs::SetInt("gamesPlayed", gamesPlayed_);
-    PlayerPrefs::SetInt("wins", wins_);
-    PlayerPrefs::SetInt("totalPoints", totalPoints_);
+    // One transaction over the stored record: a kill leaves the match counted whole or not at all,
+    // and another copy's results in between are not overwritten.
+    PlayerPrefs::Apply([won, points, target = targetWinRate](engine::Preferences::Transaction& t) {
+        WriteRecord(t, ReadRecord(t, target).WithResult(won, points, target));
+    });
+    LoadRecord();
 }
 
-void PlayerProfile::ReportBoosterUsed() {
-    boostersUsed_ = Add(boostersUsed_, 1, "boostersUsed");
-    PlayerPrefs::SetInt("boostersUsed", boostersUsed_);
-}
+void PlayerProfile::ReportBoosterUsed() { boostersUsed_ = PlayerPrefs::AddInt("boostersUsed", 1); }
 
-void PlayerProfile::ReportRefresh() {
-    playerRefreshes_ = Add(playerRefreshes_, 1, "playerRefreshes");
-    PlayerPrefs::SetInt("playerRefreshes", playerRefreshes_);
-}
+void PlayerProfile::ReportRefresh() { playerRefreshes_ = PlayerPrefs::AddInt("playerRefreshes", 1); }
 
-void PlayerProfile::ReportLevelSpawned() {
-    levelsSpawned_ = Add(levelsSpawned_, 1, "levelsSpawned");
-    PlayerPrefs::SetInt("levelsSpawned", levelsSpawned_);
-}
+void PlayerProfile::ReportLevelSpawned() { levelsSpawned_ = PlayerPrefs::AddInt("levelsSpawned", 1); }
 
 int32_t PlayerProfile::LeagueNumber() const {
     if (!LeagueManager::Instance) {
@@ -155,34 +147,16 @@ float PlayerProfile::CalcOverallWinPercent() const {
     return static_cast<float>(wins_) / static_cast<float>(gamesPlayed_);
 }
 
-void PlayerProfile::AddCoins(int32_t amt) {
-    coins_ = Add(coins_, amt, "coins");
-    PlayerPrefs::SetInt("coins", coins_);
-}
+void PlayerProfile::AddCoins(int32_t amt) { coins_ = PlayerPrefs::AddInt("coins", amt); }
 
-void PlayerProfile::UseCoins(int32_t amt) {
-    coins_ = Sub(coins_, amt, "coins");
-    PlayerPrefs::SetInt("coins", coins_);
-}
+void PlayerProfile::UseCoins(int32_t amt) { coins_ = Subtract("coins", amt, 0); }
 
-void PlayerProfile::AddGems(int32_t amt) {
-    gems_ = Add(gems_, amt, "gems");
-    PlayerPrefs::SetInt("gems", gems_);
-}
+void PlayerProfile::AddGems(int32_t amt) { gems_ = PlayerPrefs::AddInt("gems", amt); }
 
-void PlayerProfile::UseGems(int32_t amt) {
-    gems_ = Sub(gems_, amt, "gems");
-    PlayerPrefs::SetInt("gems", gems_);
-}
+void PlayerProfile::UseGems(int32_t amt) { gems_ = Subtract("gems", amt, 0); }
 
-void PlayerProfile::AddTrophies(int32_t amt) {
-    numTrophies_ = Add(numTrophies_, amt, "numTrophies");
-    PlayerPrefs::SetInt("numTrophies", numTrophies_);
-}
+void PlayerProfile::AddTrophies(int32_t amt) { numTrophies_ = PlayerPrefs::AddInt("numTrophies", amt, 1); }
 
-void PlayerProfile::SubtractTrophies(int32_t amt) {
-    numTrophies_ = Sub(numTrophies_, amt, "numTrophies");
-    PlayerPrefs::SetInt("numTrophies", numTrophies_);
-}
+void PlayerProfile::SubtractTrophies(int32_t amt) { numTrophies_ = Subtract("numTrophies", amt, 1); }
 
 }  // namespace swingshot

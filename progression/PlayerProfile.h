@@ -3,14 +3,18 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace swingshot {
 
 /// The local player's persisted record: nickname, coins, gems, trophies, match record and the
 /// difficulty derived from it. A long-lived singleton kept across scene loads; exactly one must
-/// exist. Values are read from the preferences store once, in Awake, and every operation that
-/// changes a value writes its key at once (nothing is saved on exit). Main thread only.
+/// exist. Values are read from the preferences store in Awake (and again if the store could only
+/// be read later), and every operation that changes a value writes at once (nothing is saved on
+/// exit). Amounts are written as increments of the stored value and a match result as one
+/// transaction, so a kill never leaves half a result and a second copy on the same store loses
+/// nothing. Main thread only.
 ///
 /// No operation validates its amounts: currencies and trophies may fall below zero, and callers
 /// that spend check the balance first.
@@ -96,7 +100,9 @@ public:
 private:
     int32_t LeagueNumber() const;
     void PublishNickname();
+    void LoadRecord();
 
+    engine::SubscriptionId reloadSubscription_ = 0;
     int32_t numTrophies_ = 1;
     std::string nickname_;
     int32_t wins_ = 0;

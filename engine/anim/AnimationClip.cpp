@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonFile.h"
+
 namespace engine {
 
 namespace {
@@ -14,11 +16,20 @@ namespace {
     throw std::runtime_error("animation clip " + std::string(where) + ": " + what);
 }
 
-Vec3 ReadVec3(const nlohmann::json& j, std::string_view where, const std::string& what) {
+// Degrees for rotations, metres for positions: far past anything a pose needs.
+constexpr double kMaxDegrees = 3600;
+constexpr double kMaxMetres = 100;
+
+Vec3 ReadVec3(const nlohmann::json& j, std::string_view where, const std::string& what, double limit) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
         Fail(where, what + " must be an array of three numbers");
     }
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    const std::string at = "animation clip " + std::string(where);
+    Vec3 out;
+    for (int i = 0; i < 3; ++i) {
+        out[i] = static_cast<float>(JsonNumber(j[i], -limit, limit, at, what + "[" + std::to_string(i) + "]"));
+    }
+    return out;
 }
 
 BoneCurve& CurveFor(std::vector<BoneCurve>& curves, const std::string& bone) {
@@ -63,15 +74,7 @@ float Shape(KeyInterpolation mode, float f) {
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("animation clip " + file.string() + ": cannot open the file");
-    nlohmann::json json;
-    try {
-        in >> json;
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error("animation clip " + file.string() + ": not valid JSON: " + e.what());
-    }
-    return FromJson(json, file.string());
+    return FromJson(ReadJsonFile(file, "animation clip"), file.string());
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string_view where) {
@@ -79,7 +82,8 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
     auto clip = std::make_shared<AnimationClip>();
     try {
         clip->name = json.at("name").get<std::string>();
-        clip->length = json.at("length").get<float>();
+        const std::string at = "animation clip " + std::string(where);
+        clip->length = static_cast<float>(JsonNumber(json.at("length"), 0.01, 600, at, "length"));
         clip->loop = json.value("loop", false);
         const std::string interpolation = json.value("interpolation", std::string("linear"));
         if (interpolation == "linear") {
@@ -91,16 +95,16 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         }
         // Keys are poses: each names the bones it sets at one normalised time.
         for (const auto& key : json.at("keys")) {
-            const float t = key.at("t").get<float>();
+            const float t = static_cast<float>(JsonNumber(key.at("t"), 0, 1, at, "keys.t"));
             if (key.contains("rot")) {
                 for (const auto& [bone, euler] : key.at("rot").items()) {
-                    const Vec3 e = ReadVec3(euler, where, "rotation of '" + bone + "'");
+                    const Vec3 e = ReadVec3(euler, where, "rotation of '" + bone + "'", kMaxDegrees);
                     CurveFor(clip->curves, bone).rotations.push_back({t, QuatFromEuler(e)});
                 }
             }
             if (key.contains("pos")) {
                 for (const auto& [bone, pos] : key.at("pos").items()) {
-                    const Vec3 p = ReadVec3(pos, where, "position of '" + bone + "'");
+                    const Vec3 p = ReadVec3(pos, where, "position of '" + bone + "'", kMaxMetres);
                     CurveFor(clip->curves, bone).positions.push_back({t, p});
                 }
             }
@@ -108,10 +112,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         if (json.contains("events")) {
             for (const auto& e : json.at("events")) {
                 AnimationEvent ev;
-                ev.time = e.at("t").get<float>();
+                ev.time = static_cast<float>(JsonNumber(e.at("t"), 0, 1, at, "events.t"));
                 ev.name = e.at("name").get<std::string>();
-                ev.floatParameter = e.value("float", 0.0f);
-                ev.intParameter = e.value("int", 0);
+                ev.floatParameter =
+                    e.contains("float") ? static_cast<float>(JsonNumber(e.at("float"), -1e6, 1e6, at, "events.float")) : 0.0f;
+                ev.intParameter =
+                    e.contains("int") ? static_cast<int>(JsonWholeNumber(e.at("int"), -1000000, 1000000, at, "events.int")) : 0;
                 ev.stringParameter = e.value("string", std::string());
                 clip->events.push_back(std::move(ev));
             }

@@ -16,6 +16,8 @@ namespace {
     throw std::runtime_error("animator controller " + std::string(where) + ": " + what);
 }
 
+std::string Where(std::string_view where) { return "animator controller " + std::string(where); }
+
 AnimatorParameterType ParseType(const std::string& s, std::string_view where) {
     if (s == "int") return AnimatorParameterType::Int;
     if (s == "float") return AnimatorParameterType::Float;
@@ -45,9 +47,16 @@ AnimatorCondition ParseCondition(const nlohmann::json& j, std::string_view where
         Fail(where, "condition " + j.dump() + (needsValue ? " needs a value" : " takes no value"));
     if (needsValue) {
         if (!j[2].is_number()) Fail(where, "condition value must be a number in " + j.dump());
-        c.threshold = j[2].get<float>();
+        c.threshold = static_cast<float>(JsonNumber(j[2], -1e6, 1e6, Where(where), "transitions.when: condition value"));
     }
     return c;
+}
+
+// A number the file may leave out, within its span when it is there.
+float Optional(const nlohmann::json& obj, const char* key, float absent, double min, double max, std::string_view where,
+               const char* field) {
+    if (!obj.contains(key)) return absent;
+    return static_cast<float>(JsonNumber(obj.at(key), min, max, Where(where), field));
 }
 
 }  // namespace
@@ -90,20 +99,22 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
             param.type = ParseType(p.at("type").get<std::string>(), where);
             if (p.contains("default")) {
                 const auto& d = p.at("default");
-                param.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f) : d.get<float>();
+                param.defaultValue = d.is_boolean() ? (d.get<bool>() ? 1.0f : 0.0f)
+                                                    : static_cast<float>(JsonNumber(d, -1e6, 1e6, Where(where),
+                                                                                    "parameters.default"));
             }
             c->parameters.push_back(std::move(param));
         }
         for (const auto& l : json.at("layers")) {
             AnimatorLayer layer;
             layer.name = l.at("name").get<std::string>();
-            layer.defaultWeight = l.value("weight", 1.0f);
+            layer.defaultWeight = Optional(l, "weight", 1.0f, 0, 1, where, "layers.weight");
             layer.mask = l.value("mask", std::vector<std::string>());
             layer.defaultState = l.value("default", std::string());
             for (const auto& s : l.at("states")) {
                 AnimatorState state;
                 state.name = s.at("name").get<std::string>();
-                state.speed = s.value("speed", 1.0f);
+                state.speed = Optional(s, "speed", 1.0f, -100, 100, where, "states.speed");
                 if (s.contains("clip")) state.clip = clip(s.at("clip").get<std::string>());
                 layer.states.push_back(std::move(state));
             }
@@ -117,10 +128,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
                 for (const auto& cond : when) tr.conditions.push_back(ParseCondition(cond, where));
                 if (t.contains("exitTime")) {
                     tr.hasExitTime = true;
-                    tr.exitTime = t.at("exitTime").get<float>();
+                    tr.exitTime = Optional(t, "exitTime", 0.0f, 0, 100, where, "transitions.exitTime");
                 }
-                tr.duration = t.value("duration", 0.1f);
-                tr.offset = t.value("offset", 0.0f);
+                tr.duration = Optional(t, "duration", 0.1f, 0, 60, where, "transitions.duration");
+                tr.offset = Optional(t, "offset", 0.0f, 0, 1, where, "transitions.offset");
                 tr.canTransitionToSelf = t.value("toSelf", false);
                 layer.transitions.push_back(std::move(tr));
             }

@@ -1,6 +1,9 @@
 #include "engine/loop/Engine.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -14,6 +17,38 @@ namespace engine {
 
 namespace {
 Engine* gCurrent = nullptr;
+
+std::string TypeName(const Component& c) {
+    int status = 0;
+    const char* mangled = typeid(c).name();
+    char* readable = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string out = status == 0 && readable ? readable : mangled;
+    std::free(readable);
+    return out;
+}
+
+std::string What(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+}  // namespace
+
+std::string Engine::Describe(const Component& c) {
+    const GameObject& o = c.gameObject();
+    return "scene '" + o.scene().name() + "', object '" + o.name + "', " + TypeName(c);
+}
+
+void Engine::ContainFailure(Component& c, const char* hook, const std::exception_ptr& error) {
+    const std::string message = Describe(c) + "::" + hook + " failed: " + What(error) + "; the component is disabled";
+    Log::Error(message);
+    notices_.Post("component", "something went wrong: " + message);
+    c.enabled_ = false;
+    c.live_ = false;
 }
 
 Engine::Engine(EngineConfig config)
@@ -27,6 +62,11 @@ Engine::Engine(EngineConfig config)
         prefs_ = Preferences::Open(config_.dataDir / "prefs.sqlite");
         analytics_ = std::make_unique<Analytics>(config_.dataDir / "analytics.jsonl");
     }
+    prefs_->problemChanged.Subscribe([this] {
+        if (prefs_->problem().empty()) notices_.Clear(kProgressNotice);
+        else notices_.Post(kProgressNotice, prefs_->problem());
+    });
+    if (!prefs_->problem().empty()) notices_.Post(kProgressNotice, prefs_->problem());
     roomService_ = MakeOfflineRoomService();
 }
 
@@ -60,7 +100,7 @@ RoomService& Engine::roomService() { return *roomService_; }
 void Engine::SetRoomService(std::unique_ptr<RoomService> service) { roomService_ = std::move(service); }
 
 template <typename Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachLive(const char* hook, Fn&& fn) {
     for (Scene* scene : scenes_.loadedScenes()) {
         auto& objects = scene->objects_;
         // Index loops: hooks may create objects and components (they run from the next pass).
@@ -72,7 +112,11 @@ void Engine::ForEachLive(Fn&& fn) {
             for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
                 Component* c = o->components_[k].get();
                 if (!c->live_ || c->destroyPending_) continue;
-                fn(*c);
+                try {
+                    fn(*c);
+                } catch (...) {
+                    ContainFailure(*c, hook, std::current_exception());
+                }
                 if (o->destroyPending_ || !o->activeInHierarchy_) break;
             }
         }
@@ -80,7 +124,7 @@ void Engine::ForEachLive(Fn&& fn) {
 }
 
 void Engine::StartPending() {
-    ForEachLive([](Component& c) {
+    ForEachLive("Start", [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
@@ -92,6 +136,8 @@ void Engine::Step(float frameSeconds) {
     Engine* saved = gCurrent;
     gCurrent = this;
     scenes_.ApplyPending(*this);
+    // Changes the store could not take are tried again about once a second.
+    if (prefs_->pendingChanges() > 0 || !prefs_->problem().empty()) prefs_->RetryPending();
     // Index loops: a hook may install a module (the first physics world installs its own).
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFrameBegin();
     // Network I/O and room notifications run here, so every handler sees them on the main thread.
@@ -113,7 +159,7 @@ void Engine::Step(float frameSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedStepCount += 1;
         clock_.fixedTime += step;
-        ForEachLive([](Component& c) {
+        ForEachLive("FixedUpdate", [](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(clock_.fixedDeltaTime);
@@ -122,14 +168,14 @@ void Engine::Step(float frameSeconds) {
     }
     if (clock_.accumulator < 0) clock_.accumulator = 0;
 
-    ForEachLive([](Component& c) {
+    ForEachLive("Update", [](Component& c) {
         if (c.started_) c.Update();
     });
     routines_.TickFrame();
     routines_.TickInvokes();
     tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime);
     animation_.Update(clock_.deltaTime);
-    ForEachLive([](Component& c) {
+    ForEachLive("LateUpdate", [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
@@ -162,7 +208,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::SetApplicationPaused(bool paused) {
     paused_ = paused;
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 GameObject* Engine::Find(std::string_view name) const {
@@ -175,7 +221,9 @@ GameObject* Engine::Find(std::string_view name) const {
 Engine::ActivationBatch::ActivationBatch(Engine& e) : engine_(e) { ++engine_.deferDepth_; }
 
 Engine::ActivationBatch::~ActivationBatch() {
-    if (--engine_.deferDepth_ == 0) engine_.FlushActivations();
+    if (--engine_.deferDepth_ > 0) return;
+    if (cancelled_) engine_.deferred_.clear();
+    else engine_.FlushActivations();
 }
 
 void Engine::DeferActivation(GameObject& object) {
@@ -192,7 +240,15 @@ void Engine::FlushActivations() {
     for (auto& ref : work) {
         GameObject* o = ref.Get();
         if (!o || o->destroyPending_ || !o->activeInHierarchy_) continue;
-        for (size_t i = 0; i < o->components_.size(); ++i) o->ActivateComponent(*o->components_[i]);
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            // This runs from a destructor: an exception must end here, with the component named.
+            try {
+                o->ActivateComponent(c);
+            } catch (...) {
+                ContainFailure(c, c.live_ ? "OnEnable" : "Awake", std::current_exception());
+            }
+        }
     }
 }
 

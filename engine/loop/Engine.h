@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Notices.h"
 #include "engine/loop/EngineModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
@@ -36,6 +37,10 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     static Engine& Current();
+    /// "scene 'S', object 'O', Type": how errors name a component.
+    static std::string Describe(const Component& component);
+    /// The notice topic of progress that cannot be saved.
+    static constexpr const char* kProgressNotice = "progress";
     static bool HasCurrent();
 
     /// Runs one frame that lasted `frameSeconds` of real time (see docs/engine.md for the order).
@@ -53,6 +58,8 @@ public:
     SceneManager& scenes() { return scenes_; }
     Preferences& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }
+    /// Messages about the app's health the game should show the player (see Notices).
+    Notices& notices() { return notices_; }
     /// The room service in use (offline until a client is installed).
     RoomService& roomService();
     void SetRoomService(std::unique_ptr<RoomService> service);
@@ -113,8 +120,12 @@ public:
         ActivationBatch(const ActivationBatch&) = delete;
         ActivationBatch& operator=(const ActivationBatch&) = delete;
 
+        /// The batch's objects are being thrown away (a failed scene build): do not wake them.
+        void Cancel() { cancelled_ = true; }
+
     private:
         Engine& engine_;
+        bool cancelled_ = false;
     };
     bool activationDeferred() const { return deferDepth_ > 0; }
 
@@ -127,7 +138,10 @@ public:
 
 private:
     template <typename Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(const char* hook, Fn&& fn);
+    /// Logs a component whose hook threw (with its scene and object), shows it as a notice and
+    /// disables the component, so one broken component never takes the frame or a load down.
+    void ContainFailure(Component& c, const char* hook, const std::exception_ptr& error);
     void FlushActivations();
     void StartPending();
     void ProcessDestroys();
@@ -142,6 +156,7 @@ private:
     SceneManager scenes_;
     std::unique_ptr<Preferences> prefs_;
     std::unique_ptr<Analytics> analytics_;
+    Notices notices_;
     std::unique_ptr<RoomService> roomService_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
     std::vector<Ref<GameObject>> destroyQueue_;

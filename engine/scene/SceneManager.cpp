@@ -60,6 +60,20 @@ void SceneManager::Destroy(Scene* scene, Engine& engine) {
     owned->DestroyAllNow();
 }
 
+bool SceneManager::Build(const std::string& name, Scene& scene, Engine& engine, std::string& error) {
+    Engine::ActivationBatch batch(engine);
+    try {
+        builders_.at(name)(scene);
+        return true;
+    } catch (const std::exception& e) {
+        error = e.what();
+    } catch (...) {
+        error = "unknown exception";
+    }
+    batch.Cancel();
+    return false;
+}
+
 void SceneManager::ApplyPending(Engine& engine) {
     // Loads queued by the builders themselves wait for the next frame.
     std::vector<Pending> work;
@@ -80,11 +94,25 @@ void SceneManager::ApplyPending(Engine& engine) {
         }
         scenes_.push_back(std::make_unique<Scene>(p.name, nextHandle_++));
         Scene& scene = *scenes_.back();
+        Scene* previousActive = active_;
         if (p.mode == LoadSceneMode::Single) active_ = &scene;
-        {
-            Engine::ActivationBatch batch(engine);
-            builders_.at(p.name)(scene);
+        std::string error;
+        if (!Build(p.name, scene, engine, error)) {
+            Destroy(&scene, engine);
+            // The app goes on in an empty scene (or the ones still loaded) and says why.
+            if (p.mode == LoadSceneMode::Single) {
+                scenes_.push_back(std::make_unique<Scene>("Untitled", nextHandle_++));
+                active_ = scenes_.back().get();
+            } else {
+                active_ = previousActive;
+            }
+            const std::string message = "scene '" + p.name + "' could not be loaded: " + error;
+            Log::Error(message);
+            engine.notices().Post("scene", message);
+            sceneLoadFailed.Invoke(p.name, error);
+            continue;
         }
+        engine.notices().Clear("scene");
         Log::Debug("scene loaded: " + p.name);
         sceneLoaded.Invoke(scene, p.mode);
     }

@@ -41,6 +41,10 @@ public:
 
     /// Raised after a scene's builder has run and its objects have awoken.
     Event<Scene&, LoadSceneMode> sceneLoaded;
+    /// Raised when a scene's builder threw: the half-built scene is thrown away as a whole (none
+    /// of its components woke) and the error is logged and shown as a notice. Arguments: the
+    /// scene's name and the error.
+    Event<const std::string&, const std::string&> sceneLoadFailed;
 
 private:
     friend class Engine;
@@ -52,6 +56,8 @@ private:
     /// Applies queued loads and unloads; called by the engine at the start of a frame.
     void ApplyPending(class Engine& engine);
     void Destroy(Scene* scene, Engine& engine);
+    /// Runs the builder of `name` into `scene`; false (nothing woken) when it threw.
+    bool Build(const std::string& name, Scene& scene, Engine& engine, std::string& error);
 
     std::map<std::string, Builder> builders_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -6,10 +6,10 @@ using swingshot::ParseCommandLine;
 
 TEST(CommandLine, ParsesEveryFlag) {
     auto r = ParseCommandLine({"--headless", "--scene", "GameScene", "--seed", "7", "--frames", "120", "--data-dir",
-                               "/tmp/x", "--match"});
+                               "/tmp/x"});
     ASSERT_EQ(r.error, "");
     EXPECT_TRUE(r.options.headless);
-    EXPECT_TRUE(r.options.match);
+    EXPECT_TRUE(ParseCommandLine({"--headless", "--match", "--seed", "3"}).options.match);
     EXPECT_EQ(r.options.scene, "GameScene");
     EXPECT_EQ(r.options.seed, 7u);
     EXPECT_EQ(r.options.frames, 120u);
@@ -21,6 +21,8 @@ TEST(CommandLine, RejectsBadInput) {
         {"--bogus"},          {"--seed"},         {"--seed", "-3"},      {"--frames", "12x"},
         {"--scene", "--seed"}, {"--match"},        {"--headless", "--screenshot", "a.png"},
         {"--scene", "../etc"}, {"--frames", "99999999999999999999999"},
+        // A whole match has its own length and scene: a frame count or scene would be ignored.
+        {"--headless", "--match", "--frames", "600"}, {"--headless", "--match", "--scene", "GameScene"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0];

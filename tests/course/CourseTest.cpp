@@ -168,6 +168,17 @@ TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
         {"bot.json", "\"max\": 0.88", "\"max\": 0.3", "difficulty.max"},
         {"bot.json", "\"shootDelayMax\": 6.0", "\"shootDelayMax\": 1.0", "aim.shootDelayMax"},
         {"bot.json", "\"mishit\": 0.35", "\"mishit\": 1.5", "error.mishit"},
+        // Numbers that parse but mean nothing sane: infinity after the float conversion, past 32
+        // bits, a size too small to exist, gravity that would fling everything away.
+        {"match.json", "\"radius\": 0.2", "\"radius\": 1e39", "ball.radius"},
+        {"match.json", "\"mass\": 1.0", "\"mass\": 1e-40", "ball.mass"},
+        {"match.json", "\"startCount\": 30", "\"startCount\": 2147483648", "countdown.startCount"},
+        {"match.json", "\"gravity\": -9.81", "\"gravity\": -1e39", "gravity"},
+        {"match.json", "[-14.0, 25.0, -12.0]", "[-14.0, 1e300, -12.0]", "startingPads.firstPosition[1]"},
+        {"surfaces.json", "\"drag\": 0.2", "\"drag\": -1", "surfaces[0].drag"},
+        {"greens.json", "\"points\": 10", "\"points\": 2147483648", "rings[0].points"},
+        {"courses/lagoon.json", "      81,", "      1e39,", "terrain.heightSamples[0]"},
+        {"courses/lagoon.json", "\"level\": 1.0", "\"level\": 0", "water.level"},
     };
     for (const Case& c : cases) {
         BrokenContent broken(c.file, c.from, c.to);
@@ -180,6 +191,18 @@ TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
                 << what;
             EXPECT_NE(what.find(c.message), std::string::npos) << what;
         }
+    }
+}
+
+TEST(Content, ContentPathThatIsNotAFileIsNamed) {
+    BrokenContent broken("courses.json", "\"courses\"", "\"courses\"");
+    std::filesystem::remove(broken.dir.path() / "courses" / "lagoon.json");
+    std::filesystem::create_directory(broken.dir.path() / "courses" / "lagoon.json");
+    try {
+        MatchContent::Load(broken.dir.path());
+        ADD_FAILURE() << "a folder was read as a course";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("lagoon.json is not a regular file"), std::string::npos) << e.what();
     }
 }
 

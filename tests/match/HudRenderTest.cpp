@@ -265,8 +265,8 @@ TEST_F(HudRender, ALocalGolferWhoNeverShootsIsEliminatedAndSpectates) {
 }
 
 TEST_F(HudRender, TheWinnerSeesTheWonPanelAndContinueStartsANewMatch) {
-    // With this seed the local golfer, driven by the bot logic, wins (see `swingshot --match --seed 2`).
-    Start(2, true);
+    // With this seed the local golfer, driven by the bot logic, wins (see `swingshot --match --seed 25`).
+    Start(25, true);
     ui().Play();
     Run([&] { return round().state == RoundManager::State::GameOver; }, 60ull * 60 * 30);
     ASSERT_EQ(round().GetWinner(), session().mainPlayer);

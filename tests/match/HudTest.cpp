@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -16,6 +17,7 @@
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
 #include "match/RoundManager.h"
+#include "match/RoundRules.h"
 #include "match/StatsDebugMenu.h"
 #include "progression/PlayerProfile.h"
 #include "support/TestEngine.h"
@@ -98,27 +100,32 @@ TEST_F(Hud, OperationsWriteTheirLines) {
     EXPECT_FALSE(ui().roundText->gameObject().activeSelf());
 }
 
-TEST_F(Hud, LeaderboardKeepsTheRoundOrderAmongEqualPoints) {
+TEST_F(Hud, LeaderboardOrdersTiesAsTheCutWill) {
     std::vector<PlayerController*>& golfers = round().remainingPlayers;
     ASSERT_EQ(golfers.size(), 8u);
+    // The order the round's ranking (and so the cut) gives, ties included.
+    auto ranked = [&] {
+        std::vector<Standing> standings;
+        for (PlayerController* p : golfers) standings.push_back(round().StandingOf(p));
+        std::vector<PlayerController*> out;
+        for (const Standing& s : RankStandings(standings)) out.push_back(round().players[s.golfer]);
+        return out;
+    };
     board().SetupRound();
-    EXPECT_EQ(Shown(), golfers) << "everyone at 0: the order of the round's start";
+    t.Frame();
+    EXPECT_EQ(Shown(), ranked()) << "everyone at 0: the match's draw orders them";
+    EXPECT_NE(Shown(), golfers) << "not the slot order, which would always keep the lowest slots";
 
     golfers[5]->points = 40;
     golfers[2]->points = 20;
     golfers[6]->points = 20;
     golfers[0]->points = 20;
     t.Frame();
-    const std::vector<PlayerController*> expected = {golfers[5], golfers[0], golfers[2], golfers[6],
-                                                     golfers[1], golfers[3], golfers[4], golfers[7]};
-    EXPECT_EQ(Shown(), expected);
-    // Golfer 1 catches up with golfer 5: the one already above stays above, even though golfer 1
-    // comes first in the round's order.
-    golfers[1]->points = 40;
-    t.Frame();
-    const std::vector<PlayerController*> after = {golfers[5], golfers[1], golfers[0], golfers[2],
-                                                  golfers[6], golfers[3], golfers[4], golfers[7]};
-    EXPECT_EQ(Shown(), after);
+    const std::vector<PlayerController*> shown = Shown();
+    EXPECT_EQ(shown, ranked());
+    EXPECT_EQ(shown[0], golfers[5]);
+    const std::set<PlayerController*> twenties(shown.begin() + 1, shown.begin() + 4);
+    EXPECT_EQ(twenties, (std::set<PlayerController*>{golfers[0], golfers[2], golfers[6]}));
     EXPECT_EQ(board().spawnedLeaderboardPlayers[0]->playerScoreText->text, "40");
 }
 

@@ -102,8 +102,8 @@ TEST_F(MatchPictures, RankingBetweenRoundsUnderTheFog) {
 }
 
 TEST_F(MatchPictures, TheWinnerCelebratesUnderConfetti) {
-    // With this seed the local golfer, driven by the bot logic, wins.
-    Start(2);
+    // With this seed the local golfer, driven by the bot logic, wins (`swingshot --match --seed 25`).
+    Start(25);
     Run([&] { return round().state == RoundManager::State::GameOver; });
     ASSERT_EQ(round().GetWinner(), GameManager::Instance->mainPlayer);
     t->Frame(150);

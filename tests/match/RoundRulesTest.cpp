@@ -25,9 +25,10 @@ TEST(RoundRules, PlayersToCutNeverGoesBelowNone) {
 }
 
 TEST(RoundRules, RankingPutsTheHighestPointsFirstAndTheLowestLast) {
-    const std::vector<int> order = RankByPoints({10, 40, 0, 25});
+    std::vector<int> order;
+    for (const Standing& s : RankStandings({{0, 10}, {1, 40}, {2, 0}, {3, 25}})) order.push_back(s.golfer);
     EXPECT_EQ(order, (std::vector<int>{1, 3, 0, 2}));
-    EXPECT_TRUE(RankByPoints({}).empty());
+    EXPECT_TRUE(RankStandings({}).empty());
 }
 
 }  // namespace

@@ -48,6 +48,8 @@ TEST(LeagueTable, BadDataIsRejectedWithTheReason) {
         {R"({"leagueNames": ["A"], "trophyAmounts": [2.5]})", "positive"},
         {R"({"leagueNames": ["A"], "trophyAmounts": ["10"]})", "positive"},
         {R"({"leagueNames": ["A"], "trophyAmounts": [2000000000, 2000000000]})", "add up"},
+        {R"({"leagueNames": ["A"], "trophyAmounts": [2147483648]})", "trophyAmounts"},
+        {R"({"leagueNames": ["A"], "trophyAmounts": [1e39]})", "trophyAmounts"},
         {R"({"leagueNames": ["A"], "trophyAmounts": [10], "leagueNmaes": ["B"]})", "unknown key"},
     };
     TempDir dir;
@@ -63,4 +65,11 @@ TEST(LeagueTable, BadDataIsRejectedWithTheReason) {
         }
     }
     EXPECT_THROW(LeagueTable::LoadFile(dir.path() / "missing.json"), std::runtime_error);
+    std::filesystem::create_directory(dir.path() / "folder.json");
+    try {
+        LeagueTable::LoadFile(dir.path() / "folder.json");
+        ADD_FAILURE() << "a folder was read as a league table";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("folder.json: not a regular file"), std::string::npos) << e.what();
+    }
 }

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/prefs/Preferences.h"
 #include "progression/PlayerProfile.h"
@@ -60,4 +62,65 @@ TEST(ProfileSurvivesKill, WriteJustBeforeSigkillIsKept) {
     EXPECT_EQ(p.coins(), 37);
     EXPECT_EQ(p.wins(), 1);
     EXPECT_EQ(p.totalPoints(), 12);
+}
+
+namespace {
+
+/// The stored match record after a kill at a random moment of a run of results; torn when the
+/// six keys of one result disagree (every result here is worth 3 points and every other one a win).
+struct KillOutcome {
+    int gamesPlayed = 0;
+    bool torn = false;
+};
+
+KillOutcome KillDuringResults(const std::filesystem::path& dir, unsigned delayMicros) {
+    int fds[2];
+    if (pipe(fds) != 0) return {0, true};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        TestEngine t(1, dir);
+        swingshot::PlayerProfile& p = AddProfileAndLeagues(t);
+        const char ready = 'r';
+        if (write(fds[1], &ready, 1) != 1) _exit(3);
+        for (int i = 0;; ++i) p.ReportResult(i % 2 == 0, 3);
+    }
+    close(fds[1]);
+    char ready = 0;
+    if (read(fds[0], &ready, 1) != 1) ready = 0;
+    close(fds[0]);
+    usleep(delayMicros);
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    TestEngine t(1, dir);
+    using engine::PlayerPrefs;
+    KillOutcome out;
+    out.gamesPlayed = PlayerPrefs::GetInt("gamesPlayed");
+    const int wins = PlayerPrefs::GetInt("wins");
+    const int points = PlayerPrefs::GetInt("totalPoints");
+    const int streak = PlayerPrefs::GetInt("streak");
+    // Wins and losses alternate from a win: a win after a loss (streak 0) makes 1, a loss after
+    // a win makes 0 again.
+    const int expectedStreak = out.gamesPlayed % 2;
+    out.torn = points != 3 * out.gamesPlayed || wins != (out.gamesPlayed + 1) / 2 ||
+               (out.gamesPlayed > 0 && streak != expectedStreak);
+    return out;
+}
+
+}  // namespace
+
+// CTest runs 20 kills; tools/store_trials.py runs the full 300 through SWINGSHOT_KILL_TRIALS.
+TEST(ProfileSurvivesKill, KillDuringReportResultNeverLeavesATornRecord) {
+    const char* env = std::getenv("SWINGSHOT_KILL_TRIALS");
+    const unsigned trials = env ? static_cast<unsigned>(std::strtoul(env, nullptr, 10)) : 20;
+    int torn = 0, counted = 0;
+    for (unsigned trial = 0; trial < trials; ++trial) {
+        TempDir dir;
+        const KillOutcome o = KillDuringResults(dir.path(), 2000 + (trial % 20) * 1500 + (trial / 20) * 97);
+        torn += o.torn ? 1 : 0;
+        counted += o.gamesPlayed > 0 ? 1 : 0;
+    }
+    std::printf("kill trials: %u, torn records: %d, trials with results stored: %d\n", trials, torn, counted);
+    EXPECT_EQ(torn, 0);
+    EXPECT_GT(counted, static_cast<int>(trials / 2)) << "the kills came too early to test anything";
 }

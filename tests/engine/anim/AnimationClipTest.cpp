@@ -54,7 +54,7 @@ TEST(AnimationClip, RejectsMalformedData) {
         {"zero length", {{"name", "c"}, {"length", 0}, {"keys", {key0}}}, "length"},
         {"key past the end",
          {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 1.5}, {"rot", {{"Arm", {0, 0, 0}}}}}}}},
-         "outside [0, 1]"},
+         "keys.t: must be a number from 0 to 1"},
         {"keys out of order",
          {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 0.5}, {"rot", {{"Arm", {0, 0, 0}}}}}, key0}}},
          "ascending"},
@@ -63,7 +63,7 @@ TEST(AnimationClip, RejectsMalformedData) {
          "three numbers"},
         {"event past the end",
          {{"name", "c"}, {"length", 1}, {"keys", {key0}}, {"events", {{{"t", 2}, {"name", "Hit"}}}}},
-         "event 'Hit'"},
+         "events.t: must be a number from 0 to 1"},
         {"unnamed event",
          {{"name", "c"}, {"length", 1}, {"keys", {key0}}, {"events", {{{"t", 0.5}, {"name", ""}}}}},
          "no name"},
@@ -71,6 +71,17 @@ TEST(AnimationClip, RejectsMalformedData) {
         {"bad interpolation",
          {{"name", "c"}, {"length", 1}, {"interpolation", "cubic"}, {"keys", {key0}}},
          "interpolation"},
+        // Numbers past what a pose can mean: infinity as a float, or minutes of clip.
+        {"infinite length", {{"name", "c"}, {"length", 1e39}, {"keys", {key0}}}, "length: must be a number"},
+        {"tiny key time",
+         {{"name", "c"}, {"length", 1}, {"keys", {{{"t", -1e-40}, {"rot", {{"Arm", {0, 0, 0}}}}}}}},
+         "keys.t"},
+        {"huge rotation",
+         {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 0}, {"rot", {{"Arm", {0, 2147483648.0, 0}}}}}}}},
+         "rotation of 'Arm'[1]"},
+        {"huge position",
+         {{"name", "c"}, {"length", 1}, {"keys", {{{"t", 0}, {"pos", {{"Arm", {-1e39, 0, 0}}}}}}}},
+         "position of 'Arm'[0]"},
     };
     for (const auto& c : cases) {
         try {

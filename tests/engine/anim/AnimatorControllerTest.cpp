@@ -76,6 +76,11 @@ TEST(AnimatorController, RejectsBrokenReferences) {
         {"bad operator",
          {{"from", "A"}, {"to", "B"}, {"when", {{"State", "~", 1}}}},
          "unknown condition operator"},
+        {"infinite threshold", {{"from", "A"}, {"to", "B"}, {"when", {{"State", ">", 1e39}}}}, "condition value"},
+        {"negative duration",
+         {{"from", "A"}, {"to", "B"}, {"exitTime", 1}, {"duration", -1}},
+         "transitions.duration"},
+        {"huge exit time", {{"from", "A"}, {"to", "B"}, {"exitTime", 2147483648.0}}, "transitions.exitTime"},
     };
     for (const auto& c : cases) {
         auto j = Base();

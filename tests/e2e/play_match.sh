@@ -119,8 +119,6 @@ while (( shots < 4 && ! stopped )); do
   fi
 done
 (( stopped )) || fail "four shots in a row went into the water"
-sleep 0.3
-shot 5-points
 points="$(recent | grep -o "ball 'Ball0' stopped: +[0-9]*" | head -1)"
 echo "play_match: ${points#ball }"
 
@@ -139,7 +137,14 @@ where="$(recent | awk "/ball 'Ball0' stopped: \\+/ { mine = 1 } mine && /floatin
 xy="${where##* }"
 x=$(( ${xy%,*} - 90 )); y=$(( ${xy#*,} - 80 ))
 (( x < 0 )) && x=0; (( y < 0 )) && y=0
-outline="$(share "$out/5-points.png" "180x130+$x+$y" "#000000")"
+# On a loaded machine the frame with the new text may not be on the screen yet: look again a
+# few times, each a fraction of the text's 1.5 s rise.
+for look in 1 2 3 4; do
+  sleep 0.3
+  shot 5-points
+  outline="$(share "$out/5-points.png" "180x130+$x+$y" "#000000")"
+  awk -v o="$outline" 'BEGIN { exit !(o > 0.03) }' && break
+done
 awk -v o="$outline" 'BEGIN { exit !(o > 0.03) }' || fail "no points text on the screen near $xy (outline share $outline)"
 
 # The rest of the match plays itself; the player's end panel shows when it is out or has won.

@@ -1,5 +1,6 @@
 #include "engine/loop/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <stdexcept>
 
@@ -60,18 +61,18 @@ RoomService& Engine::roomService() { return *roomService_; }
 void Engine::SetRoomService(std::unique_ptr<RoomService> service) { roomService_ = std::move(service); }
 
 template <typename Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachLive(uint8_t hook, Fn&& fn) {
     for (Scene* scene : scenes_.loadedScenes()) {
         auto& objects = scene->objects_;
         // Index loops: hooks may create objects and components (they run from the next pass).
         const size_t objectCount = objects.size();
         for (size_t i = 0; i < objectCount && i < objects.size(); ++i) {
             GameObject* o = objects[i].get();
-            if (!o || o->destroyPending_ || !o->activeInHierarchy_) continue;
+            if (!o || o->destroyPending_ || !o->activeInHierarchy_ || (hook && !(o->hooks_ & hook))) continue;
             const size_t componentCount = o->components_.size();
             for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
                 Component* c = o->components_[k].get();
-                if (!c->live_ || c->destroyPending_) continue;
+                if (!c->live_ || c->destroyPending_ || (hook && !(c->hooks_ & hook))) continue;
                 fn(*c);
                 if (o->destroyPending_ || !o->activeInHierarchy_) break;
             }
@@ -80,12 +81,25 @@ void Engine::ForEachLive(Fn&& fn) {
 }
 
 void Engine::StartPending() {
-    ForEachLive([](Component& c) {
+    auto& unstarted = Component::Unstarted();
+    const auto settled = [](const Ref<Component>& r) {
+        const Component* c = r.Get();
+        return !c || c->started_ || c->dead_;
+    };
+    std::erase_if(unstarted, settled);
+    // The scan keeps the order Start always had; it runs only when someone is waiting for it.
+    const bool waiting = std::any_of(unstarted.begin(), unstarted.end(), [](const Ref<Component>& r) {
+        const Component* c = r.Get();
+        return c->live_ && !c->destroyPending_;
+    });
+    if (!waiting) return;
+    ForEachLive(0, [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
         }
     });
+    std::erase_if(unstarted, settled);
 }
 
 void Engine::Step(float frameSeconds) {
@@ -113,7 +127,7 @@ void Engine::Step(float frameSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedStepCount += 1;
         clock_.fixedTime += step;
-        ForEachLive([](Component& c) {
+        ForEachLive(kHookFixedUpdate, [](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(clock_.fixedDeltaTime);
@@ -122,14 +136,14 @@ void Engine::Step(float frameSeconds) {
     }
     if (clock_.accumulator < 0) clock_.accumulator = 0;
 
-    ForEachLive([](Component& c) {
+    ForEachLive(kHookUpdate, [](Component& c) {
         if (c.started_) c.Update();
     });
     routines_.TickFrame();
     routines_.TickInvokes();
     tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime);
     animation_.Update(clock_.deltaTime);
-    ForEachLive([](Component& c) {
+    ForEachLive(kHookLateUpdate, [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
@@ -162,7 +176,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::SetApplicationPaused(bool paused) {
     paused_ = paused;
-    ForEachLive([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLive(0, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 GameObject* Engine::Find(std::string_view name) const {

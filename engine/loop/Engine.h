@@ -126,8 +126,9 @@ public:
     const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
 
 private:
+    /// Every live component in frame order; with a ComponentHook bit, only those overriding it.
     template <typename Fn>
-    void ForEachLive(Fn&& fn);
+    void ForEachLive(uint8_t hook, Fn&& fn);
     void FlushActivations();
     void StartPending();
     void ProcessDestroys();

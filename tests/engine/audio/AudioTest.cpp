@@ -36,7 +36,7 @@ TEST(SynthClips, EveryClipIsAudibleShortAndDoesNotClip) {
         EXPECT_LE(clip->length(), c.maxSeconds + 1e-3f);
         EXPECT_GT(Peak(clip->samples()), 0.1f);
         EXPECT_LT(Peak(clip->samples()), 0.99f);
-        EXPECT_EQ(c.make()->samples(), clip->samples()) << "the same samples every time";
+        EXPECT_EQ(c.make(), clip) << "one shared clip, not a new synthesis per effect";
     }
     // The music loops: its end is as quiet as its start, so the seam does not click.
     auto music = SynthClips::BackgroundLoop();

@@ -280,6 +280,17 @@ void GlRenderer::Impl::Evict() {
 }
 
 namespace {
+// The material properties read for every draw, numbered once.
+const Material::Id kDeepColor = Material::Property("_DeepColor");
+const Material::Id kTint = Material::Property("_Tint");
+const Material::Id kTint1 = Material::Property("_Tint1");
+const Material::Id kTransparency = Material::Property("_Transparency");
+const Material::Id kBaseColor = Material::Property("_BaseColor");
+const Material::Id kFields = Material::Property("_DisplacementTransformations");
+const Material::Id kFieldInverses = Material::Property("_DisplacementTransformationsInverse");
+const Material::Id kFieldCount = Material::Property("_DisplacementCount");
+const Material::Id kSphereFieldCount = Material::Property("_DisplacementSphereCount");
+
 template <typename T>
 std::vector<T*> Collect(const RenderFrame& f) {
     std::vector<T*> out;
@@ -413,11 +424,11 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uModel", model);
         mesh.Set("uNormalMat", normalMat);
         mesh.Set("uColor", mat.color());
-        if (mode == 2) mesh.Set("uColor2", mat.GetColor("_DeepColor", Color(0.05f, 0.35f, 0.6f)));
+        if (mode == 2) mesh.Set("uColor2", mat.GetColor(kDeepColor, Color(0.05f, 0.35f, 0.6f)));
         if (mode == 3) {
-            mesh.Set("uColor2", mat.GetColor("_Tint"));
-            mesh.Set("uColor3", mat.GetColor("_Tint1"));
-            mesh.Set("uTransparency", mat.GetFloat("_Transparency", 1.0f));
+            mesh.Set("uColor2", mat.GetColor(kTint));
+            mesh.Set("uColor3", mat.GetColor(kTint1));
+            mesh.Set("uTransparency", mat.GetFloat(kTransparency, 1.0f));
         }
         const int decalCount = r.receiveDecals ? static_cast<int>(decals.size()) : 0;
         // A blob shadow must not darken its own caster.
@@ -428,12 +439,12 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         }
         mesh.Set("uDecalSkip", skip);
         mesh.Set("uDecalCount", decalCount);
-        if (auto tex = mat.GetTexture("_MainTex")) {
+        if (auto tex = mat.GetTexture(Material::MainTexProperty())) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*tex));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             mesh.Set("uHasTex", 1);
-            mesh.Set("uUvOffset", mat.GetTextureOffset("_MainTex"));
+            mesh.Set("uUvOffset", mat.GetTextureOffset(Material::MainTexProperty()));
         } else {
             mesh.Set("uHasTex", 0);
             mesh.Set("uUvOffset", Vec2(0));
@@ -513,14 +524,14 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         const Material& m = *p->material;
         // The displacement block: 100 field matrices, 100 inverses, then the two counts.
         std::vector<Mat4> block(200, Mat4(0));
-        if (auto* a = m.GetMatrixArray("_DisplacementTransformations")) {
+        if (auto* a = m.GetMatrixArray(kFields)) {
             std::copy_n(a->begin(), std::min<size_t>(a->size(), 100), block.begin());
         }
-        if (auto* a = m.GetMatrixArray("_DisplacementTransformationsInverse")) {
+        if (auto* a = m.GetMatrixArray(kFieldInverses)) {
             std::copy_n(a->begin(), std::min<size_t>(a->size(), 100), block.begin() + 100);
         }
-        const int count = std::clamp(m.GetInt("_DisplacementCount"), 0, 100);
-        const int counts[4] = {count, std::clamp(m.GetInt("_DisplacementSphereCount"), 0, count), 0, 0};
+        const int count = std::clamp(m.GetInt(kFieldCount), 0, 100);
+        const int counts[4] = {count, std::clamp(m.GetInt(kSphereFieldCount), 0, count), 0, 0};
         glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, 200 * sizeof(Mat4), block.data());
         glBufferSubData(GL_UNIFORM_BUFFER, 200 * sizeof(Mat4), sizeof counts, counts);
@@ -528,7 +539,7 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         grass.Set("uHeight", p->bladeHeight);
         grass.Set("uWidth", p->bladeWidth);
         grass.Set("uColor", m.color());
-        grass.Set("uBaseColor", m.GetColor("_BaseColor", Color(0.25f, 0.55f, 0.2f)));
+        grass.Set("uBaseColor", m.GetColor(kBaseColor, Color(0.25f, 0.55f, 0.2f)));
         glBindVertexArray(bladeVao);
         glBindBuffer(GL_ARRAY_BUFFER, c.instVbo);
         glEnableVertexAttribArray(4);

@@ -97,6 +97,21 @@ TEST(Material, PropertiesByNameWithFallbacks) {
     EXPECT_EQ(m.GetMatrixArray("_DisplacementTransformations")->size(), 100u);
 }
 
+TEST(Material, NamesAndNumbersAddressTheSameProperty) {
+    const Material::Id tint = Material::Property("_Tint");
+    EXPECT_EQ(Material::Property("_Tint"), tint);
+    EXPECT_NE(Material::Property("_Tint1"), tint);
+    Material m;
+    m.SetColor(tint, Color(0, 1, 0));
+    EXPECT_EQ(m.GetColor("_Tint"), Color(0, 1, 0));
+    m.SetColor("_Tint", Color(0, 0, 1));
+    EXPECT_EQ(m.GetColor(tint), Color(0, 0, 1)) << "set twice, one value";
+    EXPECT_EQ(m.GetColor(Material::ColorProperty()), m.color());
+    m.SetTextureOffset("_MainTex", Vec2(0.25f, 0.5f));
+    EXPECT_EQ(m.GetTextureOffset(Material::MainTexProperty()), Vec2(0.25f, 0.5f));
+    EXPECT_EQ(m.GetVector("_MainTex_Offset"), Vec4(0.25f, 0.5f, 0, 0));
+}
+
 TEST(RenderTweens, FogEndAnimatesAndStopsWithItsScene) {
     testing_support::TestEngine t;
     t.engine().scenes().Register("Match", [](Scene&) {});

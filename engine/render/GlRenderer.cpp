@@ -1,6 +1,7 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -552,6 +553,32 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
     glEnable(GL_CULL_FACE);
 }
 
+const char* RenderPassName(RenderPass pass) {
+    switch (pass) {
+        case RenderPass::Opaque: return "opaque";
+        case RenderPass::Grass: return "grass";
+        case RenderPass::Sky: return "sky";
+        case RenderPass::Transparent: return "transparent";
+        case RenderPass::Effects: return "effects";
+        case RenderPass::Ui: return "ui";
+    }
+    return "?";
+}
+
+template <typename Fn>
+void GlRenderer::Impl::Pass(RenderPass pass, Fn&& draw) {
+    using Clock = std::chrono::steady_clock;
+    const int draws = stats->drawCalls, triangles = stats->triangles;
+    if (timePasses) glFinish();
+    const auto start = Clock::now();
+    draw();
+    if (timePasses) glFinish();
+    RenderStats::Pass& p = stats->passes[static_cast<int>(pass)];
+    p.drawCalls += stats->drawCalls - draws;
+    p.triangles += stats->triangles - triangles;
+    if (timePasses) p.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
 void GlRenderer::Impl::DrawCamera(const RenderFrame& f, const Camera& cam, int screenW, int screenH) {
     gl::View v;
     v.camera = &cam;
@@ -577,15 +604,17 @@ void GlRenderer::Impl::DrawCamera(const RenderFrame& f, const Camera& cam, int s
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawMeshes(f, v, false);
-    DrawGrass(f, v);
+    Pass(RenderPass::Opaque, [&] { DrawMeshes(f, v, false); });
+    Pass(RenderPass::Grass, [&] { DrawGrass(f, v); });
     // The sky goes in after the opaque scene so that it only shades the pixels left uncovered.
-    if (cam.clearFlags == CameraClear::Sky) DrawSky(v);
-    DrawMeshes(f, v, true);
-    DrawTrails(f, v);
-    DrawLines(f, v);
-    DrawParticles(f, v);
-    DrawWorldTexts(f, v);
+    if (cam.clearFlags == CameraClear::Sky) Pass(RenderPass::Sky, [&] { DrawSky(v); });
+    Pass(RenderPass::Transparent, [&] { DrawMeshes(f, v, true); });
+    Pass(RenderPass::Effects, [&] {
+        DrawTrails(f, v);
+        DrawLines(f, v);
+        DrawParticles(f, v);
+        DrawWorldTexts(f, v);
+    });
     stats->cameras++;
 }
 
@@ -602,6 +631,7 @@ void GlRenderer::Render(const RenderFrame& f) {
     Impl& im = *impl_;
     stats_ = {};
     im.stats = &stats_;
+    im.timePasses = timePasses;
     im.frame++;
     im.time = f.time;
     im.settings = f.activeScene ? RenderSettings::Of(*f.activeScene) : RenderSettings{};
@@ -640,7 +670,7 @@ void GlRenderer::Render(const RenderFrame& f) {
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    im.DrawUi(f);
+    im.Pass(RenderPass::Ui, [&] { im.DrawUi(f); });
     im.Evict();
 }
 

@@ -115,6 +115,7 @@ struct GlRenderer::Impl {
     GLuint whiteTex = 0;
     uint64_t frame = 0;
     RenderStats* stats = nullptr;
+    bool timePasses = false;
     RenderSettings settings;
     Vec3 lightDir{0.3f, -1, 0.4f};
     Color lightColor = Color::White();
@@ -127,6 +128,9 @@ struct GlRenderer::Impl {
     GLuint FontTexture(FontAtlas& font);
     void Evict();
 
+    /// Runs `draw` as one pass of the frame and books its draws, triangles and (when timing) time.
+    template <typename Fn>
+    void Pass(RenderPass pass, Fn&& draw);
     void DrawCamera(const RenderFrame& frame, const Camera& cam, int screenW, int screenH);
     void DrawSky(const gl::View& v);
     void DrawMeshes(const RenderFrame& frame, const gl::View& v, bool transparent);

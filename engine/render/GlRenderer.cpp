@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -116,28 +117,26 @@ GlRenderer::Impl::Impl(bool gles) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::SpriteVertex, extra)));
 
-    // One grass blade: a tapering strip of three sections up to a tip.
+    // One grass blade: a tapering strip of three sections up to a tip. Indexed, so that each of
+    // its seven corners is shaded once rather than once per triangle.
     const float blade[] = {-0.5f, 0, 0, 0.5f, 0, 0, -0.5f, 0.35f, 0, 0.5f, 0.35f, 0, -0.5f, 0.7f, 0, 0.5f, 0.7f, 0,
                            0, 1, 0};
-    const float tris[] = {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6};
-    std::vector<float> bladeVerts;
-    for (float idx : tris) {
-        const int i = static_cast<int>(idx);
-        bladeVerts.insert(bladeVerts.end(), {blade[i * 3], blade[i * 3 + 1], blade[i * 3 + 2]});
-    }
+    const uint16_t tris[] = {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6};
     glGenVertexArrays(1, &bladeVao);
     glGenBuffers(1, &bladeVbo);
+    glGenBuffers(1, &bladeEbo);
     glBindVertexArray(bladeVao);
     glBindBuffer(GL_ARRAY_BUFFER, bladeVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bladeVerts.size() * sizeof(float)), bladeVerts.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof blade, blade, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bladeEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof tris, tris, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
     glGenBuffers(1, &dispUbo);
     glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
-    glBufferData(GL_UNIFORM_BUFFER, 200 * sizeof(Mat4) + 16, nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(gl::DisplacementBlock), nullptr, GL_DYNAMIC_DRAW);
     const GLuint block = glGetUniformBlockIndex(grass.id(), "Displacement");
     if (block == GL_INVALID_INDEX) throw std::runtime_error("shader 'grass' lacks its Displacement block");
     glUniformBlockBinding(grass.id(), block, 0);
@@ -169,6 +168,7 @@ GlRenderer::Impl::~Impl() {
     if (fontTex) glDeleteTextures(1, &fontTex);
     glDeleteBuffers(1, &dispUbo);
     glDeleteBuffers(1, &bladeVbo);
+    glDeleteBuffers(1, &bladeEbo);
     glDeleteVertexArrays(1, &bladeVao);
     glDeleteBuffers(1, &spriteVbo);
     glDeleteVertexArrays(1, &spriteVao);
@@ -304,7 +304,61 @@ std::vector<T*> Collect(const RenderFrame& f) {
 }
 
 bool Visible(const Component& c, uint32_t mask) { return (mask >> (c.gameObject().layer & 31)) & 1u; }
+
+/// Where a patch's blade tips can be: its rectangle in world space, raised by the tallest blade.
+gl::Bounds PatchBounds(const GrassRenderer& p) {
+    const Mat4& model = p.transform().localToWorldMatrix();
+    const Vec2 half = p.areaSize * 0.5f;
+    gl::Bounds b = gl::Bounds::Of(model, Vec3(-half.x, 0, -half.y), Vec3(half.x, 0, half.y));
+    b.max.y += std::max(p.bladeHeight, 0.0f) * gl::kTallestBlade;
+    return b;
+}
+
 }  // namespace
+
+namespace gl {
+
+Bounds Bounds::Of(const Mat4& m, const Vec3& lo, const Vec3& hi) {
+    Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 w(m * Vec4(corner, 1));
+        b.min = glm::min(b.min, w);
+        b.max = glm::max(b.max, w);
+    }
+    return b;
+}
+
+bool Bounds::Overlaps(const Bounds& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+           o.min.z <= max.z;
+}
+
+DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch) {
+    DisplacementBlock block{};
+    const auto* forward = m.GetMatrixArray(kFields);
+    const auto* inverse = m.GetMatrixArray(kFieldInverses);
+    const int available = static_cast<int>(std::min(forward ? forward->size() : 0, inverse ? inverse->size() : 0));
+    const int count = std::min({std::clamp(m.GetInt(kFieldCount), 0, kMaxFields), available});
+    const int spheres = std::clamp(m.GetInt(kSphereFieldCount), 0, count);
+    // A sphere field bends the tips inside its unit sphere, a box field those inside its unit
+    // cube; a field whose bounds miss the patch adds nothing, so the shader never sees it.
+    int kept = 0, keptSpheres = 0;
+    for (int i = 0; i < count; ++i) {
+        const float reach = i < spheres ? 1.0f : 0.5f;
+        const Mat4& fm = (*forward)[static_cast<size_t>(i)];
+        if (!Bounds::Of(fm, Vec3(-reach), Vec3(reach)).Overlaps(patch)) continue;
+        block.forward[kept] = fm;
+        block.inverse[kept] = (*inverse)[static_cast<size_t>(i)];
+        ++kept;
+        if (i < spheres) ++keptSpheres;
+    }
+    block.counts[0] = kept;
+    block.counts[1] = keptSpheres;
+    return block;
+}
+
+}  // namespace gl
 
 void GlRenderer::Impl::DrawSky(const gl::View& v) {
     glDepthMask(GL_FALSE);
@@ -510,7 +564,7 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
             for (int i = 0, tries = 0; i < p->bladeCount && tries < p->bladeCount * 4; ++tries) {
                 const Vec2 xz((rng.Value() - 0.5f) * p->areaSize.x, (rng.Value() - 0.5f) * p->areaSize.y);
                 if (p->mask && !p->mask(xz)) continue;
-                inst.emplace_back(xz.x, xz.y, rng.Range(0.6f, 1.2f), rng.Value());
+                inst.emplace_back(xz.x, xz.y, rng.Range(0.6f, gl::kTallestBlade), rng.Value());
                 ++i;
             }
             if (!c.instVbo) glGenBuffers(1, &c.instVbo);
@@ -523,19 +577,9 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         }
         c.lastFrame = frame;
         const Material& m = *p->material;
-        // The displacement block: 100 field matrices, 100 inverses, then the two counts.
-        std::vector<Mat4> block(200, Mat4(0));
-        if (auto* a = m.GetMatrixArray(kFields)) {
-            std::copy_n(a->begin(), std::min<size_t>(a->size(), 100), block.begin());
-        }
-        if (auto* a = m.GetMatrixArray(kFieldInverses)) {
-            std::copy_n(a->begin(), std::min<size_t>(a->size(), 100), block.begin() + 100);
-        }
-        const int count = std::clamp(m.GetInt(kFieldCount), 0, 100);
-        const int counts[4] = {count, std::clamp(m.GetInt(kSphereFieldCount), 0, count), 0, 0};
+        const gl::DisplacementBlock block = gl::FieldsReaching(m, PatchBounds(*p));
         glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, 200 * sizeof(Mat4), block.data());
-        glBufferSubData(GL_UNIFORM_BUFFER, 200 * sizeof(Mat4), sizeof counts, counts);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
         grass.Set("uModel", p->transform().localToWorldMatrix());
         grass.Set("uHeight", p->bladeHeight);
         grass.Set("uWidth", p->bladeWidth);
@@ -546,7 +590,7 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         glEnableVertexAttribArray(4);
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
         glVertexAttribDivisor(4, 1);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 15, c.count);
+        glDrawElementsInstanced(GL_TRIANGLES, 15, GL_UNSIGNED_SHORT, nullptr, c.count);
         stats->drawCalls++;
         stats->triangles += 5 * c.count;
     }

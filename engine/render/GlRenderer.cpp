@@ -314,6 +314,10 @@ gl::Bounds PatchBounds(const GrassRenderer& p) {
     return b;
 }
 
+/// World bounds of a mesh renderer's mesh.
+gl::Bounds DrawBounds(const MeshRenderer& r) {
+    return gl::Bounds::Of(r.transform().localToWorldMatrix(), r.mesh->boundsMin(), r.mesh->boundsMax());
+}
 }  // namespace
 
 namespace gl {
@@ -403,6 +407,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         Vec4 params;
         float dist;
         const GameObject* caster;
+        gl::Bounds bounds;  // the box it projects into
     };
     std::vector<Decal> decals;
     if (!transparent) {
@@ -413,7 +418,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             const Mat4 toLocal = glm::inverse(glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation()));
             const Mat4 m = glm::scale(Mat4(1), Vec3(1 / s, 1 / s, 1 / std::max(d->depth, 1e-4f))) * toLocal;
             decals.push_back({m, d->material->color(), Vec4(Clamp01(d->innerRadius), std::max(d->softness, 1e-3f), 0, 0),
-                              glm::distance(v.position, t.position()), nullptr});
+                              glm::distance(v.position, t.position()), nullptr, {}});
         }
         for (BlobShadow* b : Collect<BlobShadow>(f)) {
             const Vec3 p = b->transform().position();
@@ -422,19 +427,39 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             const float r = std::max(b->radius, 1e-4f);
             const Mat4 m = glm::scale(Mat4(1), Vec3(1 / r, 1 / r, 1 / std::max(b->maxDistance, 1e-3f))) * toLocal;
             decals.push_back({m, Color(0, 0, 0, Clamp01(b->opacity)), Vec4(0, 0, 1, 0),
-                              glm::distance(v.position, p), &b->gameObject()});
+                              glm::distance(v.position, p), &b->gameObject(), {}});
         }
         std::stable_sort(decals.begin(), decals.end(), [](const Decal& a, const Decal& b) { return a.dist < b.dist; });
         if (decals.size() > 12) decals.resize(12);
+        for (Decal& d : decals) d.bounds = gl::Bounds::Of(glm::inverse(d.m), Vec3(-1, -1, 0), Vec3(1, 1, 1));
     }
 
+    // Per draw only the decals whose box meets the mesh, in their order: the shader's loop then
+    // runs for those alone (a blob shadow never darkens its own caster).
     std::vector<Mat4> dm;
     std::vector<Vec4> dc, dp;
-    for (const Decal& d : decals) {
-        dm.push_back(d.m);
-        dc.push_back(d.color.ToVec4());
-        dp.push_back(d.params);
-    }
+    const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r) {
+        dm.clear();
+        dc.clear();
+        dp.clear();
+        if (r.receiveDecals && !decals.empty()) {
+            const gl::Bounds box = DrawBounds(r);
+            for (const Decal& d : decals) {
+                if (!d.bounds.Overlaps(box)) continue;
+                if (d.caster && (&r.gameObject() == d.caster || r.transform().IsChildOf(d.caster->transform()))) continue;
+                dm.push_back(d.m);
+                dc.push_back(d.color.ToVec4());
+                dp.push_back(d.params);
+            }
+        }
+        const auto n = static_cast<GLsizei>(dm.size());
+        if (n > 0) {
+            glUniformMatrix4fv(mesh.Loc("uDecalM"), n, GL_FALSE, &dm[0][0][0]);
+            glUniform4fv(mesh.Loc("uDecalColor"), n, &dc[0][0]);
+            glUniform4fv(mesh.Loc("uDecalParams"), n, &dp[0][0]);
+        }
+        mesh.Set("uDecalCount", static_cast<int>(n));
+    };
     for (gl::Program& mesh : meshModes) {
         mesh.Use();
         mesh.Set("uViewProj", v.viewProj);
@@ -448,11 +473,6 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uSkyTop", Vec3(settings.skyTop.ToVec4()));
         mesh.Set("uSkyHorizon", Vec3(settings.skyHorizon.ToVec4()));
         mesh.Set("uTime", time);
-        if (!decals.empty()) {
-            glUniformMatrix4fv(mesh.Loc("uDecalM"), static_cast<GLsizei>(dm.size()), GL_FALSE, &dm[0][0][0]);
-            glUniform4fv(mesh.Loc("uDecalColor"), static_cast<GLsizei>(dc.size()), &dc[0][0]);
-            glUniform4fv(mesh.Loc("uDecalParams"), static_cast<GLsizei>(dp.size()), &dp[0][0]);
-        }
     }
     if (transparent) {
         glEnable(GL_BLEND);
@@ -485,15 +505,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             mesh.Set("uColor3", mat.GetColor(kTint1));
             mesh.Set("uTransparency", mat.GetFloat(kTransparency, 1.0f));
         }
-        const int decalCount = r.receiveDecals ? static_cast<int>(decals.size()) : 0;
-        // A blob shadow must not darken its own caster.
-        int skip = 0;
-        for (int i = 0; i < decalCount; ++i) {
-            const GameObject* c = decals[static_cast<size_t>(i)].caster;
-            if (c && (&r.gameObject() == c || r.transform().IsChildOf(c->transform()))) skip |= 1 << i;
-        }
-        mesh.Set("uDecalSkip", skip);
-        mesh.Set("uDecalCount", decalCount);
+        uploadDecals(mesh, r);
         if (auto tex = mat.GetTexture(Material::MainTexProperty())) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*tex));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

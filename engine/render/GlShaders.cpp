@@ -48,7 +48,6 @@ uniform float uTime;
 uniform int uHasTex;
 uniform sampler2D uMainTex;
 uniform int uDecalCount;
-uniform int uDecalSkip;
 uniform mat4 uDecalM[12];
 uniform vec4 uDecalColor[12];
 uniform vec4 uDecalParams[12];
@@ -88,7 +87,6 @@ void main() {
     float shadow = 0.0;
     for (int i = 0; i < 12; ++i) {
         if (i >= uDecalCount) break;
-        if (((uDecalSkip >> i) & 1) != 0) continue;
         vec4 p = uDecalM[i] * vec4(vWorld, 1.0);
         if (abs(p.x) > 1.0 || abs(p.y) > 1.0 || p.z < 0.0 || p.z > 1.0) continue;
         float r = length(p.xy);

@@ -406,8 +406,9 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         Color color;
         Vec4 params;
         float dist;
-        const GameObject* caster;
-        gl::Bounds bounds;  // the box it projects into
+        const GameObject* caster;  // blob shadows only
+        Vec4 shadowAt, shadowFade;  // blob shadows: centre and 1 / radius; 1 / reach and opacity
+        gl::Bounds bounds;          // the box it projects into
     };
     std::vector<Decal> decals;
     if (!transparent) {
@@ -418,7 +419,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             const Mat4 toLocal = glm::inverse(glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation()));
             const Mat4 m = glm::scale(Mat4(1), Vec3(1 / s, 1 / s, 1 / std::max(d->depth, 1e-4f))) * toLocal;
             decals.push_back({m, d->material->color(), Vec4(Clamp01(d->innerRadius), std::max(d->softness, 1e-3f), 0, 0),
-                              glm::distance(v.position, t.position()), nullptr, {}});
+                              glm::distance(v.position, t.position()), nullptr, {}, {}, {}});
         }
         for (BlobShadow* b : Collect<BlobShadow>(f)) {
             const Vec3 p = b->transform().position();
@@ -426,8 +427,9 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             const Mat4 toLocal = glm::inverse(glm::translate(Mat4(1), p) * glm::mat4_cast(down));
             const float r = std::max(b->radius, 1e-4f);
             const Mat4 m = glm::scale(Mat4(1), Vec3(1 / r, 1 / r, 1 / std::max(b->maxDistance, 1e-3f))) * toLocal;
-            decals.push_back({m, Color(0, 0, 0, Clamp01(b->opacity)), Vec4(0, 0, 1, 0),
-                              glm::distance(v.position, p), &b->gameObject(), {}});
+            const float reach = std::max(b->maxDistance, 1e-3f);
+            decals.push_back({m, Color(0, 0, 0, Clamp01(b->opacity)), Vec4(0), glm::distance(v.position, p),
+                              &b->gameObject(), Vec4(p, 1 / r), Vec4(1 / reach, Clamp01(b->opacity), 0, 0), {}});
         }
         std::stable_sort(decals.begin(), decals.end(), [](const Decal& a, const Decal& b) { return a.dist < b.dist; });
         if (decals.size() > 12) decals.resize(12);
@@ -437,29 +439,41 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     // Per draw only the decals whose box meets the mesh, in their order: the shader's loop then
     // runs for those alone (a blob shadow never darkens its own caster).
     std::vector<Mat4> dm;
-    std::vector<Vec4> dc, dp;
+    std::vector<Vec4> dc, dp, sa, sf;
     const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r) {
         dm.clear();
         dc.clear();
         dp.clear();
+        sa.clear();
+        sf.clear();
         if (r.receiveDecals && !decals.empty()) {
             const gl::Bounds box = DrawBounds(r);
             for (const Decal& d : decals) {
                 if (!d.bounds.Overlaps(box)) continue;
-                if (d.caster && (&r.gameObject() == d.caster || r.transform().IsChildOf(d.caster->transform()))) continue;
-                dm.push_back(d.m);
-                dc.push_back(d.color.ToVec4());
-                dp.push_back(d.params);
+                if (!d.caster) {
+                    dm.push_back(d.m);
+                    dc.push_back(d.color.ToVec4());
+                    dp.push_back(d.params);
+                } else if (&r.gameObject() != d.caster && !r.transform().IsChildOf(d.caster->transform())) {
+                    sa.push_back(d.shadowAt);
+                    sf.push_back(d.shadowFade);
+                }
             }
         }
-        const auto n = static_cast<GLsizei>(dm.size());
-        if (n > 0) {
-            glUniformMatrix4fv(mesh.Loc("uDecalM"), n, GL_FALSE, &dm[0][0][0]);
-            glUniform4fv(mesh.Loc("uDecalColor"), n, &dc[0][0]);
-            glUniform4fv(mesh.Loc("uDecalParams"), n, &dp[0][0]);
+        // Projected decals blend in their order; blob shadows darken by the strongest one.
+        if (!dm.empty()) {
+            glUniformMatrix4fv(mesh.Loc("uDecalM"), static_cast<GLsizei>(dm.size()), GL_FALSE, &dm[0][0][0]);
+            glUniform4fv(mesh.Loc("uDecalColor"), static_cast<GLsizei>(dc.size()), &dc[0][0]);
+            glUniform4fv(mesh.Loc("uDecalParams"), static_cast<GLsizei>(dp.size()), &dp[0][0]);
         }
-        mesh.Set("uDecalCount", static_cast<int>(n));
+        if (!sa.empty()) {
+            glUniform4fv(mesh.Loc("uShadowAt"), static_cast<GLsizei>(sa.size()), &sa[0][0]);
+            glUniform4fv(mesh.Loc("uShadowFade"), static_cast<GLsizei>(sf.size()), &sf[0][0]);
+        }
+        mesh.Set("uDecalCount", static_cast<int>(dm.size()));
+        mesh.Set("uShadowCount", static_cast<int>(sa.size()));
     };
+
     for (gl::Program& mesh : meshModes) {
         mesh.Use();
         mesh.Set("uViewProj", v.viewProj);

@@ -395,8 +395,10 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     if (transparent) {
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
     } else {
+        // Nearest first within a queue: the depth test then rejects hidden pixels before they are shaded.
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.r->material->renderQueue < b.r->material->renderQueue;
+            const int qa = a.r->material->renderQueue, qb = b.r->material->renderQueue;
+            return qa != qb ? qa < qb : a.dist < b.dist;
         });
     }
 

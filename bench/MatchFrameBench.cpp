@@ -2,7 +2,8 @@
 // golfer driven by the bot logic. Prints the median and 99th percentile of the whole frame, the
 // frame rate and CPU time per frame, how much of it is drawing (GPU finish included) and how much
 // the game's logic and the rest; then the draws, triangles and share of each pass (timed apart
-// over a few more seconds), the cost of the still start menu, and the process's memory.
+// over a few more seconds), the cost of the still start menu (paced at 60 Hz like the game's
+// loop; compare its CPU-ms per second with the match's), and the process's memory.
 // Run under xvfb-run -a -s "-screen 0 540x960x24", or with SDL_VIDEODRIVER=offscreen;
 // the first argument sets the multisample count (0 for none; default: what the game's window asks
 // for), the second the seconds of play measured (default 60).
@@ -16,6 +17,7 @@
 #include <memory>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/loop/Engine.h"
@@ -57,7 +59,8 @@ struct Run {
     double wallMs = 0, cpuMs = 0;
 };
 
-Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames) {
+/// `frames` frames of 1/60 s; `paced` sleeps out the rest of each 1/60 s as the game's loop does.
+Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames, bool paced = false) {
     using Clock = std::chrono::steady_clock;
     Run r;
     const double cpu0 = CpuMilliseconds();
@@ -67,6 +70,7 @@ Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames) {
         eng.Step(1.0f / 60.0f);
         r.total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         r.draw.push_back(render.lastDrawMilliseconds());
+        if (paced) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
     }
     r.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     r.cpuMs = CpuMilliseconds() - cpu0;
@@ -75,7 +79,8 @@ Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames) {
 
 void PrintRate(const char* what, const Run& r) {
     const double n = static_cast<double>(r.total.size());
-    std::printf("%s: %.1f fps, %.1f CPU-ms per frame\n", what, 1000.0 * n / r.wallMs, r.cpuMs / n);
+    std::printf("%s: %.1f fps, %.1f CPU-ms per frame, %.0f CPU-ms per second\n", what, 1000.0 * n / r.wallMs,
+                r.cpuMs / n, 1000.0 * r.cpuMs / r.wallMs);
 }
 
 void PrintPasses(const engine::RenderStats& sum, int frames) {
@@ -132,8 +137,12 @@ int main(int argc, char** argv) {
     eng.scenes().LoadScene(swingshot::kGameSceneName);
     const float step = 1.0f / 60.0f;
     eng.RunFrames(90);
-    // The start menu over the course, before anyone has touched it.
-    const Run menu = Measure(eng, render, 300);
+    // The start menu over the course, before anyone has touched it, paced like the game's loop:
+    // as it runs (its button pulses, the golfers idle), and with the idle cap a menu may ask for.
+    const Run menu = Measure(eng, render, 300, true);
+    render.idleFramesPerSecond = 4;
+    const Run cappedMenu = Measure(eng, render, 300, true);
+    render.idleFramesPerSecond = 0;
     swingshot::GameManager::Instance->Play();
     // Past the move-in: the round is running when the measurement starts.
     while (swingshot::GameManager::Instance->roundManager->state != swingshot::RoundManager::State::Shooting) eng.Step(step);
@@ -162,7 +171,8 @@ int main(int argc, char** argv) {
 
     constexpr int kPassFrames = 300;
     PrintPasses(TimePasses(eng, render.renderer(), kPassFrames), kPassFrames);
-    PrintRate("still start menu", menu);
+    PrintRate("start menu", menu);
+    PrintRate("start menu, idle cap 4 fps", cappedMenu);
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -8,10 +8,12 @@
 
 namespace engine {
 
-static uint64_t NextVersion() {
-    static uint64_t v = 1;
-    return ++v;
-}
+namespace {
+uint64_t gLatestVersion = 1;
+uint64_t NextVersion() { return ++gLatestVersion; }
+}  // namespace
+
+uint64_t Transform::LatestVersion() { return gLatestVersion; }
 
 void Transform::MarkDirty() {
     version_ = NextVersion();

@@ -62,20 +62,27 @@ void Engine::SetRoomService(std::unique_ptr<RoomService> service) { roomService_
 
 template <typename Fn>
 void Engine::ForEachLive(uint8_t hook, Fn&& fn) {
+    const auto visit = [&fn, hook](GameObject* o) {
+        if (!o || o->destroyPending_ || !o->activeInHierarchy_ || (hook && !(o->hooks_ & hook))) return;
+        const size_t componentCount = o->components_.size();
+        for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->live_ || c->destroyPending_ || (hook && !(c->hooks_ & hook))) continue;
+            fn(*c);
+            if (o->destroyPending_ || !o->activeInHierarchy_) break;
+        }
+    };
     for (Scene* scene : scenes_.loadedScenes()) {
-        auto& objects = scene->objects_;
         // Index loops: hooks may create objects and components (they run from the next pass).
-        const size_t objectCount = objects.size();
-        for (size_t i = 0; i < objectCount && i < objects.size(); ++i) {
-            GameObject* o = objects[i].get();
-            if (!o || o->destroyPending_ || !o->activeInHierarchy_ || (hook && !(o->hooks_ & hook))) continue;
-            const size_t componentCount = o->components_.size();
-            for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
-                Component* c = o->components_[k].get();
-                if (!c->live_ || c->destroyPending_ || (hook && !(c->hooks_ & hook))) continue;
-                fn(*c);
-                if (o->destroyPending_ || !o->activeInHierarchy_) break;
-            }
+        if (hook) {
+            // Objects are only deleted after the frame, so the scene's list stays valid here.
+            const std::vector<GameObject*>& objects = scene->ObjectsWithHook(hook);
+            const size_t objectCount = objects.size();
+            for (size_t i = 0; i < objectCount; ++i) visit(objects[i]);
+        } else {
+            auto& objects = scene->objects_;
+            const size_t objectCount = objects.size();
+            for (size_t i = 0; i < objectCount && i < objects.size(); ++i) visit(objects[i].get());
         }
     }
 }

@@ -17,7 +17,10 @@ bool GameObject::ComponentPending(const Component* c) { return c->destroyPending
 void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     c->gameObject_ = this;
     c->hooks_ = hooks;
-    hooks_ |= hooks;
+    if ((hooks_ | hooks) != hooks_) {
+        hooks_ |= hooks;
+        scene_->ObjectsChanged();
+    }
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (Engine::HasCurrent() && Engine::Current().activationDeferred()) {

@@ -12,15 +12,18 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-std::shared_ptr<AudioClip> Render(const char* name, float seconds, const std::function<float(float, int)>& fn) {
+// The samples are made when first played: a headless run never pays for them.
+std::shared_ptr<AudioClip> Render(const char* name, float seconds, std::function<float(float, int)> fn) {
     const int n = static_cast<int>(seconds * SynthClips::kSampleRate);
-    std::vector<int16_t> out(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / SynthClips::kSampleRate;
-        const float v = std::clamp(fn(t, i), -1.0f, 1.0f);
-        out[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32000.0f);
-    }
-    return std::make_shared<AudioClip>(name, SynthClips::kSampleRate, std::move(out));
+    return std::make_shared<AudioClip>(name, SynthClips::kSampleRate, static_cast<size_t>(n), [n, fn = std::move(fn)] {
+        std::vector<int16_t> out(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / SynthClips::kSampleRate;
+            const float v = std::clamp(fn(t, i), -1.0f, 1.0f);
+            out[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32000.0f);
+        }
+        return out;
+    });
 }
 
 float Env(float t, float attack, float decay) {

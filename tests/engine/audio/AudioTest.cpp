@@ -113,3 +113,21 @@ TEST(AudioModule, TheDeviceFollowsTheSources) {
     t.Frame(2);
     EXPECT_EQ(audio.playingVoices(), 0) << "a destroyed source's voice goes with it";
 }
+
+// A clip made on first use knows its length at once, makes its samples once, and a maker that
+// returns the wrong number of samples is a loud error, not a silently shorter clip.
+TEST(AudioClip, SamplesMadeOnFirstUse) {
+    int made = 0;
+    AudioClip lazy("lazy", 100, 50, [&made] {
+        ++made;
+        return std::vector<int16_t>(50, 7);
+    });
+    EXPECT_FLOAT_EQ(lazy.length(), 0.5f);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(lazy.samples().size(), 50u);
+    EXPECT_EQ(lazy.samples()[49], 7);
+    EXPECT_EQ(made, 1);
+    AudioClip wrong("wrong", 100, 50, [] { return std::vector<int16_t>(49, 0); });
+    EXPECT_THROW(wrong.samples(), std::logic_error);
+    EXPECT_THROW(AudioClip("empty", 100, 0, [] { return std::vector<int16_t>(); }), std::invalid_argument);
+}

@@ -21,12 +21,10 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/ui/Layout.h"
+#include "kit/ui/ProgressBar.h"
+#include "kit/ui/Widgets.h"
 
 namespace swingshot {
 
@@ -297,24 +295,11 @@ void BuildGreen(Scene& s) {
     flight->landingBurst = Ref<ParticleSystem>(&sp);
 }
 
-GameObject& UiRect(Scene& s, const char* name, Transform& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pos, Vec2 size,
-                   Vec2 pivot = Vec2(0.5f)) {
-    GameObject& o = s.CreateObject(name, parent);
-    RectTransform& r = o.AddComponent<RectTransform>();
-    r.anchorMin = anchorMin;
-    r.anchorMax = anchorMax;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    r.pivot = pivot;
-    return o;
-}
+// The demo's text outline: a softer navy than the match HUD's.
+const Color kLabelOutline(0.05f, 0.12f, 0.3f, 0.9f);
 
 TextLabel& Label(GameObject& o, const char* text, float size, Color color) {
-    TextLabel& t = o.AddComponent<TextLabel>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = color;
-    t.outlineColor = Color(0.05f, 0.12f, 0.3f, 0.9f);
+    TextLabel& t = ui::Text(o, text, size, color, kLabelOutline);
     t.outlineWidth = size * 0.08f;
     return t;
 }
@@ -340,47 +325,23 @@ std::shared_ptr<RenderTexture> BuildPortraitRig(Scene& s) {
 }
 
 void BuildHud(Scene& s) {
-    GameObject& root = s.CreateObject("HUD");
-    root.layer = Layers::kUI;
-    Canvas& canvas = root.AddComponent<Canvas>();
-    canvas.referenceResolution = Vec2(540, 960);
-    root.AddComponent<RectTransform>();
-    Transform& rt = root.transform();
+    using ui::Place;
+    Transform& rt = ui::Canvas(s, "HUD").transform();
 
-    GameObject& bar = UiRect(s, "Top Bar", rt, Vec2(0, 1), Vec2(1, 1), Vec2(0, -16), Vec2(-32, 88), Vec2(0.5f, 1));
-    Image& barImg = bar.AddComponent<Image>();
-    barImg.color = Color::FromBytes(0x1d, 0x3f, 0x8f, 200);
-    barImg.cornerRadius = 26;
-    GameObject& round = UiRect(s, "Round Text", bar.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0));
+    GameObject& bar = ui::Rect(rt, "Top Bar", Place::Span(Vec2(0, 1), Vec2(1, 1), Vec2(0, -16), Vec2(-32, 88), Vec2(0.5f, 1)));
+    ui::Panel(bar, Color::FromBytes(0x1d, 0x3f, 0x8f, 200), 26);
+    GameObject& round = ui::Fill(bar.transform(), "Round Text");
     Label(round, "回合1/3", 44, Color::White());
-    GameObject& portrait = UiRect(s, "Portrait", bar.transform(), Vec2(0, 0.5f), Vec2(0, 0.5f), Vec2(12, 0),
-                                  Vec2(66, 66), Vec2(0, 0.5f));
-    Image& face = portrait.AddComponent<Image>();
-    face.sprite = BuildPortraitRig(s);
-    face.cornerRadius = 33;
-    GameObject& left = UiRect(s, "Remaining Text", bar.transform(), Vec2(0, 0), Vec2(0, 1), Vec2(86, 0), Vec2(100, 0),
-                              Vec2(0, 0.5f));
+    ui::Icon(bar.transform(), "Portrait", Place::At(Vec2(0, 0.5f), Vec2(12, 0), Vec2(66, 66), Vec2(0, 0.5f)),
+             BuildPortraitRig(s), 33);
+    GameObject& left = ui::Rect(bar.transform(), "Remaining Text", Place::Span(Vec2(0, 0), Vec2(0, 1), Vec2(86, 0), Vec2(100, 0), Vec2(0, 0.5f)));
     Label(left, "8剩余", 30, Color::FromBytes(0xff, 0xe0, 0x6a)).align = TextAlign::Left;
-    GameObject& meter = UiRect(s, "Power Meter", bar.transform(), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-28, 0),
-                               Vec2(120, 18), Vec2(1, 0.5f));
-    Image& meterBack = meter.AddComponent<Image>();
-    meterBack.color = Color(1, 1, 1, 0.25f);
-    meterBack.cornerRadius = 9;
-    GameObject& meterFill = UiRect(s, "Fill", meter.transform(), Vec2(0), Vec2(1), Vec2(0), Vec2(0));
-    Image& fill = meterFill.AddComponent<Image>();
-    fill.color = Color::FromBytes(0x7d, 0xe0, 0x5a);
-    fill.fillAmount = 0.65f;
+    ui::ProgressBar& meter = ui::ProgressBar::Build(bar.transform(), "Power Meter",
+                                                    Place::At(Vec2(1, 0.5f), Vec2(-28, 0), Vec2(120, 18), Vec2(1, 0.5f)),
+                                                    Color(1, 1, 1, 0.25f), Color::FromBytes(0x7d, 0xe0, 0x5a));
+    meter.SetValue(0.65f);
 
-    GameObject& button = UiRect(s, "Play Button", rt, Vec2(0.5f, 0), Vec2(0.5f, 0), Vec2(0, 70), Vec2(260, 96),
-                                Vec2(0.5f, 0));
-    Image& buttonFace = button.AddComponent<Image>();
-    buttonFace.color = Color::FromBytes(0x45, 0xc9, 0x3d);
-    buttonFace.cornerRadius = 48;
-    button.AddComponent<Button>();
-    GameObject& caption = UiRect(s, "Caption", button.transform(), Vec2(0), Vec2(1), Vec2(0, 4), Vec2(0));
-    TextLabel& cap = Label(caption, "PLAY", 46, Color::White());
-    cap.outlineColor = Color::FromBytes(0x1f, 0x6a, 0x1a);
-    cap.outlineWidth = 4;
+    ui::ChunkyButton(rt, "Play Button", Vec2(0.5f, 0), Vec2(0, 118), Vec2(260, 96), "PLAY", ui::kGreenButton);
 }
 
 }  // namespace

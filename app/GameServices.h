@@ -8,9 +8,6 @@ class Scene;
 
 namespace swingshot {
 
-/// Where the game's data files live (the source tree's assets/ folder for this build).
-std::filesystem::path AssetsDir();
-
 /// Creates the long-lived services object of the start-up scene: PlayerProfile, LeagueManager,
 /// Colors, SkinManager and EmoteManager, with the league, colour and skin tables read from
 /// `assetsDir` (leagues.json, colors.json, skins.json). It is kept across scene loads. Throws

@@ -1,7 +1,9 @@
 #include "app/App.h"
+#include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/Setup.h"
-#include "app/DemoScene.h"
+#include "app/UiKitGallery.h"
+#include "kit/Assets.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -19,6 +21,7 @@ void RegisterScenes(engine::Engine& eng) {
     });
     RegisterMatchScenes(eng);
     RegisterDemoScene(eng);
+    eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
 }
 
 }  // namespace swingshot

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "match/MatchContent.h"
+#include "kit/MatchContent.h"
 
 namespace engine {
 class GameObject;

@@ -115,8 +115,10 @@ void BuildTerrain(engine::Scene& scene, engine::Transform& parent, const MatchCo
     ground.AddComponent<engine::TerrainCollider>().SetTrigger(true);
 }
 
-engine::GameObject& BuildPad(engine::Scene& scene, engine::Transform& parent, const MatchContent& content,
-                             const engine::Vec3& position, const std::string& name) {
+}  // namespace
+
+TeeOff& BuildPad(engine::Scene& scene, engine::Transform& parent, const MatchContent& content,
+                 const engine::Vec3& position, const std::string& name, bool grass) {
     engine::GameObject& padObject = scene.CreateObject(name, parent);
     padObject.transform().SetPosition(position);
     padObject.AddComponent<engine::BoxCollider>().SetSize(content.pad.size);
@@ -128,9 +130,11 @@ engine::GameObject& BuildPad(engine::Scene& scene, engine::Transform& parent, co
     pad.teePos = &tee.transform();
     pad.playerPos = &stand.transform();
     pad.eliminatedMeshColor = content.startingPads.eliminatedColor;
-    if (CourseLooks::Wanted(scene)) CourseLooks::AddPad(scene, padObject, content, true);
-    return padObject;
+    if (CourseLooks::Wanted(scene)) CourseLooks::AddPad(scene, padObject, content, grass);
+    return pad;
 }
+
+namespace {
 
 engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& content,
                                 const MatchContent::CourseData& course,
@@ -168,9 +172,8 @@ engine::GameObject& BuildCourse(engine::Scene& scene, const MatchContent& conten
         TeeOffArea& area = areaObject.AddComponent<TeeOffArea>();
         area.greenSelector = map.greenSelectors.at(static_cast<size_t>(areaData.slot));
         for (size_t k = 0; k < areaData.pads.size(); ++k) {
-            engine::GameObject& pad =
-                BuildPad(scene, areaObject.transform(), content, areaData.pads[k], "Pad" + std::to_string(k));
-            area.teeOffs.push_back(pad.GetComponent<TeeOff>());
+            area.teeOffs.push_back(
+                &BuildPad(scene, areaObject.transform(), content, areaData.pads[k], "Pad" + std::to_string(k), true));
         }
         map.teeOffAreas.push_back(&area);
     }

@@ -1,12 +1,15 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "course/TexturePhysics.h"
 #include "engine/scene/ObjectTemplate.h"
-#include "match/MatchContent.h"
+#include "kit/MatchContent.h"
 
 namespace swingshot {
+
+class TeeOff;
 
 /// Object templates of the course content: courses (terrain with painted surfaces, water, green
 /// slots, tee-off areas, rocks, moving obstacles) and greens (pin with its hole, scoring rings),
@@ -30,5 +33,10 @@ struct CourseTemplates {
     static int SurfaceAt(const MatchContent& content, const MatchContent::CourseData& course, float x,
                          float z);
 };
+
+/// One tee-off pad named `name` under `parent` at world `position`: its collider, its tee and
+/// stand points and, in a drawn scene, its looks (with grass on course pads).
+TeeOff& BuildPad(engine::Scene& scene, engine::Transform& parent, const MatchContent& content,
+                 const engine::Vec3& position, const std::string& name, bool grass);
 
 }  // namespace swingshot

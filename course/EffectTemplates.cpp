@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "app/SoundManager.h"
 #include "course/AutoDestroy.h"
 #include "course/EffectsManager.h"
 #include "course/FloatingText.h"
@@ -12,6 +11,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "kit/SoundManager.h"
 
 namespace swingshot {
 
@@ -79,7 +79,10 @@ engine::ObjectTemplate FloatingTextTemplate(bool front) {
 
 }  // namespace
 
-void InstallEffectTemplates(EffectsManager& fx) {
+namespace {
+
+/// The match's end: confetti, streamers and the explosions.
+void InstallCelebrationTemplates(EffectsManager& fx) {
     fx.confettiTemplate = Effect("Confetti", [](engine::GameObject& o) {
         auto& p = Burst(o, 3.0f);
         p.shape = engine::ParticleShape::Cone;
@@ -131,6 +134,10 @@ void InstallEffectTemplates(EffectsManager& fx) {
         p->coneAngle = 60;
         p->gravityModifier = 0.6f;
     });
+}
+
+/// What a shot shows: floating texts, the hit, rings, bounces, the splash and a hole in one.
+void InstallShotTemplates(EffectsManager& fx) {
     fx.floatingTextTemplate = FloatingTextTemplate(false);
     fx.floatingTextFrontTemplate = FloatingTextTemplate(true);
     fx.hitTemplate = Effect("Hit", [](engine::GameObject& o) {
@@ -207,6 +214,13 @@ void InstallEffectTemplates(EffectsManager& fx) {
         p.randomColors = {Color::FromBytes(0xff, 0xe0, 0x3a), Color::FromBytes(0xff, 0xff, 0xff)};
         AddSound(o, engine::SynthClips::ScoreChime(), 0.9f);
     });
+}
+
+}  // namespace
+
+void InstallEffectTemplates(EffectsManager& fx) {
+    InstallCelebrationTemplates(fx);
+    InstallShotTemplates(fx);
 }
 
 }  // namespace swingshot

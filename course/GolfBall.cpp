@@ -5,8 +5,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/Colors.h"
-#include "app/HapticManager.h"
 #include "course/EffectsManager.h"
 #include "course/GolfBallPhysics.h"
 #include "course/GreenArea.h"
@@ -19,15 +17,9 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/Tweens.h"
-#include "golfers/PlayerController.h"
+#include "kit/HapticManager.h"
 
 namespace swingshot {
-
-namespace {
-bool IsMainBall(const PlayerController* player) {
-    return player && player->isMain;
-}
-}  // namespace
 
 void GolfBall::Awake() {
     rb = GetComponent<engine::Rigidbody>();
@@ -65,7 +57,7 @@ void GolfBall::Hit(const engine::Vec3& velocity, float percent) {
     }
     rb->SetKinematic(false);
     rb->AddForce(velocity, engine::ForceMode::Impulse);
-    if (IsMainBall(player)) engine::Log::Info("ball '" + gameObject().name + "' struck, speed " + std::to_string(glm::length(velocity)));
+    if (main_) engine::Log::Info("ball '" + gameObject().name + "' struck, speed " + std::to_string(glm::length(velocity)));
     hitTime = engine::Time::time();
     const engine::Vec3 d = engine::SafeNormalize(engine::Vec3(velocity.x, 0, velocity.z));
     shotCurve = -curveAmount * percent * engine::Vec3(d.z, 0, -d.x);
@@ -108,7 +100,7 @@ void GolfBall::OnCollisionEnter(const engine::Collision& collision) {
     if (glm::length(averageVel) > 10.0f) {
         const engine::Vec3 up = collision.contacts.empty() ? engine::Vec3(0, 1, 0) : collision.contacts.front().normal;
         if (EffectsManager::Instance) EffectsManager::Instance->SpawnBounce(transform().position(), engine::Vec3(1), up);
-        if (IsMainBall(player)) HapticManager::Light();
+        if (main_) HapticManager::Light();
     }
 }
 
@@ -125,7 +117,7 @@ void GolfBall::OnTriggerEnter(engine::Collider& other) {
     } else if (object.CompareTag("GreenArea")) {
         GreenArea* area = object.GetComponent<GreenArea>();
         if (!area) return;
-        if (IsMainBall(player)) {
+        if (main_) {
             GreenArea* best = GetHighestPriorityGreenArea();
             if (!(best && best->priority >= area->priority)) {
                 if (best) best->UnHighlight();
@@ -144,7 +136,7 @@ void GolfBall::OnTriggerExit(engine::Collider& other) {
     auto it = std::find_if(currentGreenAreas.begin(), currentGreenAreas.end(),
                            [area](const engine::Ref<GreenArea>& r) { return r.Unchecked() == area; });
     if (it != currentGreenAreas.end()) currentGreenAreas.erase(it);
-    if (IsMainBall(player)) {
+    if (main_) {
         area->UnHighlight();
         if (GreenArea* best = GetHighestPriorityGreenArea()) best->Highlight();
     }
@@ -216,55 +208,24 @@ void GolfBall::Stop() {
     AssignPoints();
     ++shotsScored_;
     if (GolfBallPhysics* p = physics()) p->SetEnabled(false);
-    const bool main = IsMainBall(player);
     const engine::Vec3 at = GetPosition();
     engine::Log::Info("ball '" + gameObject().name + "' stopped: +" + std::to_string(points));
-    if (EffectsManager::Instance) {
-        EffectsManager::Instance->SpawnFloatingText(at + engine::Vec3(0, 1.5f, 0), engine::Vec3(main ? 0.5f : 0.4f),
-                                                    "+" + std::to_string(points), pointsColor, engine::Color::Black(),
-                                                    at + engine::Vec3(0, 4, 0), 1.5f, main);
-    }
     rb->angularDrag = 30.0f;
-    if (points >= 20) {
-        ++combo;
-        if (combo >= 3 && EffectsManager::Instance) {
-            EffectsManager::Instance->SpawnFloatingText(at, engine::Vec3(0.3f), "X2", pointsColor, engine::Color::Black(),
-                                                        at + engine::Vec3(0, 2.5f, 0), 1.5f, false);
-        }
-    } else {
-        combo = 0;
-    }
+    combo = comboRule.NextCombo(combo, points);
+    OnShotScored.Invoke(ShotScore{points, comboRule.RoundPoints(points, combo), comboRule.Doubles(combo), at,
+                                  pointsColor, main_});
     UpdateParticles();
-    if (player) {
-        player->points += points;
-        if (combo >= 3) player->points += points;
-    }
 }
 
 void GolfBall::UpdateParticles() {
     for (engine::GameObject* t : trails) t->SetActive(false);
-    if (combo >= 3 && trails.size() > 1) trails[1]->SetActive(true);
+    if (comboRule.Doubles(combo) && trails.size() > 1) trails[1]->SetActive(true);
 }
 
 void GolfBall::AddScore(int amt) {
     ballScore += amt;
     UpdateParticles();
-    const int now = ballScore;
-    const int before = now - amt;
-    const char* praise = nullptr;
-    size_t colorIndex = 0;
-    if (now >= 20 && before < 20) praise = "INSANITY", colorIndex = 2;
-    else if (now >= 15 && before <= 14) praise = "AMAZING", colorIndex = 2;
-    else if (now >= 10 && before <= 9) praise = "SUPER", colorIndex = 1;
-    else if (now >= 5 && before <= 4) praise = "GREAT", colorIndex = 0;
-    if (!praise || !EffectsManager::Instance) return;
-    if (colorIndex >= textColors.size()) throw std::logic_error("ball '" + gameObject().name + "' needs three praise colours");
-    const engine::Color color = textColors[colorIndex];
-    const engine::Vec3 p = transform().position();
-    const engine::Vec3 back(0, 0, -1);
-    EffectsManager::Instance->SpawnFloatingText(p + engine::Vec3(0, 1.5f, 0) + 2.0f * back, engine::Vec3(0.25f), praise, color,
-                                                Colors::GetColorAdjustedValue(color, 0.4f),
-                                                p + engine::Vec3(0, 3.5f, 0) + 2.0f * back, 0.5f, false);
+    OnBonus.Invoke(ballScore - amt, ballScore);
 }
 
 engine::Vec3 GolfBall::GetPosition() const {
@@ -313,8 +274,9 @@ void GolfBall::SetColor(const engine::Color& c) {
     outlineColor = c.WithAlpha(0.7f);
 }
 
-void GolfBall::SetMain() {
-    trailTime = 4.0f;
+void GolfBall::SetMain(bool main) {
+    main_ = main;
+    if (main) trailTime = 4.0f;
 }
 
 void GolfBall::EnableInFront() {

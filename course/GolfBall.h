@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/ComboRule.h"
 
 namespace engine {
 class Camera;
@@ -16,8 +18,21 @@ namespace swingshot {
 
 class GreenArea;
 class Pin;
-class PlayerController;
 class GolfBallPhysics;
+
+/// One scored shot, as the ball tells its golfer and its texts.
+struct ShotScore {
+    /// The shot's own points.
+    int points = 0;
+    /// What it adds to the golfer's round: doubled within a combo.
+    int roundPoints = 0;
+    bool doubled = false;
+    /// Where the ball came to rest (or entered water).
+    engine::Vec3 position{0};
+    engine::Color color = engine::Color::White();
+    /// The local player's ball.
+    bool main = false;
+};
 
 /// One golfer's ball: struck with a velocity and a signed curve, flies with a decaying curve force
 /// and the wind until its first contact, rolls until its smoothed speed drops below `stopSpeed`,
@@ -35,8 +50,6 @@ public:
     engine::Rigidbody* rb = nullptr;
     /// Combo trail effects; entry 1 is shown while the combo is 3 or more. Scene data.
     std::vector<engine::GameObject*> trails;
-    /// Praise text colours of AddScore (at least 3). Scene data.
-    std::vector<engine::Color> textColors;
     /// The flight trail object, a child of the ball while it flies. Scene data, optional.
     engine::GameObject* trail = nullptr;
     /// Marker drawn with the ball, scaled with camera distance. Scene data, optional.
@@ -79,10 +92,14 @@ public:
     engine::Color pointsColor = engine::Color::White();
     /// The rigid body's drag when created, restored at every reset.
     float startDrag = 0;
-    /// The owning golfer; set by the golfer before the ball's first frame.
-    PlayerController* player = nullptr;
-    /// Consecutive scored shots of at least 20 points in this round.
+    /// Consecutive scored shots of at least the combo's points in this round.
     int combo = 0;
+    /// When shots count twice. Scene data.
+    ComboRule comboRule;
+    /// Raised once per shot when it is scored, after the combo is counted.
+    engine::Event<const ShotScore&> OnShotScored;
+    /// Raised by AddScore with the bonus score before and after it.
+    engine::Event<int, int> OnBonus;
     /// Seconds the trail lasts (4 for the local golfer's ball).
     float trailTime = 1.0f;
 
@@ -116,15 +133,16 @@ public:
     void ResetCombo();
     void ClearUsedGreenAreas() { usedGreenAreas.clear(); }
     void SetColor(const engine::Color& c);
-    /// The trail lasts 4 s.
-    void SetMain();
+    /// Marks the local player's ball (its trail lasts 4 s, it highlights rings and buzzes).
+    void SetMain(bool main);
+    bool IsMain() const { return main_; }
     void EnableInFront();
     void DisableInFront();
     void ShowDistanceText();
     void HideDistanceText();
     /// Removes the ball from view (the golfer is eliminated).
     void Hide();
-    /// Bonus score with a praise text.
+    /// Adds bonus score (the ball's texts show the praise).
     void AddScore(int amt);
     /// The best ring the ball is in: first entered among the highest priority; null when none.
     GreenArea* GetHighestPriorityGreenArea() const;
@@ -142,6 +160,7 @@ private:
     engine::Camera* MainCamera();
 
     int shotsScored_ = 0;
+    bool main_ = false;
     engine::Ref<engine::Camera> camera_;
     uint64_t nextCameraLookup_ = 0;
 };

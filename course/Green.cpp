@@ -1,11 +1,12 @@
 #include "course/Green.h"
 
-#include "course/GolfCameraController.h"
 #include "course/GreenArea.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 
 namespace swingshot {
+
+engine::Event<Green&> Green::OnAppeared;
 
 void Green::Start() {
     HideBeamParticles();
@@ -19,9 +20,7 @@ engine::Routine Green::AppearRoutine() {
         co_await engine::WaitFrame();
     }
     appeared_ = true;
-    if (engine::GameObject* camera = gameObject().scene().FindWithTag("MainCamera")) {
-        if (auto* golfCamera = camera->GetComponent<GolfCameraController>()) golfCamera->OverviewGreen(this);
-    }
+    OnAppeared.Invoke(*this);
     ScaleIn();
     ShowBeamParticles();
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
 
 namespace swingshot {
@@ -17,6 +18,9 @@ public:
     std::vector<GreenArea*> greenAreas;
     /// The beam effect that marks the green is playing (the renderer draws it).
     bool beamPlaying = false;
+
+    /// Raised when a green has come into view and begins to scale in (the match camera turns to it).
+    static engine::Event<Green&> OnAppeared;
 
     void Start() override;
 

@@ -9,19 +9,23 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "progression/PlayerProfile.h"
 
 namespace swingshot {
 
 int MapManager::lastIdx = -1;
 
+int ChooseCourse(int gamesPlayed, int lastIdx, int count) {
+    if (count <= 0) throw std::invalid_argument("ChooseCourse: no course to choose from");
+    int index = gamesPlayed == 0 ? 0 : engine::Random::RangeI(0, count);
+    if (index == lastIdx) index = (index + 1) % count;
+    return index;
+}
+
 void MapManager::Awake() {
     if (mapTemplates.empty()) return;  // LoadMap reports it.
-    const int gamesPlayed = PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0;
-    engine::Log::Info("gamesPlayed: " + std::to_string(gamesPlayed));
-    const int count = static_cast<int>(mapTemplates.size());
-    mapIndex = gamesPlayed == 0 ? 0 : engine::Random::RangeI(0, count);
-    if (mapIndex == lastIdx) mapIndex = (mapIndex + 1) % count;
+    const int played = gamesPlayed ? gamesPlayed() : 0;
+    engine::Log::Info("gamesPlayed: " + std::to_string(played));
+    mapIndex = ChooseCourse(played, lastIdx, static_cast<int>(mapTemplates.size()));
     lastIdx = mapIndex;
 }
 

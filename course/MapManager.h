@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -9,6 +10,10 @@ namespace swingshot {
 class Map;
 
 /// Picks the match's course among its templates and loads it.
+/// The course of a match: course 0 for the player's first match ever, else one of the `count`
+/// courses drawn at random, never the previous match's `lastIdx` (the next one instead).
+int ChooseCourse(int gamesPlayed, int lastIdx, int count);
+
 class MapManager : public engine::Component {
 public:
     /// The courses that can be played, each holding a Map. Scene data.
@@ -19,8 +24,11 @@ public:
     int mapIndex = 0;
     /// Course index of the previous match in this run of the app; -1 before the first.
     static int lastIdx;
+    /// Matches the player has finished before this one, read in Awake; the first match ever plays
+    /// course 0. Scene data (the game scene asks the profile); none counts as no match played.
+    std::function<int()> gamesPlayed;
 
-    /// Chooses `mapIndex`: course 0 for the first match ever, else random, never the previous one.
+    /// Chooses `mapIndex` with ChooseCourse.
     void Awake() override;
 
     /// Loads the course of `mapIndex`; a loaded course first sinks away and is destroyed.

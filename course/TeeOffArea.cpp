@@ -5,7 +5,7 @@
 
 #include "course/GolfBall.h"
 #include "course/TeeOff.h"
-#include "golfers/PlayerController.h"
+#include "engine/scene/GameObject.h"
 
 namespace swingshot {
 
@@ -18,27 +18,25 @@ TeeOff* TeeOffArea::GetAvailableTeeOff() const {
     return nullptr;
 }
 
-TeeOff* TeeOffArea::AddPlayer(PlayerController* player) {
-    if (!player) throw std::invalid_argument("TeeOffArea::AddPlayer: no golfer");
-    if (playerTeeOffs.count(player)) {
-        throw std::logic_error("TeeOffArea::AddPlayer: '" + player->gameObject().name +
+TeeOff* TeeOffArea::AddPlayer(engine::Transform& golfer, GolfBall* ball) {
+    if (playerTeeOffs.count(&golfer)) {
+        throw std::logic_error("TeeOffArea::AddPlayer: '" + golfer.gameObject().name +
                                "' already holds a pad in '" + gameObject().name + "'");
     }
     TeeOff* pad = GetAvailableTeeOff();
     if (!pad) return nullptr;
-    engine::Transform& golfer = player->transform();
     golfer.SetParent(&pad->transform(), true);
     if (pad->playerPos) {
         golfer.SetPosition(pad->playerPos->position());
         golfer.SetForward(pad->playerPos->forward());
     }
-    playerTeeOffs[player] = pad;
-    if (player->golfBall && pad->teePos) player->golfBall->transform().SetPosition(pad->teePos->position());
+    playerTeeOffs[&golfer] = pad;
+    if (ball && pad->teePos) ball->transform().SetPosition(pad->teePos->position());
     return pad;
 }
 
-void TeeOffArea::RemovePlayer(PlayerController* player) {
-    playerTeeOffs.erase(player);
+void TeeOffArea::RemovePlayer(const engine::Transform& golfer) {
+    playerTeeOffs.erase(&golfer);
 }
 
 }  // namespace swingshot

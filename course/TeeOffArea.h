@@ -7,7 +7,7 @@
 namespace swingshot {
 
 class GreenSelector;
-class PlayerController;
+class GolfBall;
 class TeeOff;
 
 /// A group of tee-off pads facing one green slot; golfers placed here aim at its green.
@@ -17,8 +17,8 @@ public:
     GreenSelector* greenSelector = nullptr;
     /// The pads of this area, scene order. Scene data.
     std::vector<TeeOff*> teeOffs;
-    /// Pads taken, by golfer.
-    std::map<PlayerController*, TeeOff*> playerTeeOffs;
+    /// Pads taken, by the golfer's transform.
+    std::map<const engine::Transform*, TeeOff*> playerTeeOffs;
 
     /// Some pad is not taken.
     bool HasAvailableTeeOff() const { return GetAvailableTeeOff() != nullptr; }
@@ -26,9 +26,9 @@ public:
     TeeOff* GetAvailableTeeOff() const;
     /// Puts the golfer on the first free pad (and its ball on the pad's tee); null and no change
     /// when every pad is taken. A golfer already holding a pad here is a programming error.
-    TeeOff* AddPlayer(PlayerController* player);
+    TeeOff* AddPlayer(engine::Transform& golfer, GolfBall* ball);
     /// Frees the golfer's pad, if it has one here.
-    void RemovePlayer(PlayerController* player);
+    void RemovePlayer(const engine::Transform& golfer);
 };
 
 }  // namespace swingshot

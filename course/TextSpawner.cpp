@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/Colors.h"
 #include "course/EffectsManager.h"
 #include "engine/scene/GameObject.h"
+#include "kit/Colors.h"
 
 namespace swingshot {
 

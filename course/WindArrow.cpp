@@ -6,7 +6,6 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/TextLabel.h"
-#include "match/GameManager.h"
 
 namespace swingshot {
 
@@ -15,7 +14,7 @@ std::string WindArrow::WindText(float speed) {
 }
 
 void WindArrow::Update() {
-    if (GameManager::Instance) wind = GameManager::Instance->windForce;
+    if (windSource) wind = windSource();
     const float speed = glm::length(wind);
     if (windText) windText->text = WindText(speed);
     if (speed > 0 && arrow) {

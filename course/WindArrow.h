@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -14,6 +16,8 @@ class WindArrow : public engine::Component {
 public:
     /// Scene data.
     engine::TextLabel* windText = nullptr;
+    /// Where the wind is read every frame (the match's wind). Scene data; none keeps `wind`.
+    std::function<engine::Vec3()> windSource;
     /// The last wind read.
     engine::Vec3 wind{0};
     /// Scene data.

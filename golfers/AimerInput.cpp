@@ -4,18 +4,17 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/HapticManager.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/time/Clock.h"
 #include "golfers/Aimer.h"
 #include "golfers/GolfClub.h"
+#include "golfers/GolferHost.h"
 #include "golfers/Meter.h"
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
 #include "golfers/SwipeTrace.h"
-#include "match/GameManager.h"
-#include "match/RoundManager.h"
+#include "kit/HapticManager.h"
 
 namespace swingshot {
 
@@ -43,9 +42,7 @@ void AimerInput::HandleInput() {
             playerController->Aim();
             if (meterWindUp) meterWindUp->Show();
         } else if (s == State::Eliminated) {
-            if (GameManager::Instance && GameManager::Instance->roundManager) {
-                GameManager::Instance->roundManager->CycleTrackingPlayer();
-            }
+            if (GolferHost::current) GolferHost::current->CycleTrackedGolfer();
         }
         lastMousePos = pointer;
     } else if (engine::Input::PointerHeld()) {
@@ -127,7 +124,7 @@ void AimerInput::StopAim() {
 }
 
 void AimerInput::ShowMeter() {
-    if (GameManager::Instance && hideTakeShotButton) hideTakeShotButton();
+    if (GolferHost::current && hideTakeShotButton) hideTakeShotButton();
     if (playerController->aimer) playerController->aimer->Hide();
     Invoke("DelayedShowMeter", 0.05f, [this] { DelayedShowMeter(); });
     HapticManager::Medium();

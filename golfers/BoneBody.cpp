@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 
-namespace golfers {
+namespace swingshot {
 
 void BoneBody::Awake() {
     if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
@@ -63,4 +63,4 @@ void BoneBody::Remove() {
     collider = nullptr;
 }
 
-}  // namespace golfers
+}  // namespace swingshot

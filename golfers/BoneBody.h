@@ -8,7 +8,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
-namespace golfers {
+namespace swingshot {
 
 /// The physics body of one ragdoll bone: the Rigidbody, collider and joint on the bone's object,
 /// seen through the ragdoll interface the character code and the ragdoll blender use.
@@ -36,4 +36,4 @@ public:
     void Remove() override;
 };
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -4,7 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace golfers {
+namespace swingshot {
 
 void CharacterMesh::SetMeshAndMaterials(std::shared_ptr<const CharacterModel> model,
                                         std::vector<SkinMaterial> newMaterials) {
@@ -17,4 +17,4 @@ void CharacterMesh::SetMeshAndMaterials(std::shared_ptr<const CharacterModel> mo
     materials = std::move(newMaterials);
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -7,7 +7,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace golfers {
+namespace swingshot {
 
 /// Shape of one rigid piece of a character model.
 enum class PartShape { Box, Sphere, Capsule, Cylinder };
@@ -66,4 +66,4 @@ public:
                              std::vector<SkinMaterial> newMaterials);
 };
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "golfers/CharacterMesh.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 
@@ -87,4 +87,4 @@ void CharacterMeshView::LateUpdate() {
     }
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -9,7 +9,7 @@ class Material;
 class MeshRenderer;
 }  // namespace engine
 
-namespace golfers {
+namespace swingshot {
 
 class CharacterMesh;
 struct CharacterModel;
@@ -28,4 +28,4 @@ private:
     std::vector<engine::GameObject*> pieces_;
 };
 
-}  // namespace golfers
+}  // namespace swingshot

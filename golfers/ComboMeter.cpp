@@ -1,9 +1,9 @@
 #include "golfers/ComboMeter.h"
 
-#include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "golfers/PlayerController.h"
+#include "kit/Pulse.h"
 
 namespace swingshot {
 

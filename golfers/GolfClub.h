@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/scene/Component.h"
-#include "golfers/GolfClubAttributes.h"
+#include "kit/GolfClubAttributes.h"
 
 namespace swingshot {
 

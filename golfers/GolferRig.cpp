@@ -23,7 +23,7 @@
 #include "golfers/Skin.h"
 #include "golfers/SkinLoader.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 
@@ -268,4 +268,4 @@ std::vector<SkinTemplate> DefaultSkinTemplates() {
     return out;
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -12,7 +12,7 @@ namespace engine {
 class Scene;
 }
 
-namespace golfers {
+namespace swingshot {
 
 /// Names of the golfer figure's bone objects (the clips address bones by these names).
 namespace bones {
@@ -86,4 +86,4 @@ SkinTemplate MakeSkinTemplate(SkinLook look);
 /// One template per skin of the shipped catalogue (assets/skins.json), in catalogue order.
 std::vector<SkinTemplate> DefaultSkinTemplates();
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -93,7 +93,7 @@ engine::Routine HumanoidAnimationControl::SmoothSwitchRoutine(bool toAction) {
         SwitchToNormalAnimatorLayer();
 }
 
-void HumanoidAnimationControl::SetSkin(golfers::Skin* newSkin) {
+void HumanoidAnimationControl::SetSkin(Skin* newSkin) {
     StopRoutine(smooth_);
     smooth_ = 0;
     skin = newSkin;

@@ -6,18 +6,16 @@ namespace engine {
 class Animator;
 }
 
-namespace golfers {
-class Skin;
-}
-
 namespace swingshot {
+
+class Skin;
 
 /// Turns a golfer's shot cycle into animation commands: idle, the aim pose, the wind-up pose
 /// held at a chosen point of the swing, and the swing itself.
 class HumanoidAnimationControl : public engine::Component {
 public:
     /// The golfer's character. Scene data.
-    golfers::Skin* skin = nullptr;
+    Skin* skin = nullptr;
     /// The last wind-up value.
     float windUpPercent = 0;
 
@@ -44,7 +42,7 @@ public:
     /// Over 0.3 s of game clock to layer 1 weight 0, layer 2 weight 1.
     void SmoothSwitchToActionAnimatorLayer();
     /// Stops both smooth switches and uses `newSkin`.
-    void SetSkin(golfers::Skin* newSkin);
+    void SetSkin(Skin* newSkin);
     void SetLastPositionToCurrentPosition() { lastPosition_ = transform().position(); }
     /// Materials 0 and 1 of the character mesh take `color`.
     void SetColor(const engine::Color& color);

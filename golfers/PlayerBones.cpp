@@ -3,7 +3,7 @@
 #include "engine/anim/RagdollBlender.h"
 #include "engine/scene/GameObject.h"
 
-namespace golfers {
+namespace swingshot {
 
 void PlayerBones::SetBody(engine::RagdollBody* newBody) {
     body = newBody;
@@ -21,4 +21,4 @@ void PlayerBones::FixedUpdate() {
     lastVelocity = body ? body->velocity() : engine::Vec3(0);
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
-namespace golfers {
+namespace swingshot {
 
 /// Marks one ragdoll bone of a character. `body` is the physics body behind it (the golfer figure
 /// gives every marker its BoneBody); the bone object lives on the layer "PlayerBones".
@@ -24,4 +24,4 @@ public:
     void FixedUpdate() override;
 };
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -17,16 +17,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/time/Clock.h"
 #include "golfers/Aimer.h"
+#include "golfers/BotGolfer.h"
 #include "golfers/GolfClub.h"
+#include "golfers/GolferHost.h"
 #include "golfers/HumanoidAnimationControl.h"
-#include "match/ControlsHelper.h"
-#include "match/GameManager.h"
-#include "match/GameUI.h"
-#include "match/InGameLeaderboard.h"
-#include "match/RoundManager.h"
-#include "match/ShotsUI.h"
-#include "online/NameGenerator.h"
-#include "progression/PlayerProfile.h"
+#include "kit/NameGenerator.h"
 
 namespace swingshot {
 
@@ -45,19 +40,27 @@ void PlayerController::Start() {
     if (mainPlayerArrow) mainPlayerArrow->SetActive(isMain);
     if (nameText) nameText->text = NameGenerator::GetRandomName();
     if (!golfBall) throw std::logic_error("golfer '" + gameObject().name + "' has no ball");
-    golfBall->player = this;
     UpdatePlayerColor();
-    if (isMain) golfBall->SetMain();
     for (engine::Transform* t = transform().parent(); t; t = t->parent()) {
         if (auto* pad = t->gameObject().GetComponent<TeeOff>()) {
             startingTeeOff = pad;
             break;
         }
     }
-    const int wins = PlayerProfile::Instance ? PlayerProfile::Instance->wins() : 0;
-    const float base = std::clamp(0.55f + 0.08f * static_cast<float>(wins), 0.55f, 0.8f);
-    botDifficulty = std::clamp(base + engine::Random::RangeF(-0.08f, 0.08f), 0.45f, 0.88f);
-    engine::Log::Info("botDifficulty: " + std::to_string(botDifficulty));
+    golfBall->SetMain(isMain);
+    scored_ = golfBall->OnShotScored.Subscribe([this](const ShotScore& score) { points += score.roundPoints; });
+    bot().ChooseDifficulty(GolferHost::current ? GolferHost::current->PlayerWins() : 0);
+}
+
+void PlayerController::OnDestroy() {
+    if (golfBall) golfBall->OnShotScored.Unsubscribe(scored_);
+}
+
+BotGolfer& PlayerController::bot() {
+    if (!bot_) bot_ = GetComponent<BotGolfer>();
+    // Golfers built without one (tests of the shot cycle) get theirs on first use.
+    if (!bot_) bot_ = &gameObject().AddComponent<BotGolfer>();
+    return *bot_;
 }
 
 void PlayerController::Update() {
@@ -65,7 +68,7 @@ void PlayerController::Update() {
         nextShot = true;
         Invoke("NextShot", 1.0f, [this] { NextShot(); });
     }
-    if (isBot) UpdateBot();
+    if (isBot) bot().UpdateBot();
 }
 
 void PlayerController::NextShot() {
@@ -77,9 +80,8 @@ void PlayerController::NextShot() {
 }
 
 Map* PlayerController::CurrentMap() const {
-    if (GameManager::Instance && GameManager::Instance->roundManager &&
-        GameManager::Instance->roundManager->mapManager) {
-        return GameManager::Instance->roundManager->mapManager->GetCurrMap();
+    if (GolferHost::current) {
+        if (Map* map = GolferHost::current->CurrentMap()) return map;
     }
     // Scenes without a match session (the tutorial) hold their own course manager.
     if (auto* manager = gameObject().scene().FindObjectOfType<MapManager>()) return manager->GetCurrMap();
@@ -93,10 +95,10 @@ void PlayerController::MoveToAvailableTeeOff() {
     TeeOffArea* area = map->GetAvailableTeeOffArea();
     for (int draw = 0; draw < 10 && area && area == currentTeeOffArea; ++draw)
         area = map->GetAvailableTeeOffArea();
-    if (currentTeeOffArea) currentTeeOffArea->RemovePlayer(this);
+    if (currentTeeOffArea) currentTeeOffArea->RemovePlayer(transform());
     if (area) currentTeeOffArea = area;
     if (currentTeeOffArea) {
-        currentTeeOffArea->AddPlayer(this);
+        currentTeeOffArea->AddPlayer(transform(), golfBall);
         if (GreenSelector* slot = currentTeeOffArea->greenSelector) {
             const engine::Vec3 target =
                 slot->green ? slot->green->transform().position() : slot->transform().position();
@@ -114,19 +116,14 @@ void PlayerController::Idle() {
     state = State::Idling;
     WindUp(0);
     if (humanoidAnimationControl) humanoidAnimationControl->Idle();
-    if (isMain && InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
+    if (isMain && GolferHost::current) GolferHost::current->LocalGolferIdle(*this);
 }
 
 void PlayerController::Aim() {
     if (state == State::Aiming) return;
-    if (GameManager::Instance) {
-        RoundManager* round = GameManager::Instance->roundManager;
-        if (!round || round->state != RoundManager::State::Shooting) return;
-    }
-    if (isMain && InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeSmall();
-    if (isMain && GameManager::Instance && GameManager::Instance->controlsHelper) {
-        GameManager::Instance->controlsHelper->Hide();
-    }
+    GolferHost* host = GolferHost::current;
+    if (host && host->RoundStateNow() != RoundState::Shooting) return;
+    if (isMain && host) host->LocalGolferAiming(*this);
     state = State::Aiming;
     aimTime = engine::Time::time();
     shotVelocity = engine::Vec3(0);
@@ -166,10 +163,7 @@ void PlayerController::SetShotVelocity(const engine::Vec3& a) {
 
 void PlayerController::Meter() {
     state = State::Meter;
-    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this) {
-        GameManager::Instance->Meter();
-        MakeLeaderboardBig();
-    }
+    if (isMain && GolferHost::current) GolferHost::current->LocalGolferMeter(*this);
 }
 
 void PlayerController::TakeShot(float p) {
@@ -191,8 +185,8 @@ void PlayerController::GolfDrive() {
 
 void PlayerController::HitBall() {
     if (state != State::TakingShot || !golfBall) return;
-    GameManager* session = GameManager::Instance;
-    if (session && session->roundManager && session->roundManager->state != RoundManager::State::Shooting) {
+    GolferHost* host = GolferHost::current;
+    if (host && host->RoundStateNow() != RoundState::Shooting) {
         engine::Log::Info("golfer '" + gameObject().name +
                           "': swing reached the ball after shooting ended; no strike");
         return;
@@ -200,24 +194,22 @@ void PlayerController::HitBall() {
     golfBall->Hit(shotVelocity, percent);
     ++shotsTaken_;
     lastShotTime_ = engine::Time::timeAsDouble();
-    if (session) golfBall->windForce = session->windForce;
+    if (host) golfBall->windForce = host->WindForce();
     if (!isMain) {
         nextShot = false;
         return;
     }
-    if (session) session->HitBall(golfBall);
+    if (host) host->LocalGolferStruck(*this, *golfBall);
     nextShot = false;
-    Invoke("MakeLeaderboardBig", 0.5f, [this] { MakeLeaderboardBig(); });
-}
-
-void PlayerController::MakeLeaderboardBig() {
-    if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
+    Invoke("MakeLeaderboardBig", 0.5f, [this] {
+        if (GolferHost::current) GolferHost::current->LocalGolferShotAway(*this);
+    });
 }
 
 void PlayerController::EndAimingAndMeter() {
     golfBall->Stop();
     if (aimer) aimer->Hide();
-    if (isMain && GameManager::Instance && GameManager::Instance->gameUI) GameManager::Instance->gameUI->HideTakeShotButton();
+    if (isMain && GolferHost::current) GolferHost::current->LocalGolferStoppedAiming(*this);
     Idle();
 }
 
@@ -244,22 +236,15 @@ void PlayerController::ResetRound() {
     HideDistanceText();
     points = 0;
     golfBall->ClearUsedGreenAreas();
-    if (isMain && GameManager::Instance && GameManager::Instance->shotsUI) GameManager::Instance->shotsUI->SetShotsLeft(shotsLeft);
+    if (isMain && GolferHost::current) GolferHost::current->LocalGolferNewRound(*this, shotsLeft);
 }
 
-void PlayerController::Eliminate() {
+void PlayerController::Eliminate(int remainingPlayers) {
     state = State::Eliminated;
     if (teeOff) teeOff->Eliminate();
     golfBall->Hide();
-    int remaining = 0;
-    if (GameManager::Instance && GameManager::Instance->roundManager) {
-        remaining = GameManager::Instance->roundManager->GetRemainingPlayersCount();
-    } else if (auto* round = gameObject().scene().FindObjectOfType<RoundManager>()) {
-        remaining = round->GetRemainingPlayersCount();
-    }
-    place = remaining + 1;
-    if (isMain && GameManager::Instance && GameManager::Instance->mainPlayer == this)
-        GameManager::Instance->Lose();
+    place = remainingPlayers + 1;
+    if (isMain && GolferHost::current) GolferHost::current->LocalGolferEliminated(*this);
 }
 
 void PlayerController::ShowPointsText(int pts, float colorPercent) {
@@ -309,75 +294,6 @@ void PlayerController::EndIdle() {
 
 std::string PlayerController::DisplayName() const {
     return nameText && !nameText->text.empty() ? nameText->text : gameObject().name;
-}
-
-// Bot logic.
-
-void PlayerController::UpdateBot() {
-    if (state == State::Idling)
-        BotAim();
-    else if (state == State::Aiming) {
-        if (IsZero(pinPosition)) {
-            Map* map = CurrentMap();
-            pinPosition = map ? map->GetRandomTargetPos() : engine::Vec3(0);
-            if (!IsZero(pinPosition)) {
-                const engine::Vec3 n = engine::SafeNormalize(pinPosition - transform().position());
-                const engine::Vec3 aimPoint = pinPosition - 4.0f * engine::Vec3(n.x, 0, n.z);
-                selectedPerfectShotVelocity = SetShotPoint(aimPoint);
-                // Unreachable at 45°: forget the pin so that the next frame draws another one.
-                if (IsZero(selectedPerfectShotVelocity)) pinPosition = engine::Vec3(0);
-            }
-        }
-        const engine::Vec3 c = 0.05f * (selectedPerfectShotVelocity + botShotOffset) + 0.95f * shotVelocity;
-        const float m = std::max(0.1f, c.z);
-        SetShotVelocity(engine::Vec3(c.x, m, m));
-
-        const float now = engine::Time::time();
-        botShotOffset += botShotOffsetDeriv;
-        botShotOffsetDeriv += 0.001f * std::max(0.0f, aimTime + 10.0f - now) *
-                              engine::Vec3(engine::Random::RangeF(-1.0f, 1.0f), 0, 1);
-        botShotOffset *= 0.95f;
-        botShotOffsetDeriv *= 0.95f;
-
-        if (now > botShootTime && !IsZero(selectedPerfectShotVelocity)) BotShoot();
-    }
-}
-
-void PlayerController::BotShoot() {
-    const float d = 1.0f - botDifficulty;
-    engine::Vec3 v = selectedPerfectShotVelocity * (1.0f + engine::Random::RangeF(-0.25f * d, 0.25f * d));
-    float curve = engine::Random::RangeF(-d, d);
-    if (engine::Random::RangeF(0.0f, 1.0f) < 0.35f * d) {
-        const float s1 = engine::Random::RangeI(-10, 10) >= 0 ? 1.0f : -1.0f;
-        const float s2 = engine::Random::RangeI(-10, 10) >= 0 ? 1.0f : -1.0f;
-        v = selectedPerfectShotVelocity * (1.0f + 0.15f * s1);
-        curve = 0.5f * s2;
-    }
-    SetShotVelocity(v);
-    TakeShot(curve);
-    selectedPerfectShotVelocity = engine::Vec3(0);
-    pinPosition = engine::Vec3(0);
-}
-
-void PlayerController::BotAim() {
-    Aim();
-    botShootTime = engine::Time::time() + engine::Random::RangeF(1.5f, 6.0f);
-    botShotOffset = engine::Vec3(0);
-    botShotOffsetDeriv =
-        engine::Vec3(engine::Random::RangeF(-1.0f, 1.0f), 0, engine::Random::RangeF(-1.0f, 1.0f));
-}
-
-engine::Vec3 PlayerController::SetShotPoint(const engine::Vec3& p) const {
-    const engine::Vec3 o = transform().position();
-    const float heading = 90.0f - std::atan2(p.z - o.z, p.x - o.x) * 180.0f / engine::kPi;
-    const engine::Vec3 dir = engine::AngleAxis(heading, engine::Vec3(0, 1, 0)) * engine::Vec3(0, 1, 1);
-    const float distance = glm::length(p - o);
-    const float g = engine::Physics::gravity().y;
-    const float radicand = (2.0f / g) * (p.y - o.y - distance);
-    const float k = radicand > 0 ? std::sqrt(radicand) : 0.0f;
-    const engine::Vec3 v = (k > 0 && std::isfinite(k)) ? (distance / k) * dir : engine::Vec3(0);
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return engine::Vec3(0);
-    return v;
 }
 
 }  // namespace swingshot

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Event.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -12,13 +13,14 @@ class HumanoidAnimationControl;
 class GolfClub;
 class GolfBall;
 class Aimer;
+class BotGolfer;
 class TeeOff;
 class TeeOffArea;
 class Map;
 
 /// One golfer of a match, local or computer-driven: its shot cycle, aim velocity, round points,
-/// tee-off place and elimination. A bot (`isBot`) drives itself every frame through the bot logic
-/// in this component.
+/// tee-off place and elimination. A bot (`isBot`) is driven every frame by the BotGolfer on the
+/// same object. What the golfer needs of its match it asks the GolferHost.
 class PlayerController : public engine::Component {
 public:
     enum class State : int32_t {
@@ -45,12 +47,6 @@ public:
     bool isMain = false;
     /// Driven by the bot logic. Scene data.
     bool isBot = false;
-    /// Game clock (s) at which the bot shoots.
-    float botShootTime = 0;
-    /// Wandering offset added to the bot's displayed aim.
-    engine::Vec3 botShotOffset{0};
-    /// Rate of change of `botShotOffset` per frame.
-    engine::Vec3 botShotOffsetDeriv{0};
     /// Trajectory preview. Scene data.
     Aimer* aimer = nullptr;
     /// Game clock (s) when the current aim started.
@@ -83,15 +79,13 @@ public:
     TeeOff* startingTeeOff = nullptr;
     /// On, or returning to, its own pad: a scheduled next shot must not move it.
     bool atStartingTeeOff = true;
-    /// Bot skill in [0.45, 0.88]; replaced before the first frame.
-    float botDifficulty = 0.5f;
-    /// Velocity that reaches the bot's target without error; zero when no target is chosen.
-    engine::Vec3 selectedPerfectShotVelocity{0};
-    /// The bot's target pin; zero when no target is chosen.
-    engine::Vec3 pinPosition{0};
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+    /// The bot's brain on this golfer's object (added on first use when the scene has none).
+    BotGolfer& bot();
 
     /// Enters Idling (wind-up pose 0, idle animation). Called by the round flow and the input.
     void Idle();
@@ -117,8 +111,8 @@ public:
     void MoveToStartingTeeOffWhenShotFinished();
     /// Prepares for a new round: idle, label hidden, points 0, used rings cleared.
     void ResetRound();
-    /// Leaves the match; `place` becomes the remaining count + 1.
-    void Eliminate();
+    /// Leaves the match; `place` becomes `remainingPlayers` (those still in it) + 1.
+    void Eliminate(int remainingPlayers);
     /// Shows the round points coloured by rank position (0 best, 1 worst).
     void ShowPointsText(int pts, float colorPercent);
     /// Shows the points in white.
@@ -136,14 +130,9 @@ public:
     void Reset() { Idle(); }
     /// Stops the ball.
     void EndIdle();
+    /// The course of this round: the host's, or in a scene without a match the scene's own.
+    Map* CurrentMap() const;
 
-    /// One frame of bot logic; called from Update when `isBot`.
-    void UpdateBot();
-    /// Starts an aim and resets the aim noise.
-    void BotAim();
-    /// The 45° launch velocity from the golfer to `shotPoint`, or zero when the point cannot be
-    /// reached at 45° (straight above, the golfer's own spot, or gravity not pulling down).
-    engine::Vec3 SetShotPoint(const engine::Vec3& shotPoint) const;
     /// The displayed name (the label's text, or the object's name without a label).
     std::string DisplayName() const;
     /// Number of shots struck this match (for reports).
@@ -154,11 +143,10 @@ public:
 private:
     void NextShot();
     void GolfDrive();
-    void MakeLeaderboardBig();
-    Map* CurrentMap() const;
     engine::Routine MoveToStartingTeeOffRoutine();
-    void BotShoot();
 
+    BotGolfer* bot_ = nullptr;
+    engine::SubscriptionId scored_ = 0;
     int shotsTaken_ = 0;
     double lastShotTime_ = -1;
 };

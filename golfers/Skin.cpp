@@ -9,7 +9,7 @@
 #include "golfers/GolferRig.h"
 #include "golfers/PlayerBones.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 
@@ -223,4 +223,4 @@ bool Skin::IsStanding() const {
     return s.IsName("Idle1") || s.IsName("Walk") || s.IsName("Jog");
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -14,7 +14,7 @@ class RagdollBody;
 class Transform;
 }  // namespace engine
 
-namespace golfers {
+namespace swingshot {
 
 class PlayerBones;
 
@@ -121,4 +121,4 @@ private:
     std::vector<CharacterMesh*> Meshes() const;
 };
 
-}  // namespace golfers
+}  // namespace swingshot

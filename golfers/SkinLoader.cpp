@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "golfers/Skin.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 const std::vector<SkinTemplate>* gCatalogue = nullptr;
@@ -35,4 +35,4 @@ const std::vector<SkinTemplate>* SkinLoader::Catalogue() {
     return gCatalogue;
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -4,7 +4,7 @@
 #include "engine/scene/Component.h"
 #include "golfers/SkinTemplate.h"
 
-namespace golfers {
+namespace swingshot {
 
 class Skin;
 
@@ -27,4 +27,4 @@ public:
     static const std::vector<SkinTemplate>* Catalogue();
 };
 
-}  // namespace golfers
+}  // namespace swingshot

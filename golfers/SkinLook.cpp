@@ -11,7 +11,7 @@
 
 #include "golfers/GolferRig.h"
 
-namespace golfers {
+namespace swingshot {
 
 namespace {
 
@@ -155,4 +155,4 @@ const std::vector<SkinLook>& DefaultSkinCatalogue() {
     return catalogue;
 }
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -6,7 +6,7 @@
 
 #include "golfers/CharacterMesh.h"
 
-namespace golfers {
+namespace swingshot {
 
 /// What one skin looks like: the shared model (body plus the skin's own pieces such as a cap or
 /// a visor) and the materials of its slots. Slots 0 and 1 (shirt and trousers) are the ones the
@@ -39,4 +39,4 @@ std::vector<SkinLook> LoadSkinCatalogue(const std::filesystem::path& file);
 /// The catalogue shipped with the game (assets/skins.json), loaded once.
 const std::vector<SkinLook>& DefaultSkinCatalogue();
 
-}  // namespace golfers
+}  // namespace swingshot

@@ -2,7 +2,7 @@
 #include "engine/scene/ObjectTemplate.h"
 #include "golfers/SkinLook.h"
 
-namespace golfers {
+namespace swingshot {
 
 /// An object template of a golfer figure that also exposes the look it dresses the figure in,
 /// so a loader can put that look onto another figure without building a copy.
@@ -19,4 +19,4 @@ private:
     SkinLook look_;
 };
 
-}  // namespace golfers
+}  // namespace swingshot

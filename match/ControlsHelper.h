@@ -15,14 +15,6 @@ public:
     bool showing = false;
     /// The hand's anchored position when created, canvas units.
     engine::Vec3 handStartPos{0};
-    /// Kept for the scene; no step of the hint moves by it.
-    engine::Vec3 handLastPos{0};
-    /// Kept for the scene; no step of the hint uses it.
-    float handSpeed = 0;
-    /// Kept for the scene; no step of the hint uses it.
-    float handMoveAmount = 0;
-    /// Kept for the scene; no step of the hint uses it.
-    float startTime = 0;
     /// The running scale loop; none while hidden.
     engine::SequenceHandle handScaleSequence;
 

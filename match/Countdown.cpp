@@ -1,12 +1,12 @@
 #include "match/Countdown.h"
 
-#include "app/HapticManager.h"
+#include "kit/HapticManager.h"
 
 #include <string>
 
-#include "app/Pulse.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Routine.h"
+#include "kit/Pulse.h"
 
 namespace swingshot {
 

@@ -3,10 +3,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/HapticManager.h"
 #include "course/EffectsManager.h"
 #include "course/GolfBall.h"
-#include "course/GolfCameraController.h"
+#include "course/MapManager.h"
 #include "course/TeeOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,9 +14,13 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
+#include "kit/HapticManager.h"
 #include "match/ControlsHelper.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
+#include "match/InGameLeaderboard.h"
 #include "match/RoundManager.h"
+#include "match/ShotsUI.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -26,6 +29,7 @@ GameManager* GameManager::Instance = nullptr;
 
 void GameManager::Awake() {
     Instance = this;
+    GolferHost::current = this;
     if (!roundManager || !mainPlayer) return;  // Start reports it.
     const auto& golfers = roundManager->players;
     if (golfers.empty()) return;
@@ -36,6 +40,62 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+    if (GolferHost::current == this) GolferHost::current = nullptr;
+}
+
+RoundState GameManager::RoundStateNow() const {
+    return roundManager ? roundManager->state : RoundState::PreGame;
+}
+
+Map* GameManager::CurrentMap() const {
+    return roundManager && roundManager->mapManager ? roundManager->mapManager->GetCurrMap() : nullptr;
+}
+
+int GameManager::RemainingPlayersCount() const {
+    return roundManager ? roundManager->GetRemainingPlayersCount() : 0;
+}
+
+int GameManager::PlayerWins() const {
+    return PlayerProfile::Instance ? PlayerProfile::Instance->wins() : 0;
+}
+
+void GameManager::CycleTrackedGolfer() {
+    if (roundManager) roundManager->CycleTrackingPlayer();
+}
+
+void GameManager::LocalGolferIdle(PlayerController&) {
+    if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
+}
+
+void GameManager::LocalGolferAiming(PlayerController&) {
+    if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeSmall();
+    if (controlsHelper) controlsHelper->Hide();
+}
+
+void GameManager::LocalGolferMeter(PlayerController& golfer) {
+    if (&golfer != mainPlayer) return;
+    Meter();
+    if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
+}
+
+void GameManager::LocalGolferStruck(PlayerController&, GolfBall& ball) {
+    HitBall(&ball);
+}
+
+void GameManager::LocalGolferShotAway(PlayerController&) {
+    if (InGameLeaderboard::Instance) InGameLeaderboard::Instance->MakeBig();
+}
+
+void GameManager::LocalGolferStoppedAiming(PlayerController&) {
+    if (gameUI) gameUI->HideTakeShotButton();
+}
+
+void GameManager::LocalGolferNewRound(PlayerController&, int shotsLeft) {
+    if (shotsUI) shotsUI->SetShotsLeft(shotsLeft);
+}
+
+void GameManager::LocalGolferEliminated(PlayerController& golfer) {
+    if (&golfer == mainPlayer) Lose();
 }
 
 void GameManager::SwapTeeOffs(TeeOff& a, TeeOff& b) {

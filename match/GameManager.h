@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Math.h"
+#include "golfers/GolferHost.h"
 #include "match/GameManagerBase.h"
 
 namespace swingshot {
@@ -17,7 +18,7 @@ class ShotsUI;
 /// The match session, one per game scene: randomises the local golfer's pad, starts the match
 /// on Play, reacts to the local shot, shows and hides the fog between rounds, and ends the
 /// match with a win or a loss reported to the profile and the analytics sink.
-class GameManager : public GameManagerBase {
+class GameManager : public GameManagerBase, public GolferHost {
 public:
     /// The session of the loaded game scene; null in scenes without one.
     static GameManager* Instance;
@@ -75,6 +76,22 @@ public:
     bool CanShoot() const { return true; }
     /// Exchanges the two pads' world poses, start positions and move-in heights.
     static void SwapTeeOffs(class TeeOff& a, class TeeOff& b);
+
+    // What the golfers ask of the match and tell it (GolferHost).
+    RoundState RoundStateNow() const override;
+    Map* CurrentMap() const override;
+    int RemainingPlayersCount() const override;
+    engine::Vec3 WindForce() const override { return windForce; }
+    int PlayerWins() const override;
+    void CycleTrackedGolfer() override;
+    void LocalGolferIdle(PlayerController& golfer) override;
+    void LocalGolferAiming(PlayerController& golfer) override;
+    void LocalGolferMeter(PlayerController& golfer) override;
+    void LocalGolferStruck(PlayerController& golfer, GolfBall& ball) override;
+    void LocalGolferShotAway(PlayerController& golfer) override;
+    void LocalGolferStoppedAiming(PlayerController& golfer) override;
+    void LocalGolferNewRound(PlayerController& golfer, int shotsLeft) override;
+    void LocalGolferEliminated(PlayerController& golfer) override;
 
     void Disconnected() override {}
     void Reconnect() override {}

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/ColorTable.h"
-#include "app/Colors.h"
-#include "app/GameServices.h"
 #include "course/CourseLooks.h"
 #include "course/CourseTemplates.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallPhysics.h"
+#include "course/GolfBallTexts.h"
 #include "course/MapManager.h"
 #include "course/PhysicsProjector.h"
 #include "course/PhysicsSim.h"
@@ -28,6 +26,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
+#include "golfers/BotGolfer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferRig.h"
 #include "golfers/HitAnimationEvent.h"
@@ -35,12 +34,15 @@
 #include "golfers/PlayerController.h"
 #include "golfers/Skin.h"
 #include "golfers/SkinLook.h"
+#include "kit/Assets.h"
+#include "kit/ColorTable.h"
+#include "kit/Colors.h"
+#include "kit/MatchContent.h"
 #include "match/Countdown.h"
 #include "match/GameHud.h"
 #include "match/GameManager.h"
 #include "match/GameSceneLooks.h"
-#include "course/GolfCameraController.h"
-#include "match/MatchContent.h"
+#include "match/GolfCameraController.h"
 #include "match/RoundManager.h"
 #include "progression/PlayerProfile.h"
 
@@ -107,7 +109,8 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     GolfBall& ball = b.AddComponent<GolfBall>();
     ball.stopSpeed = content.ball.stopSpeed;
     ball.curveAmount = content.ball.curveAmount;
-    ball.textColors = content.ball.textColors;
+    ball.comboRule = content.combo;
+    b.AddComponent<GolfBallTexts>().textColors = content.ball.textColors;
     auto& physics = b.AddComponent<GolfBallPhysics>();
     physics.texturePhysics = Templates().surfaces;
     engine::GameObject& holder = scene.CreateObject("LabelHolder", b.transform());
@@ -131,6 +134,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     g.transform().SetParent(&pad.transform(), false);
     g.transform().SetPosition(pad.playerPos->position());
     PlayerController& player = g.AddComponent<PlayerController>();
+    g.AddComponent<BotGolfer>().tuning = content.bot;
     player.isMain = isMain;
     player.isBot = isBot;
     player.teeOff = &pad;
@@ -139,12 +143,12 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     player.golfClub = &g.AddComponent<GolfClub>();
     player.golfClub->golfClubAttributes = content.club;
 
-    const auto& looks = golfers::DefaultSkinCatalogue();
+    const auto& looks = DefaultSkinCatalogue();
     if (looks.empty()) throw std::runtime_error("the skin catalogue is empty");
     int lookIndex = index;
     if (isMain) lookIndex = engine::PlayerPrefs::GetInt("skinIndex", 0);
     lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
-    engine::GameObject& figure = golfers::BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
+    engine::GameObject& figure = BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
     figure.transform().SetParent(&g.transform(), false);
     // The match never ragdolls its golfers: their bone bodies and colliders stay out of the world,
     // so the animated bones cost the course's physics nothing.
@@ -153,7 +157,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     auto& hitEvent = figure.AddComponent<HitAnimationEvent>();
     hitEvent.playerController = &player;
     auto& animation = g.AddComponent<HumanoidAnimationControl>();
-    animation.skin = figure.GetComponent<golfers::Skin>();
+    animation.skin = figure.GetComponent<Skin>();
     player.humanoidAnimationControl = &animation;
     player.playerRotate = &figure.transform();
 
@@ -217,6 +221,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::GameObject& roundObject = scene.CreateObject("RoundManager");
     RoundManager& round = roundObject.AddComponent<RoundManager>();
     MapManager& maps = roundObject.AddComponent<MapManager>();
+    maps.gamesPlayed = [] { return PlayerProfile::Instance ? PlayerProfile::Instance->gamesPlayed() : 0; };
     maps.mapTemplates = templates.courses;
     round.mapManager = &maps;
     round.roundPlayerCutoff = content.roundPlayerCutoff;
@@ -250,21 +255,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     for (int i = 0; i < kGolferCount; ++i) {
-        engine::GameObject& padObject =
-            scene.CreateObject("StartingTeeOff" + std::to_string(i), padsRoot.transform());
-        padObject.transform().SetPosition(content.startingPads.firstPosition +
-                                          static_cast<float>(i) * content.startingPads.spacing);
-        padObject.AddComponent<engine::BoxCollider>().SetSize(content.pad.size);
-        TeeOff& pad = padObject.AddComponent<TeeOff>();
+        TeeOff& pad = BuildPad(scene, padsRoot.transform(), content,
+                               content.startingPads.firstPosition + static_cast<float>(i) * content.startingPads.spacing,
+                               "StartingTeeOff" + std::to_string(i), false);
         pad.moveInY = content.startingPads.moveInY;
-        pad.eliminatedMeshColor = content.startingPads.eliminatedColor;
-        engine::GameObject& tee = scene.CreateObject("TeePos", padObject.transform());
-        tee.transform().SetLocalPosition(content.pad.teeOffset);
-        engine::GameObject& stand = scene.CreateObject("PlayerPos", padObject.transform());
-        stand.transform().SetLocalPosition(content.pad.playerOffset);
-        pad.teePos = &tee.transform();
-        pad.playerPos = &stand.transform();
-        CourseLooks::AddPad(scene, padObject, content, false);
         const bool isMain = i == 0;
         PlayerController& golfer =
             BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);

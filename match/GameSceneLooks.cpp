@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
-#include "app/HapticManager.h"
-#include "app/SoundManager.h"
-#include "app/Pulse.h"
 #include "course/CourseLooks.h"
 #include "course/EffectTemplates.h"
-#include "course/FieldInfo.h"
-#include "course/GrassFieldManager.h"
 #include "course/EffectsManager.h"
+#include "course/FieldInfo.h"
 #include "course/GolfBall.h"
 #include "course/GolfBallView.h"
-#include "course/GolfCameraController.h"
+#include "course/GrassFieldManager.h"
 #include "course/WorldLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
@@ -43,8 +39,13 @@
 #include "golfers/MeterWindUp.h"
 #include "golfers/PlayerController.h"
 #include "golfers/SwipeTrace.h"
+#include "kit/HapticManager.h"
+#include "kit/Pulse.h"
+#include "kit/SoundManager.h"
+#include "kit/ui/Layout.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/RoundManager.h"
 
 namespace swingshot::GameSceneLooks {
@@ -61,16 +62,6 @@ void AddWorldText(engine::TextLabel& label, float size, float outline, bool onTo
     mesh.faceCamera = true;
     mesh.alwaysOnTop = onTop;
     label.gameObject().AddComponent<WorldLabel>().mesh = &mesh;
-}
-
-engine::GameObject& UiRect(engine::Scene& s, const char* name, engine::Transform& parent, engine::Vec2 anchor,
-                           engine::Vec2 pos, engine::Vec2 size) {
-    engine::GameObject& o = s.CreateObject(name, parent);
-    auto& r = o.AddComponent<engine::RectTransform>();
-    r.anchorMin = r.anchorMax = anchor;
-    r.anchoredPosition = pos;
-    r.sizeDelta = size;
-    return o;
 }
 
 }  // namespace
@@ -156,7 +147,9 @@ void AddAimer(engine::Scene& scene, PlayerController& golfer) {
     }
 }
 
-GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, RoundManager& round, PlayerController& local) {
+namespace {
+
+void AddSkyAndSun(engine::Scene& scene) {
     engine::RenderSettings& env = engine::RenderSettings::Of(scene);
     env.skyTop = Color::FromBytes(0x3a, 0x8d, 0xf5);
     env.skyHorizon = Color::FromBytes(0xcf, 0xee, 0xff);
@@ -170,7 +163,9 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     engine::GameObject& sun = scene.CreateObject("Sun");
     sun.transform().SetEulerAngles(Vec3(50, -35, 0));
     sun.AddComponent<engine::Light>().intensity = 1.05f;
+}
 
+GolfCameraController& AddMatchCamera(engine::Scene& scene, RoundManager& round, PlayerController& local) {
     engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.tag = "MainCamera";
     auto& cam = cameraObject.AddComponent<engine::Camera>();
@@ -195,7 +190,11 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     golfCamera.overviewStartHeight = 110;
     golfCamera.overviewStartBack = 30;
     golfCamera.overviewEnd = Vec3(0, 70, -32);
+    return golfCamera;
+}
 
+/// The effects, haptics and sound services, unless an earlier scene left them.
+void AddServices(engine::Scene& scene) {
     if (!EffectsManager::Instance) {
         engine::GameObject& services = scene.CreateObject("Effects");
         InstallEffectTemplates(services.AddComponent<EffectsManager>());
@@ -220,26 +219,30 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
         sound.modifyPitch = true;
         sound.backgroundMusic->playOnAwake = engine::PlayerPrefs::GetInt("isMuted", 0) != 1;
     }
+}
 
-    engine::GameObject& canvasObject = scene.CreateObject("SwipeCanvas");
+/// The swipe canvas's setup and its wind-up gauge.
+MeterWindUp& AddWindUpGauge(engine::Scene& scene, engine::GameObject& canvasObject) {
     canvasObject.layer = engine::Layers::kUI;
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.sortingOrder = 5;
     canvasObject.AddComponent<engine::RectTransform>();
-    engine::GameObject& gauge = UiRect(scene, "WindUpGauge", canvasObject.transform(), engine::Vec2(0.5f, 0), engine::Vec2(0, 150),
-                                       engine::Vec2(260, 30));
+    engine::GameObject& gauge = ui::Rect(canvasObject.transform(), "WindUpGauge", ui::Place::At(engine::Vec2(0.5f, 0), engine::Vec2(0, 150), engine::Vec2(260, 30)));
     auto& back = gauge.AddComponent<engine::Image>();
     back.color = Color(0.05f, 0.1f, 0.3f, 0.55f);
     back.cornerRadius = 15;
     back.raycastTarget = false;
-    engine::GameObject& fillObject = UiRect(scene, "Fill", gauge.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(250, 20));
+    engine::GameObject& fillObject = ui::Rect(gauge.transform(), "Fill", ui::Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(250, 20)));
     auto& fill = fillObject.AddComponent<engine::Image>();
     fill.color = Color::FromBytes(0xff, 0xc8, 0x2e);
     fill.cornerRadius = 10;
     fill.raycastTarget = false;
     auto& windUp = gauge.AddComponent<MeterWindUp>();
     windUp.fill = &fill;
+    return windUp;
+}
 
+SwipeTrace& AddSwipeTrace(engine::Scene& scene) {
     engine::GameObject& traceObject = scene.CreateObject("SwipeTrace");
     auto& traceParticles = traceObject.AddComponent<engine::ParticleSystem>();
     traceParticles.loop = true;
@@ -255,19 +258,21 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     traceParticles.startColor = Color(1, 1, 1, 0.9f);
     auto& trace = traceObject.AddComponent<SwipeTrace>();
     trace.particleSystem = &traceParticles;
+    return trace;
+}
 
-    engine::GameObject& combo = UiRect(scene, "ComboMeter", canvasObject.transform(), engine::Vec2(1, 1), engine::Vec2(-70, -150),
-                                       engine::Vec2(110, 44));
+void AddComboMeter(engine::Scene& scene, engine::GameObject& canvasObject, PlayerController& local) {
+    engine::GameObject& combo = ui::Rect(canvasObject.transform(), "ComboMeter", ui::Place::At(engine::Vec2(1, 1), engine::Vec2(-70, -150), engine::Vec2(110, 44)));
     auto& comboBack = combo.AddComponent<engine::Image>();
     comboBack.color = Color(0.05f, 0.1f, 0.3f, 0.6f);
     comboBack.cornerRadius = 22;
     comboBack.raycastTarget = false;
-    engine::GameObject& comboFill = UiRect(scene, "Fill", combo.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 34));
+    engine::GameObject& comboFill = ui::Rect(combo.transform(), "Fill", ui::Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 34)));
     auto& comboBar = comboFill.AddComponent<engine::Image>();
     comboBar.color = Color::FromBytes(0xff, 0x6b, 0x9d);
     comboBar.cornerRadius = 17;
     comboBar.raycastTarget = false;
-    engine::GameObject& comboLabel = UiRect(scene, "X2", combo.transform(), engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 40));
+    engine::GameObject& comboLabel = ui::Rect(combo.transform(), "X2", ui::Place::At(engine::Vec2(0.5f), engine::Vec2(0), engine::Vec2(100, 40)));
     auto& comboText = comboLabel.AddComponent<engine::TextLabel>();
     comboText.text = "X2";
     comboText.fontSize = 30;
@@ -281,7 +286,18 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     comboMeter.player = &local;
     comboMeter.container = &combo;
     comboMeter.multiplyerText = &pulse;
+}
 
+}  // namespace
+
+GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, RoundManager& round, PlayerController& local) {
+    AddSkyAndSun(scene);
+    GolfCameraController& golfCamera = AddMatchCamera(scene, round, local);
+    AddServices(scene);
+    engine::GameObject& canvasObject = scene.CreateObject("SwipeCanvas");
+    MeterWindUp& windUp = AddWindUpGauge(scene, canvasObject);
+    SwipeTrace& trace = AddSwipeTrace(scene);
+    AddComboMeter(scene, canvasObject, local);
     engine::GameObject& grass = scene.CreateObject("GrassFields");
     grass.AddComponent<GrassFieldManager>().materialsToSync = {CourseLooks::GrassMaterial()};
 
@@ -291,7 +307,6 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     input.swipeTrace = &trace;
     // Upwards at about half the screen height per second the finger flicks, on any screen.
     input.swipeUpThreshold = std::max(4.0f, 0.009f * static_cast<float>(engine::Screen::height()));
-
     session.aimerInput = &input;
     session.golfCamera = &golfCamera;
     round.golfCamera = &golfCamera;

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
-#include "app/HapticManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/HapticManager.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "progression/PlayerProfile.h"

@@ -1,13 +1,12 @@
 #include "match/RoundManager.h"
+#include "match/RoundRules.h"
 
 #include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <string>
 
-#include "app/HapticManager.h"
 #include "course/GolfBall.h"
-#include "course/GolfCameraController.h"
 #include "course/Map.h"
 #include "course/MapManager.h"
 #include "course/TeeOff.h"
@@ -17,10 +16,12 @@
 #include "engine/time/Clock.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
-#include "match/Countdown.h"
+#include "kit/HapticManager.h"
 #include "match/ControlsHelper.h"
+#include "match/Countdown.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
 #include "progression/PlayerProfile.h"
 
@@ -51,8 +52,7 @@ void RoundManager::UpdateRoundText() {
 }
 
 int RoundManager::CutoffForRound(int round) const {
-    if (round < static_cast<int>(roundPlayerCutoff.size())) return roundPlayerCutoff[round];
-    return roundPlayerCutoff.back();
+    return swingshot::CutoffForRound(roundPlayerCutoff, round);
 }
 
 std::string RoundManager::RoundText() const {
@@ -141,21 +141,22 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameManager::Instance) GameManager::Instance->ShowFog();
     co_await engine::WaitSeconds(1.0f);
 
-    std::map<PlayerController*, float> recorded;
+    std::vector<int> points;
     for (PlayerController* p : remainingPlayers) {
-        recorded[p] = static_cast<float>(p->points);
+        points.push_back(p->points);
         if (p->golfBall) p->golfBall->HideDistanceText();
     }
-    std::vector<PlayerController*> sorted = remainingPlayers;
-    std::sort(sorted.begin(), sorted.end(),
-              [&recorded](PlayerController* a, PlayerController* b) { return recorded[a] > recorded[b]; });
+    std::vector<PlayerController*> sorted;
     Ranking ranking{roundNumber, {}, AllBallsStopped()};
+    for (int at : RankByPoints(points)) {
+        sorted.push_back(remainingPlayers[at]);
+        ranking.standings.emplace_back(remainingPlayers[at], points[at]);
+    }
     const size_t n = sorted.size();
     for (size_t i = 0; i < n; ++i) {
         // A lone golfer takes the best colour instead of dividing by zero.
         const float colorPercent = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
         sorted[i]->ShowPointsText(sorted[i]->points, colorPercent);
-        ranking.standings.emplace_back(sorted[i], static_cast<int>(recorded[sorted[i]]));
     }
     rankings_.push_back(std::move(ranking));
     StopRoutine(waitingText_);
@@ -163,10 +164,8 @@ engine::Routine RoundManager::EliminatePlayersRoutine() {
     if (GameUI* hud = Hud()) hud->HideWaitingText();
     co_await engine::WaitSeconds(1.0f);
 
-    const int cutoff = CutoffForRound(roundNumber);
-    while (cutoff < GetRemainingPlayersCount() && !sorted.empty()) {
-        PlayerController* lowest = sorted.back();
-        EliminatePlayer(lowest);
+    for (int cut = PlayersToCut(GetRemainingPlayersCount(), CutoffForRound(roundNumber)); cut > 0; --cut) {
+        EliminatePlayer(sorted.back());
         sorted.pop_back();
     }
     HapticManager::Light();
@@ -197,7 +196,7 @@ engine::Routine RoundManager::WaitingTextRoutine() {
 void RoundManager::EliminatePlayer(PlayerController* player) {
     auto it = std::find(remainingPlayers.begin(), remainingPlayers.end(), player);
     if (it != remainingPlayers.end()) remainingPlayers.erase(it);
-    player->Eliminate();
+    player->Eliminate(GetRemainingPlayersCount());
     eliminations_.push_back({player, player->place, roundNumber});
 }
 

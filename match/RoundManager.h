@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "kit/RoundState.h"
 
 namespace swingshot {
 
@@ -17,15 +18,7 @@ class GameUI;
 /// eliminates down to the round's cut-off until one golfer is left.
 class RoundManager : public engine::Component {
 public:
-    enum class State : int32_t {
-        PreGame = 0,
-        MovingIn = 1,
-        Shooting = 2,
-        FinishingShot = 3,
-        Eliminating = 4,
-        NextRound = 5,
-        GameOver = 6,
-    };
+    using State = RoundState;
 
     State state = State::PreGame;
     /// Every golfer of the match, in scene order; never changes. Scene data.

@@ -8,7 +8,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/net/RoomService.h"
 #include "engine/prefs/Preferences.h"
-#include "online/NameGenerator.h"
+#include "kit/NameGenerator.h"
 #include "progression/LeagueManager.h"
 
 namespace swingshot {

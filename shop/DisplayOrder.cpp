@@ -1,6 +1,6 @@
 #include "shop/DisplayOrder.h"
 
-namespace shop {
+namespace swingshot {
 
 std::map<int, int> DisplayOrder(const std::vector<bool>& owned, int selected) {
     std::map<int, int> order;
@@ -15,4 +15,4 @@ std::map<int, int> DisplayOrder(const std::vector<bool>& owned, int selected) {
     return order;
 }
 
-}  // namespace shop
+}  // namespace swingshot

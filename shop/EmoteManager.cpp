@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "shop/DisplayOrder.h"
 
-namespace shop {
+namespace swingshot {
 
 EmoteManager* EmoteManager::Instance = nullptr;
 
@@ -131,4 +131,4 @@ void EmoteManager::UnlockAll() {
         std::fill(list->begin(), list->end(), true);
 }
 
-}  // namespace shop
+}  // namespace swingshot

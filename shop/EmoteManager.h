@@ -5,7 +5,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace shop {
+namespace swingshot {
 
 /// The local player's emotes of three kinds (celebrate, defeat, idle): ownership and selection,
 /// persisted on the preferences store ("celebrateIndex", "celebrate<i>Unlocked", ...). Emote 0
@@ -67,4 +67,4 @@ private:
     void Select(Kind kind, int index);
 };
 
-}  // namespace shop
+}  // namespace swingshot

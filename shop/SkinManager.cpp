@@ -12,7 +12,7 @@
 #include "golfers/SkinLoader.h"
 #include "shop/DisplayOrder.h"
 
-namespace shop {
+namespace swingshot {
 
 SkinManager* SkinManager::Instance = nullptr;
 
@@ -24,13 +24,13 @@ std::string UnlockKey(int index) {
 
 }  // namespace
 
-SkinManager::SkinManager(std::vector<golfers::SkinTemplate> templates)
+SkinManager::SkinManager(std::vector<SkinTemplate> templates)
     : skinTemplates(std::move(templates)) {}
 
 SkinManager::~SkinManager() {
     if (Instance == this) {
         Instance = nullptr;
-        golfers::SkinLoader::SetCatalogue(nullptr);
+        SkinLoader::SetCatalogue(nullptr);
     }
 }
 
@@ -42,7 +42,7 @@ void SkinManager::Awake() {
     if (skinTemplates.empty()) throw std::logic_error("SkinManager: no skin templates");
     Instance = this;
     engine::Engine::Current().DontDestroyOnLoad(gameObject());
-    golfers::SkinLoader::SetCatalogue(&skinTemplates);
+    SkinLoader::SetCatalogue(&skinTemplates);
 
     const int count = GetSkinsCount();
     skinIndex = engine::PlayerPrefs::HasKey("skinIndex") ? engine::PlayerPrefs::GetInt("skinIndex")
@@ -55,7 +55,7 @@ void SkinManager::Awake() {
 void SkinManager::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
-        golfers::SkinLoader::SetCatalogue(nullptr);
+        SkinLoader::SetCatalogue(nullptr);
     }
 }
 
@@ -87,7 +87,7 @@ engine::GameObject& SkinManager::InstantiateSkin(engine::Scene& scene) {
 
 engine::GameObject& SkinManager::InstantiateSkin(engine::Scene& scene, int index) {
     engine::GameObject& figure = skinTemplates.at(0).Instantiate(scene);
-    auto* loader = figure.GetComponent<golfers::SkinLoader>();
+    auto* loader = figure.GetComponent<SkinLoader>();
     if (!loader)
         throw std::logic_error("SkinManager: the base figure '" + skinTemplates[0].name() +
                                "' has no SkinLoader");
@@ -134,4 +134,4 @@ std::map<int, int> SkinManager::GetSortedUnlockedIndices() const {
     return DisplayOrder(unlocked, skinIndex);
 }
 
-}  // namespace shop
+}  // namespace swingshot

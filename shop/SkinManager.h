@@ -10,7 +10,7 @@ class GameObject;
 class Scene;
 }  // namespace engine
 
-namespace shop {
+namespace swingshot {
 
 /// The local player's golfer skins: the catalogue of figures, which skins the player owns and
 /// which one is selected, persisted on the preferences store ("skinIndex", "skin<i>Unlocked").
@@ -23,14 +23,14 @@ public:
 
     /// One figure per skin, in skin-index order; entry 0 is also the base figure into which any
     /// skin is loaded. Scene data: given at construction.
-    std::vector<golfers::SkinTemplate> skinTemplates;
+    std::vector<SkinTemplate> skinTemplates;
     /// Owned flag per skin index.
     std::vector<bool> unlocked;
     /// The selected skin.
     int skinIndex = 0;
 
     /// A manager over `templates` (at least one); it wakes as the singleton.
-    explicit SkinManager(std::vector<golfers::SkinTemplate> templates);
+    explicit SkinManager(std::vector<SkinTemplate> templates);
     /// Clears Instance and the skin loader's catalogue when it is the singleton.
     ~SkinManager() override;
 
@@ -75,4 +75,4 @@ public:
     std::map<int, int> GetSortedUnlockedIndices() const;
 };
 
-}  // namespace shop
+}  // namespace swingshot

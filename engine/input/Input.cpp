@@ -26,6 +26,7 @@ void InputState::BeginFrame() {
         held_ = false;
     }
     for (bool& k : keyPressed_) k = false;
+    textEvents_.clear();
 }
 
 Vec2 InputState::FromWindow(float x, float y) const {
@@ -93,13 +94,64 @@ void InputState::CancelPointer() {
     if (active_) Up(position_);
 }
 
-void InputState::KeyDown(Key key) {
+namespace {
+bool IsEditKey(Key key) {
+    switch (key) {
+        case Key::Backspace:
+        case Key::Delete:
+        case Key::Left:
+        case Key::Right:
+        case Key::Home:
+        case Key::End:
+        case Key::Return:
+        case Key::Escape: return true;
+        default: return false;
+    }
+}
+}  // namespace
+
+void InputState::KeyDown(Key key, bool repeat, double time) {
     const int i = static_cast<int>(key);
-    if (!keyHeld_[i]) keyPressed_[i] = true;
+    if (textInput_) {
+        if (IsEditKey(key)) textEvents_.push_back({TextInputEvent::Kind::EditKey, {}, 0, key, time});
+        keyHeld_[i] = true;
+        return;
+    }
+    if (!keyHeld_[i] && !repeat) keyPressed_[i] = true;
     keyHeld_[i] = true;
 }
 
 void InputState::KeyUp(Key key) { keyHeld_[static_cast<int>(key)] = false; }
+
+void InputState::StartTextInput(Vec2 areaMin, Vec2 areaSize) {
+    textInput_ = true;
+    textAreaMin_ = areaMin;
+    textAreaSize_ = areaSize;
+}
+
+void InputState::StopTextInput() {
+    textInput_ = false;
+    textEvents_.clear();
+}
+
+void InputState::TextInputAreaInWindow(int& x, int& y, int& w, int& h) const {
+    const float sx = static_cast<float>(windowWidth_) / static_cast<float>(pixelWidth_);
+    const float sy = static_cast<float>(windowHeight_) / static_cast<float>(pixelHeight_);
+    x = static_cast<int>(textAreaMin_.x * sx);
+    y = static_cast<int>((static_cast<float>(pixelHeight_) - textAreaMin_.y - textAreaSize_.y) * sy);
+    w = static_cast<int>(textAreaSize_.x * sx);
+    h = static_cast<int>(textAreaSize_.y * sy);
+}
+
+void InputState::TextEntered(std::string utf8, double time) {
+    if (!textInput_ || utf8.empty()) return;
+    textEvents_.push_back({TextInputEvent::Kind::Text, std::move(utf8), 0, Key::Count, time});
+}
+
+void InputState::TextComposition(std::string utf8, int cursor, double time) {
+    if (!textInput_) return;
+    textEvents_.push_back({TextInputEvent::Kind::Composition, std::move(utf8), cursor, Key::Count, time});
+}
 
 InputState& Input::State() {
     static InputState state;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -8,8 +10,32 @@ namespace engine {
 /// Where a pointer event came from. The game sees one pointer whatever the source.
 enum class PointerSource { Mouse, Touch };
 
-/// Keys the desktop build reacts to.
-enum class Key { Escape, Space, Return, Count };
+/// Keys the desktop build reacts to: the game's few, and the ones a text field edits with.
+enum class Key { Escape, Space, Return, Backspace, Delete, Left, Right, Home, End, Count };
+
+/// One step of keyboard text entry. While a text field has the keyboard, the platform turns the
+/// keyboard's events into these, in the order they happened, so several keys typed within one
+/// frame are all seen, in order.
+struct TextInputEvent {
+    enum class Kind {
+        /// Characters committed by the keyboard or the input method (UTF-8, any script).
+        Text,
+        /// The input method's text still being composed (pinyin becoming 安娜, say); replaces the
+        /// previous composition; empty when the composition ends or is cancelled.
+        Composition,
+        /// An editing key went down (key repeats included).
+        EditKey,
+    };
+    Kind kind = Kind::Text;
+    /// Text and Composition: UTF-8.
+    std::string text;
+    /// Composition: the input method's cursor inside `text`, in characters.
+    int cursor = 0;
+    /// EditKey: which key.
+    Key key = Key::Count;
+    /// Seconds on the platform's event clock.
+    double time = 0;
+};
 
 /// The state of the primary pointer and the keyboard, fed by the platform layer (or a test) and
 /// read by game code through the Input facade. Positions are screen pixels with the origin at the
@@ -36,8 +62,31 @@ public:
     void TouchDown(int64_t finger, float x, float y);
     void TouchMove(int64_t finger, float x, float y);
     void TouchUp(int64_t finger, float x, float y);
-    void KeyDown(Key key);
+    /// A key went down (`repeat` for the keyboard's auto-repeat) at `time` seconds. While text
+    /// input is on, the keyboard belongs to the text field: the key reaches only the text events
+    /// (editing keys), never keyPressed, so Escape cancels the field rather than the game.
+    void KeyDown(Key key, bool repeat = false, double time = 0);
     void KeyUp(Key key);
+
+    /// A text field asks for the keyboard: the platform switches its text input (and the
+    /// on-screen keyboard or input method) on and places the input method's candidate window
+    /// next to `area` (pixels from the bottom-left). Calling it again moves the area.
+    void StartTextInput(Vec2 areaMin, Vec2 areaSize);
+    /// The field gives the keyboard back; the rest of this frame's text events are dropped.
+    void StopTextInput();
+    /// A field has the keyboard.
+    bool textInputActive() const { return textInput_; }
+    /// The area the input method should stay clear of, pixels from the bottom-left.
+    Vec2 textInputAreaMin() const { return textAreaMin_; }
+    Vec2 textInputAreaSize() const { return textAreaSize_; }
+    /// The same area in window units with y downwards (what windowing systems take).
+    void TextInputAreaInWindow(int& x, int& y, int& w, int& h) const;
+    /// Committed characters (UTF-8) at `time` seconds; ignored while text input is off.
+    void TextEntered(std::string utf8, double time = 0);
+    /// The input method's composition and its cursor (characters); ignored while text input is off.
+    void TextComposition(std::string utf8, int cursor, double time = 0);
+    /// This frame's text events, oldest first; cleared by BeginFrame.
+    const std::vector<TextInputEvent>& textEvents() const { return textEvents_; }
     /// Drops a held pointer (the window lost focus): it is released this frame.
     void CancelPointer();
 
@@ -71,6 +120,9 @@ private:
     int64_t finger_ = 0;
     bool keyPressed_[static_cast<int>(Key::Count)] = {};
     bool keyHeld_[static_cast<int>(Key::Count)] = {};
+    bool textInput_ = false;
+    Vec2 textAreaMin_{0}, textAreaSize_{0};
+    std::vector<TextInputEvent> textEvents_;
 };
 
 /// Read access to the process's input, as game code uses it. Without a window nothing is ever

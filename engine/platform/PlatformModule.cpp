@@ -18,6 +18,23 @@ struct PlatformModule::Impl {
     std::vector<SDL_GameController*> controllers;
     std::vector<SDL_Haptic*> haptics;
     SDL_TouchID syntheticTouch = 1;
+    SDL_Rect textArea{0, 0, 0, 0};
+
+    /// Text input follows what the game asks for: on while a text field has the keyboard, so
+    /// that the input method only shows up then.
+    void SyncTextInput(const InputState& in) {
+        if (!in.textInputActive()) {
+            if (SDL_IsTextInputActive()) SDL_StopTextInput();
+            return;
+        }
+        SDL_Rect area;
+        in.TextInputAreaInWindow(area.x, area.y, area.w, area.h);
+        if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+        if (area.x != textArea.x || area.y != textArea.y || area.w != textArea.w || area.h != textArea.h) {
+            textArea = area;
+            SDL_SetTextInputRect(&textArea);
+        }
+    }
 
     void OpenDevices() {
         for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenDevice(i);
@@ -127,10 +144,19 @@ bool MapKey(SDL_Keycode k, Key& out) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: out = Key::Escape; return true;
         case SDLK_SPACE: out = Key::Space; return true;
-        case SDLK_RETURN: out = Key::Return; return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: out = Key::Return; return true;
+        case SDLK_BACKSPACE: out = Key::Backspace; return true;
+        case SDLK_DELETE: out = Key::Delete; return true;
+        case SDLK_LEFT: out = Key::Left; return true;
+        case SDLK_RIGHT: out = Key::Right; return true;
+        case SDLK_HOME: out = Key::Home; return true;
+        case SDLK_END: out = Key::End; return true;
         default: return false;
     }
 }
+
+double Seconds(Uint32 timestampMs) { return static_cast<double>(timestampMs) / 1000.0; }
 
 }  // namespace
 
@@ -140,6 +166,8 @@ PlatformModule::PlatformModule(Engine& engine, WindowSettings s) : engine_(engin
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, s.highDpi ? "0" : "1");
+    // Long compositions (a sentence of pinyin) arrive whole rather than cut at 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
     }
@@ -157,6 +185,8 @@ PlatformModule::PlatformModule(Engine& engine, WindowSettings s) : engine_(engin
     if (s.vsync && SDL_GL_SetSwapInterval(1) != 0) Log::Info("vsync is not available; frames are paced by the loop");
     if (!s.vsync) SDL_GL_SetSwapInterval(0);
     UpdateSizes(impl_->window);
+    // SDL starts with text input on; it stays off until a text field asks for the keyboard.
+    SDL_StopTextInput();
     // Devices present at start arrive as device-added events with the first pump.
     int pw = 0, ph = 0;
     DrawableSize(pw, ph);
@@ -169,6 +199,7 @@ PlatformModule::~PlatformModule() = default;
 void PlatformModule::OnFrameBegin() {
     InputState& in = Input::State();
     in.BeginFrame();
+    impl_->SyncTextInput(in);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -199,11 +230,17 @@ void PlatformModule::OnFrameBegin() {
             case SDL_KEYUP: {
                 Key k;
                 if (MapKey(e.key.keysym.sym, k)) {
-                    if (e.type == SDL_KEYDOWN) in.KeyDown(k);
+                    if (e.type == SDL_KEYDOWN) in.KeyDown(k, e.key.repeat != 0, Seconds(e.key.timestamp));
                     else in.KeyUp(k);
                 }
                 break;
             }
+            case SDL_TEXTINPUT: in.TextEntered(e.text.text, Seconds(e.text.timestamp)); break;
+            case SDL_TEXTEDITING: in.TextComposition(e.edit.text, e.edit.start, Seconds(e.edit.timestamp)); break;
+            case SDL_TEXTEDITING_EXT:
+                in.TextComposition(e.editExt.text ? e.editExt.text : "", e.editExt.start, Seconds(e.editExt.timestamp));
+                SDL_free(e.editExt.text);
+                break;
             case SDL_JOYDEVICEADDED: impl_->OpenDevice(e.jdevice.which); break;
             case SDL_JOYDEVICEREMOVED:
                 impl_->CloseDevices();

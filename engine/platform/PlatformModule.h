@@ -41,8 +41,10 @@ struct SyntheticPointer {
 };
 
 /// The window, its OpenGL context and the event pump (SDL). Every frame it feeds the pointer,
-/// keys and window size into Input, turns the close button into Engine::Quit and minimising
-/// into pause/resume. Also owns the rumble devices used by Haptics.
+/// keys and window size into Input, and, while a text field has the keyboard, SDL's text input
+/// (typed text, the input method's composition, editing keys) in event order; it turns the close
+/// button into Engine::Quit and minimising into pause/resume. Also owns the rumble devices used
+/// by Haptics.
 class PlatformModule : public EngineModule {
 public:
     /// Opens the window with a GL 3.3 core context (or GLES 3.0 when desktop GL is missing) and

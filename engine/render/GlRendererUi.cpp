@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTree.h"
@@ -36,10 +37,28 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& f) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     for (Canvas* c : UiTree::CanvasesInDrawOrder(f.scenes)) DrawCanvas(*c, proj);
+    glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
+
+namespace {
+/// Scissors the element to the masks above it; false when they leave nothing of it to draw.
+bool ClipTo(const GameObject& o) {
+    Vec2 min, max;
+    if (!RectMask::ClipFor(o, min, max)) {
+        glDisable(GL_SCISSOR_TEST);
+        return true;
+    }
+    const Vec2 lo = glm::floor(min), hi = glm::ceil(max);
+    if (hi.x <= lo.x || hi.y <= lo.y) return false;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(lo.x), static_cast<GLint>(lo.y), static_cast<GLsizei>(hi.x - lo.x),
+              static_cast<GLsizei>(hi.y - lo.y));
+    return true;
+}
+}  // namespace
 
 void GlRenderer::Impl::DrawCanvas(Canvas& canvas, const Mat4& proj) {
     UiTree::VisitInDrawOrder(canvas, [&](GameObject& o) {
@@ -47,6 +66,7 @@ void GlRenderer::Impl::DrawCanvas(Canvas& canvas, const Mat4& proj) {
         if (!rt) return;
         const float groupAlpha = CanvasGroup::EffectiveAlpha(o);
         if (groupAlpha <= 0) return;
+        if (!ClipTo(o)) return;
         const Mat4 m = rt->LocalToScreen();
         const Rect r = rt->rect();
         const Vec2 centre = r.center(), half = r.size * 0.5f;

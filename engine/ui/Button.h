@@ -18,10 +18,16 @@ public:
 
     /// The pointer went down on this button and has not been released yet.
     bool pressed() const { return pressed_; }
+    /// The gesture that pressed this button became something else (a list being dragged): its
+    /// release still raises onRelease, so the press look springs back, but never onClick.
+    void CancelClick() {
+        if (pressed_) clickCancelled_ = true;
+    }
 
 private:
     friend class UiEventModule;
     bool pressed_ = false;
+    bool clickCancelled_ = false;
 };
 
 }  // namespace engine

@@ -12,6 +12,14 @@ void RectTransform::Stretch() {
     anchoredPosition = Vec2(0);
 }
 
+void RectTransform::Set(Vec2 aMin, Vec2 aMax, Vec2 position, Vec2 size, Vec2 p) {
+    anchorMin = aMin;
+    anchorMax = aMax;
+    anchoredPosition = position;
+    sizeDelta = size;
+    pivot = p;
+}
+
 Rect RectTransform::LocalRectIn(const Rect& parent, Vec2 aMin, Vec2 aMax, Vec2 sizeDelta, Vec2 pivot) {
     const Vec2 size = (aMax - aMin) * parent.size + sizeDelta;
     return Rect{-pivot * size, size};

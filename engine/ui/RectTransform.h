@@ -35,6 +35,8 @@ public:
     void SetAnchor(Vec2 anchor) { anchorMin = anchorMax = anchor; }
     /// Stretches over the whole parent with no margin.
     void Stretch();
+    /// Sets the whole layout at once.
+    void Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta, Vec2 pivot);
 
     /// The rectangle in this element's own frame (pivot at the origin) for a parent rectangle.
     static Rect LocalRectIn(const Rect& parentRect, Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 pivot);

@@ -13,6 +13,7 @@ void UiEventModule::OnFrameBegin() {
         if (Button* b = UiTree::ButtonAt(engine_.scenes().loadedScenes(), in.pointerPosition())) {
             pressed_ = Ref<Button>(b);
             b->pressed_ = true;
+            b->clickCancelled_ = false;
             b->onPress.Invoke();
         }
     }
@@ -22,7 +23,8 @@ void UiEventModule::OnFrameBegin() {
         if (b) {
             b->pressed_ = false;
             b->onRelease.Invoke();
-            if (UiTree::ButtonAt(engine_.scenes().loadedScenes(), in.pointerPosition()) == b) b->onClick.Invoke();
+            const bool over = UiTree::ButtonAt(engine_.scenes().loadedScenes(), in.pointerPosition()) == b;
+            if (over && !b->clickCancelled_) b->onClick.Invoke();
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
@@ -51,7 +52,8 @@ GameObject* UiTree::TopmostHit(const std::vector<Scene*>& scenes, Vec2 screen) {
         VisitInDrawOrder(*c, [&](GameObject& o) {
             auto* rt = o.GetComponent<RectTransform>();
             if (!rt || !TakesPointer(o) || !CanvasGroup::Raycastable(o)) return;
-            if (rt->ContainsScreenPoint(screen)) hit = &o;  // later in draw order is on top
+            // Later in draw order is on top; what a mask clips away cannot be hit.
+            if (rt->ContainsScreenPoint(screen) && RectMask::Visible(o, screen)) hit = &o;
         });
     }
     return hit;

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "app/App.h"
-#include "app/Colors.h"
 #include "app/GameServices.h"
+#include "kit/Colors.h"
 #include "progression/LeagueManager.h"
 #include "progression/PlayerProfile.h"
 #include "support/DataFile.h"

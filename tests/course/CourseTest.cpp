@@ -8,7 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
-#include "match/MatchContent.h"
+#include "kit/MatchContent.h"
 #include "match/MiniMatch.h"
 
 using namespace match_test;
@@ -23,21 +23,21 @@ TEST(TeeOffAreas, PadsAreHandedOutInOrderAndFreedAgain) {
     MiniMatch m(o);
     TeeOffArea& area = *m.maps->GetCurrMap()->teeOffAreas[0];
     for (auto* p : m.golfers) {
-        if (p->currentTeeOffArea) p->currentTeeOffArea->RemovePlayer(p);
+        if (p->currentTeeOffArea) p->currentTeeOffArea->RemovePlayer(p->transform());
     }
     area.playerTeeOffs.clear();
-    EXPECT_EQ(area.AddPlayer(m.golfers[0]), area.teeOffs[0]);
+    EXPECT_EQ(area.AddPlayer(m.golfers[0]->transform(), m.golfers[0]->golfBall), area.teeOffs[0]);
     EXPECT_EQ(m.golfers[0]->golfBall->transform().position(), area.teeOffs[0]->teePos->position());
     EXPECT_EQ(m.golfers[0]->transform().parent(), &area.teeOffs[0]->transform());
-    EXPECT_EQ(area.AddPlayer(m.golfers[1]), area.teeOffs[1]);
+    EXPECT_EQ(area.AddPlayer(m.golfers[1]->transform(), m.golfers[1]->golfBall), area.teeOffs[1]);
     const Vec3 before = m.golfers[2]->transform().position();
-    EXPECT_EQ(area.AddPlayer(m.golfers[2]), nullptr);
+    EXPECT_EQ(area.AddPlayer(m.golfers[2]->transform(), m.golfers[2]->golfBall), nullptr);
     EXPECT_EQ(m.golfers[2]->transform().position(), before);
     EXPECT_FALSE(area.HasAvailableTeeOff());
     EXPECT_EQ(m.maps->GetCurrMap()->GetAvailableTeeOffArea(), nullptr);
-    area.RemovePlayer(m.golfers[0]);
+    area.RemovePlayer(m.golfers[0]->transform());
     EXPECT_EQ(area.GetAvailableTeeOff(), area.teeOffs[0]);
-    EXPECT_THROW(area.AddPlayer(m.golfers[1]), std::logic_error);
+    EXPECT_THROW(area.AddPlayer(m.golfers[1]->transform(), m.golfers[1]->golfBall), std::logic_error);
 }
 
 TEST(TeeOffAreas, AvailableAreaIsAnyWithAFreePadInRandomOrder) {
@@ -51,7 +51,7 @@ TEST(TeeOffAreas, AvailableAreaIsAnyWithAFreePadInRandomOrder) {
     std::set<TeeOffArea*> seen;
     for (int i = 0; i < 200; ++i) seen.insert(map.GetAvailableTeeOffArea());
     EXPECT_EQ(seen.size(), 3u);
-    map.teeOffAreas[0]->playerTeeOffs[m.golfers[0]] = map.teeOffAreas[0]->teeOffs[0];
+    map.teeOffAreas[0]->playerTeeOffs[&m.golfers[0]->transform()] = map.teeOffAreas[0]->teeOffs[0];
     for (int i = 0; i < 100; ++i) EXPECT_NE(map.GetAvailableTeeOffArea(), map.teeOffAreas[0]);
 }
 
@@ -75,21 +75,20 @@ TEST(TeeOffAreas, GolferMovesToAnotherAreaAndStaysPutWhenItsOwnIsTheOnlyOneFree)
     // keeps its pad there.
     for (PlayerController* other : {m.golfers[1], m.golfers[2]}) {
         other->currentTeeOffArea = first;
-        first->AddPlayer(other);
+        first->AddPlayer(other->transform(), other->golfBall);
     }
     p.MoveToAvailableTeeOff();
     EXPECT_EQ(p.currentTeeOffArea, own);
-    EXPECT_EQ(own->playerTeeOffs.at(&p), own->teeOffs[0]);
+    EXPECT_EQ(own->playerTeeOffs.at(&p.transform()), own->teeOffs[0]);
 }
 
 TEST(CourseChoice, FirstMatchEverPlaysCourseZeroAndNoCourseComesTwiceInARow) {
     auto chosen = [](int gamesPlayed, int lastIdx, uint64_t seed) {
         testing_support::TestEngine t(seed);
-        engine::PlayerPrefs::SetInt("gamesPlayed", gamesPlayed);
-        t.Create("Profile").AddComponent<PlayerProfile>();
         MapManager::lastIdx = lastIdx;
         engine::Engine::ActivationBatch batch(t.engine());
         MapManager& maps = t.Create("Maps").AddComponent<MapManager>();
+        maps.gamesPlayed = [gamesPlayed] { return gamesPlayed; };
         for (int i = 0; i < 3; ++i) maps.mapTemplates.push_back(MiniCourse(1, 1));
         return &maps;
     };
@@ -165,6 +164,10 @@ TEST(Content, BadContentFailsLoudlyNamingTheFileAndField) {
         {"courses/lagoon.json", "\"slot\": 0", "\"slot\": 9", "slot"},
         {"courses/lagoon.json", "\"Bullseye\"", "\"Nowhere\"", "greens"},
         {"match.json", "\"roundPlayerCutoff\"", "\"cutoffs\"", "missing"},
+        {"match.json", "\"doubleFrom\": 3", "\"doubleFrom\": 0", "combo.doubleFrom"},
+        {"bot.json", "\"max\": 0.88", "\"max\": 0.3", "difficulty.max"},
+        {"bot.json", "\"shootDelayMax\": 6.0", "\"shootDelayMax\": 1.0", "aim.shootDelayMax"},
+        {"bot.json", "\"mishit\": 0.35", "\"mishit\": 1.5", "error.mishit"},
     };
     for (const Case& c : cases) {
         BrokenContent broken(c.file, c.from, c.to);

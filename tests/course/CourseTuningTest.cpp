@@ -13,10 +13,11 @@
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "golfers/BotGolfer.h"
 #include "golfers/PlayerController.h"
+#include "kit/MatchContent.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
-#include "match/MatchContent.h"
 #include "match/RoundManager.h"
 
 using namespace swingshot;
@@ -48,24 +49,24 @@ struct TuningRun {
         if (maps->mapIndex == index) return;
         maps->mapIndex = index;
         // Off the old course's pads before it goes.
-        if (golfer->currentTeeOffArea) golfer->currentTeeOffArea->RemovePlayer(golfer);
+        if (golfer->currentTeeOffArea) golfer->currentTeeOffArea->RemovePlayer(golfer->transform());
         golfer->currentTeeOffArea = nullptr;
         golfer->transform().SetParent(&golfer->startingTeeOff->transform(), true);
         maps->LoadMap();
         eng.RunFrames(150);
     }
     Outcome Shoot(TeeOffArea& area, float scale) {
-        if (golfer->currentTeeOffArea) golfer->currentTeeOffArea->RemovePlayer(golfer);
+        if (golfer->currentTeeOffArea) golfer->currentTeeOffArea->RemovePlayer(golfer->transform());
         golfer->currentTeeOffArea = &area;
         GolfBall& ball = *golfer->golfBall;
         ball.MoveBackToTeeOff();
-        area.AddPlayer(golfer);
+        area.AddPlayer(golfer->transform(), golfer->golfBall);
         Green& green = *area.greenSelector->green;
         const engine::Vec3 toGreen = green.transform().position() - golfer->transform().position();
         golfer->transform().SetForward(engine::Vec3(toGreen.x, 0, toGreen.z));
         const engine::Vec3 pin = green.pin->transform().position();
         const engine::Vec3 n = engine::SafeNormalize(pin - golfer->transform().position());
-        golfer->SetShotVelocity(golfer->SetShotPoint(pin - 4.0f * engine::Vec3(n.x, 0, n.z)) * scale);
+        golfer->SetShotVelocity(golfer->bot().SetShotPoint(pin - 4.0f * engine::Vec3(n.x, 0, n.z)) * scale);
         const int before = golfer->points;
         ball.Hit(golfer->shotVelocity, 0);
         eng.RunUntil([&] { return ball.HasStopped(); }, 60 * 20);

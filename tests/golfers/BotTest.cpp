@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "golfers/BotGolfer.h"
+#include "golfers/BotRules.h"
+#include "kit/MatchContent.h"
 #include "match/MiniMatch.h"
 
 using namespace match_test;
@@ -13,8 +16,9 @@ namespace {
 struct BotFixture {
     MiniMatch m;
     PlayerController& bot;
+    BotGolfer& brain;
 
-    explicit BotFixture(MiniMatchOptions o = {}) : m(o), bot(*m.golfers[1]) {
+    explicit BotFixture(MiniMatchOptions o = {}) : m(o), bot(*m.golfers[1]), brain(bot.bot()) {
         m.StartShooting();
         bot.isBot = true;
         bot.transform().SetForward(Vec3(0, 0, 1));
@@ -22,12 +26,11 @@ struct BotFixture {
     /// One shot at a chosen target velocity; returns the struck velocity and curve.
     std::pair<Vec3, float> Shoot(const Vec3& perfect) {
         bot.state = PlayerController::State::Aiming;
-        bot.pinPosition = Vec3(0, 1, 20);
-        bot.selectedPerfectShotVelocity = perfect;
-        bot.botShootTime = -1;
-        bot.UpdateBot();
+        brain.SetTarget(Vec3(0, 1, 20), perfect);
+        brain.SetShootTime(-1);
+        brain.UpdateBot();
         EXPECT_EQ(bot.state, PlayerController::State::TakingShot);
-        EXPECT_EQ(bot.pinPosition, Vec3(0));  // a new target next time
+        EXPECT_EQ(brain.pinPosition(), Vec3(0));  // a new target next time
         return {bot.shotVelocity, bot.percent};
     }
 };
@@ -35,7 +38,7 @@ struct BotFixture {
 TEST(BotShot, ErrorStaysWithinItsBoundsAndMishitsAreExactAndAsFrequentAsTheDifficultySays) {
     for (float difficulty : {0.88f, 0.45f}) {
         BotFixture f;
-        f.bot.botDifficulty = difficulty;
+        f.brain.SetDifficulty(difficulty);
         const float d = 1 - difficulty;
         const Vec3 perfect(0, 10, 10);
         const int shots = 4000;
@@ -71,10 +74,35 @@ TEST(BotShot, DifficultyFollowsTheProfilesWins) {
         o.wins = c.wins;
         MiniMatch m(o);
         for (auto* p : m.golfers) {
-            EXPECT_GE(p->botDifficulty, c.low - 1e-5f) << c.wins;
-            EXPECT_LE(p->botDifficulty, c.high + 1e-5f) << c.wins;
+            EXPECT_GE(p->bot().botDifficulty(), c.low - 1e-5f) << c.wins;
+            EXPECT_LE(p->bot().botDifficulty(), c.high + 1e-5f) << c.wins;
         }
     }
+}
+
+TEST(BotRules, DifficultyClimbsWithWinsUpToItsCapAndTheDrawStaysInsideTheBounds) {
+    const BotTuning::Difficulty t = MatchContent::Default().bot.difficulty;
+    struct Case {
+        int wins;
+        float draw, expected;
+    };
+    for (const Case c : {Case{0, 0, 0.55f}, Case{0, -0.08f, 0.47f}, Case{2, 0.08f, 0.79f}, Case{3, 0, 0.79f},
+                         Case{4, 0, 0.8f}, Case{50, 0.08f, 0.88f}, Case{50, -0.08f, 0.72f}}) {
+        EXPECT_NEAR(BotDifficultyForWins(c.wins, c.draw, t), c.expected, 1e-6f) << c.wins << " wins, draw " << c.draw;
+    }
+    // The outer clamp holds whatever the data's jitter.
+    EXPECT_EQ(BotDifficultyForWins(0, -1.0f, t), t.min);
+    EXPECT_EQ(BotDifficultyForWins(50, 1.0f, t), t.max);
+}
+
+TEST(BotRules, AimPointLiesShortOfThePinOnTheLevelLineFromTheGolfer) {
+    const Vec3 golfer(0, 2, 0), pin(30, 10, 40);
+    const Vec3 aim = AimPointShortOfPin(golfer, pin, 4);
+    EXPECT_NEAR(aim.y, pin.y, 1e-5f);
+    // Four times the level part of the unit direction: a pin above the golfer is aimed at closer.
+    const Vec3 n = glm::normalize(pin - golfer);
+    EXPECT_NEAR(glm::length(Vec3(pin.x - aim.x, 0, pin.z - aim.z)), 4.0f * std::hypot(n.x, n.z), 1e-4f);
+    EXPECT_NEAR((pin.x - aim.x) * (pin.z - golfer.z), (pin.z - aim.z) * (pin.x - golfer.x), 1e-3f);
 }
 
 /// Where the closed-form flight of `v` from `o` comes back down to the height of `p`.
@@ -91,7 +119,7 @@ TEST(BotShot, FortyFiveDegreeLaunchReachesTheTargetsHeightAtItsStraightLineDista
     for (const Vec3 offset :
          {Vec3(0, 0, 10), Vec3(0, 0, 40), Vec3(15, 0, 20), Vec3(-8, 3, 25), Vec3(5, -2, 30)}) {
         const Vec3 p = o + offset;
-        const Vec3 v = f.bot.SetShotPoint(p);
+        const Vec3 v = f.brain.SetShotPoint(p);
         const float horizontal = std::sqrt(v.x * v.x + v.z * v.z);
         EXPECT_NEAR(v.y, horizontal, 1e-3f * horizontal);  // 45°
         const Vec3 towards = glm::normalize(Vec3(offset.x, 0, offset.z));
@@ -106,20 +134,20 @@ TEST(BotShot, FortyFiveDegreeLaunchReachesTheTargetsHeightAtItsStraightLineDista
 TEST(BotShot, UnreachablePointGivesNoVelocityAndTheBotPicksAnotherTarget) {
     BotFixture f;
     const Vec3 o = f.bot.transform().position();
-    EXPECT_EQ(f.bot.SetShotPoint(o + Vec3(0, 5, 0)), Vec3(0));
-    EXPECT_EQ(f.bot.SetShotPoint(o), Vec3(0));
+    EXPECT_EQ(f.brain.SetShotPoint(o + Vec3(0, 5, 0)), Vec3(0));
+    EXPECT_EQ(f.brain.SetShotPoint(o), Vec3(0));
     // A target straight above the bot: it never shoots with it, it draws again.
     f.bot.state = PlayerController::State::Aiming;
-    f.bot.pinPosition = Vec3(0);
-    f.bot.botShootTime = -1;
+    f.brain.SetTarget(Vec3(0), Vec3(0));
+    f.brain.SetShootTime(-1);
     GreenSelector& slot = *f.m.maps->GetCurrMap()->greenSelectors[0];
     slot.green->pin->transform().SetPosition(o + Vec3(0, 4, 0));
-    f.bot.UpdateBot();
+    f.brain.UpdateBot();
     EXPECT_EQ(f.bot.state, PlayerController::State::Aiming);
-    EXPECT_EQ(f.bot.pinPosition, Vec3(0));
+    EXPECT_EQ(f.brain.pinPosition(), Vec3(0));
     EXPECT_TRUE(std::isfinite(f.bot.shotVelocity.x) && std::isfinite(f.bot.shotVelocity.y));
     slot.green->pin->transform().SetPosition(o + Vec3(0, 0, 20));
-    f.bot.UpdateBot();
+    f.brain.UpdateBot();
     EXPECT_EQ(f.bot.state, PlayerController::State::TakingShot);
     EXPECT_GT(f.bot.shotVelocity.z, 0.0f);
 }
@@ -132,7 +160,7 @@ TEST(BotShot, BotRedrawsItsMomentUntilTheRoundIsShooting) {
     std::vector<float> moments;
     for (int i = 0; i < 5; ++i) {
         m.t.Frame();
-        moments.push_back(bot.botShootTime);
+        moments.push_back(bot.bot().botShootTime());
         EXPECT_EQ(bot.state, PlayerController::State::Idling);
     }
     EXPECT_NE(moments.front(), moments.back());
@@ -141,15 +169,15 @@ TEST(BotShot, BotRedrawsItsMomentUntilTheRoundIsShooting) {
 TEST(BotShot, InterruptedBotKeepsItsTargetForTheNextAim) {
     BotFixture f;
     f.bot.Idle();
-    f.bot.UpdateBot();  // starts the aim
+    f.brain.UpdateBot();  // starts the aim
     ASSERT_EQ(f.bot.state, PlayerController::State::Aiming);
-    f.bot.botShootTime = 1e9f;
-    f.bot.UpdateBot();  // picks the target
-    const Vec3 pin = f.bot.pinPosition;
+    f.brain.SetShootTime(1e9f);
+    f.brain.UpdateBot();  // picks the target
+    const Vec3 pin = f.brain.pinPosition();
     ASSERT_NE(pin, Vec3(0));
     f.bot.EndAimingAndMeter();
     EXPECT_EQ(f.bot.state, PlayerController::State::Idling);
-    EXPECT_EQ(f.bot.pinPosition, pin);
+    EXPECT_EQ(f.brain.pinPosition(), pin);
 }
 
 }  // namespace

@@ -29,11 +29,11 @@ struct AnimatedGolfer {
 
     AnimatedGolfer() {
         engine::GameObject& figure =
-            golfers::BuildGolferFigure(m.t.scene(), golfers::DefaultSkinCatalogue().at(0));
+            swingshot::BuildGolferFigure(m.t.scene(), swingshot::DefaultSkinCatalogue().at(0));
         figure.transform().SetParent(&p.transform(), false);
         figure.AddComponent<HitAnimationEvent>().playerController = &p;
         control = &p.gameObject().AddComponent<HumanoidAnimationControl>();
-        control->skin = figure.GetComponent<golfers::Skin>();
+        control->skin = figure.GetComponent<swingshot::Skin>();
         animator = control->skin->GetAnimator();
         p.humanoidAnimationControl = control;
         m.StartShooting();
@@ -79,7 +79,7 @@ TEST(GolferAnimation, TheSwingsContactEventStrikesTheBallFromInsideTheClip) {
     const auto current = g.animator->GetCurrentStateInfo(0);
     const auto drive = current.IsName("GolfDrive") ? current : g.animator->GetNextStateInfo(0);
     ASSERT_TRUE(drive.IsName("GolfDrive")) << current.name;
-    EXPECT_NEAR(drive.normalizedTime, golfers::GolferDriveContactTime(), 0.1f);
+    EXPECT_NEAR(drive.normalizedTime, swingshot::GolferDriveContactTime(), 0.1f);
     EXPECT_EQ(g.p.shotsTaken(), 1);
     EXPECT_FLOAT_EQ(g.p.percent, 0.2f);
 }

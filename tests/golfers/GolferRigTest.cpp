@@ -9,7 +9,7 @@
 #include "golfers/Skin.h"
 #include "support/TestEngine.h"
 
-using namespace golfers;
+using namespace swingshot;
 using engine::Animator;
 using golfer_test::EventLog;
 

@@ -11,7 +11,7 @@
 #include "golfers/Skin.h"
 #include "support/TestEngine.h"
 
-using namespace golfers;
+using namespace swingshot;
 
 namespace {
 

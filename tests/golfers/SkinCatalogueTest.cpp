@@ -6,7 +6,7 @@
 #include "golfers/SkinLook.h"
 #include "support/TestEngine.h"
 
-using namespace golfers;
+using namespace swingshot;
 
 TEST(SkinCatalogue, ShipsAtLeastEightDistinctSkins) {
     const auto& skins = DefaultSkinCatalogue();

@@ -9,7 +9,7 @@
 #include "golfers/SkinLoader.h"
 #include "support/TestEngine.h"
 
-using namespace golfers;
+using namespace swingshot;
 using golfer_test::RecordingBody;
 
 namespace {

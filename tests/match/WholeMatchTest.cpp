@@ -8,10 +8,10 @@
 #include "course/MapManager.h"
 #include "engine/loop/Engine.h"
 #include "golfers/PlayerController.h"
+#include "kit/MatchContent.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "match/HeadlessMatch.h"
-#include "match/MatchContent.h"
 #include "match/RoundManager.h"
 
 using namespace swingshot;

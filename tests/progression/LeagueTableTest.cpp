@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/GameServices.h"
+#include "kit/Assets.h"
 #include "progression/LeagueTable.h"
 #include "support/DataFile.h"
 #include "support/TestEngine.h"

@@ -81,6 +81,11 @@ struct Malformed {
     std::string text;
 };
 
+/// Tests print the case's name, not its bytes.
+void PrintTo(const Malformed& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MalformedMessages : public RoomServerTest, public ::testing::WithParamInterface<Malformed> {};
 
 TEST_P(MalformedMessages, GetAnErrorAndTheConnectionStays) {

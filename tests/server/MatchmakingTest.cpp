@@ -85,6 +85,11 @@ struct PrivateCase {
     bool hostFirst;
 };
 
+/// Tests print the case's name, not its bytes.
+void PrintTo(const PrivateCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PrivateRooms : public RoomServerTest, public ::testing::WithParamInterface<PrivateCase> {};
 
 TEST_P(PrivateRooms, WhoeverArrivesFirstCreatesTheNamedRoomAndRandomJoinsNeverSeeIt) {

@@ -71,10 +71,15 @@ TEST(Protocol, DeepNestingIsAnErrorNotACrash) {
 }
 
 struct TextCase {
+    const char* name;
     const char* text;
     bool (*rule)(std::string_view);
     bool valid;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TextRulesTable : public ::testing::TestWithParam<TextCase> {};
 
@@ -84,18 +89,29 @@ TEST_P(TextRulesTable, AcceptsOnlyWhatTheRuleAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextRulesTable,
-    ::testing::Values(TextCase{"abcd537", IsValidRoomName, true}, TextCase{"", IsValidRoomName, false},
-                      TextCase{"a/b", IsValidRoomName, false}, TextCase{"a b", IsValidRoomName, false},
-                      TextCase{"abcdefghijklmnopqrstuvwxyz012345", IsValidRoomName, true},
-                      TextCase{"abcdefghijklmnopqrstuvwxyz0123456", IsValidRoomName, false},
-                      TextCase{"选手你", IsValidNickname, true}, TextCase{"", IsValidNickname, true},
-                      TextCase{"tab\there", IsValidNickname, false}, TextCase{"\xED\xA0\x80", IsValidNickname, false},
-                      TextCase{"\xC0\xAF", IsValidNickname, false}, TextCase{"\xE4\xBD", IsValidNickname, false},
-                      TextCase{"123456789012345678901234567890123", IsValidNickname, false},
-                      TextCase{"eu/x", IsValidRegion, true}, TextCase{"", IsValidRegion, true},
-                      TextCase{"eu x", IsValidRegion, false}, TextCase{"SpawnRPC", IsValidMethod, true},
-                      TextCase{"9lives", IsValidMethod, false}, TextCase{"GameScene", IsValidSceneName, true},
-                      TextCase{"../x", IsValidSceneName, false}, TextCase{"1.0", IsValidIdent, true},
-                      TextCase{"1.0;rm", IsValidIdent, false}));
+    ::testing::Values(
+        TextCase{"RoomNamePlain", "abcd537", IsValidRoomName, true},
+        TextCase{"RoomNameEmpty", "", IsValidRoomName, false},
+        TextCase{"RoomNameSlash", "a/b", IsValidRoomName, false},
+        TextCase{"RoomNameSpace", "a b", IsValidRoomName, false},
+        TextCase{"RoomName32Chars", "abcdefghijklmnopqrstuvwxyz012345", IsValidRoomName, true},
+        TextCase{"RoomName33Chars", "abcdefghijklmnopqrstuvwxyz0123456", IsValidRoomName, false},
+        TextCase{"NicknameChinese", "选手你", IsValidNickname, true},
+        TextCase{"NicknameEmpty", "", IsValidNickname, true},
+        TextCase{"NicknameTab", "tab\there", IsValidNickname, false},
+        TextCase{"NicknameSurrogateHalf", "\xED\xA0\x80", IsValidNickname, false},
+        TextCase{"NicknameOverlongSlash", "\xC0\xAF", IsValidNickname, false},
+        TextCase{"NicknameCutCharacter", "\xE4\xBD", IsValidNickname, false},
+        TextCase{"Nickname33Chars", "123456789012345678901234567890123", IsValidNickname, false},
+        TextCase{"RegionWithSuffix", "eu/x", IsValidRegion, true},
+        TextCase{"RegionEmpty", "", IsValidRegion, true},
+        TextCase{"RegionSpace", "eu x", IsValidRegion, false},
+        TextCase{"MethodName", "SpawnRPC", IsValidMethod, true},
+        TextCase{"MethodLeadingDigit", "9lives", IsValidMethod, false},
+        TextCase{"SceneName", "GameScene", IsValidSceneName, true},
+        TextCase{"SceneNameDotDot", "../x", IsValidSceneName, false},
+        TextCase{"IdentVersion", "1.0", IsValidIdent, true},
+        TextCase{"IdentSemicolon", "1.0;rm", IsValidIdent, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -65,6 +65,11 @@ struct BadToken {
     std::function<std::string(const std::string& first, const std::string& second)> pick;
 };
 
+/// Tests print the case's name, not its bytes.
+void PrintTo(const BadToken& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RejoinRefused : public Rejoin, public ::testing::WithParamInterface<BadToken> {};
 
 TEST_P(RejoinRefused, IsRefusedAndTheSeatStaysFree) {

@@ -6,7 +6,7 @@
 #include "support/TestEngine.h"
 
 using engine::PlayerPrefs;
-using shop::EmoteManager;
+using swingshot::EmoteManager;
 
 namespace {
 

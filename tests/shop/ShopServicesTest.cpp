@@ -13,16 +13,16 @@ TEST(ShopServices, StartUpSceneProvidesSkinAndEmoteManagersAcrossLoads) {
     t.engine().scenes().Register("Elsewhere", [](engine::Scene& scene) { scene.CreateObject("Nothing"); });
     t.engine().scenes().LoadScene(swingshot::kSetupSceneName);
     t.Frame(2);
-    ASSERT_NE(shop::SkinManager::Instance, nullptr);
-    ASSERT_NE(shop::EmoteManager::Instance, nullptr);
-    EXPECT_GE(shop::SkinManager::Instance->GetSkinsCount(), 8);
-    EXPECT_EQ(shop::EmoteManager::Instance->celebrateCount, golfers::kCelebrationCount);
-    EXPECT_EQ(golfers::SkinLoader::Catalogue(), &shop::SkinManager::Instance->skinTemplates);
-    shop::SkinManager* skins = shop::SkinManager::Instance;
+    ASSERT_NE(swingshot::SkinManager::Instance, nullptr);
+    ASSERT_NE(swingshot::EmoteManager::Instance, nullptr);
+    EXPECT_GE(swingshot::SkinManager::Instance->GetSkinsCount(), 8);
+    EXPECT_EQ(swingshot::EmoteManager::Instance->celebrateCount, swingshot::kCelebrationCount);
+    EXPECT_EQ(swingshot::SkinLoader::Catalogue(), &swingshot::SkinManager::Instance->skinTemplates);
+    swingshot::SkinManager* skins = swingshot::SkinManager::Instance;
 
     t.engine().scenes().LoadScene("Elsewhere");
     t.Frame(2);
-    EXPECT_EQ(shop::SkinManager::Instance, skins);
+    EXPECT_EQ(swingshot::SkinManager::Instance, skins);
     engine::GameObject& figure = skins->InstantiateSkin(t.scene(), 7);
     EXPECT_EQ(figure.name, "Golfer");
 }

@@ -10,12 +10,12 @@
 #include "support/TestEngine.h"
 
 using engine::PlayerPrefs;
-using shop::SkinManager;
+using swingshot::SkinManager;
 
 namespace {
 
-std::vector<golfers::SkinTemplate> Templates(size_t count) {
-    std::vector<golfers::SkinTemplate> all = golfers::DefaultSkinTemplates();
+std::vector<swingshot::SkinTemplate> Templates(size_t count) {
+    std::vector<swingshot::SkinTemplate> all = swingshot::DefaultSkinTemplates();
     all.resize(count);
     return all;
 }
@@ -156,7 +156,7 @@ TEST(SkinManager, InstantiateDressesTheBaseFigure) {
     SkinManager& m = Start(te);
     m.SetSkinIndex(2);
     auto look = [](engine::GameObject& o) {
-        return o.GetComponent<golfers::Skin>()->skinnedMeshRenderer->mesh;
+        return o.GetComponent<swingshot::Skin>()->skinnedMeshRenderer->mesh;
     };
     EXPECT_EQ(look(m.InstantiateSkin(te.scene())), m.skinTemplates[2].look().mesh);
     EXPECT_EQ(look(m.InstantiateSkin(te.scene(), 4)), m.skinTemplates[4].look().mesh);
@@ -173,11 +173,11 @@ TEST(SkinManager, SecondManagerRemovesItself) {
     EXPECT_EQ(SkinManager::Instance, &first);
     te.Frame(1);
     EXPECT_EQ(other.GetComponent<SkinManager>(), nullptr);
-    EXPECT_EQ(golfers::SkinLoader::Catalogue(), &first.skinTemplates);
+    EXPECT_EQ(swingshot::SkinLoader::Catalogue(), &first.skinTemplates);
 }
 
 TEST(SkinManager, NoTemplatesIsAnError) {
     testing_support::TestEngine te;
-    EXPECT_THROW(te.Create("M").AddComponent<SkinManager>(std::vector<golfers::SkinTemplate>{}),
+    EXPECT_THROW(te.Create("M").AddComponent<SkinManager>(std::vector<swingshot::SkinTemplate>{}),
                  std::logic_error);
 }

@@ -134,3 +134,56 @@ TEST(InputState, RejectsEmptyWindowSizes) {
     EXPECT_THROW(s.SetWindowSize(0, 960, 540, 960), std::invalid_argument);
     EXPECT_THROW(s.SetWindowSize(540, 960, 540, -1), std::invalid_argument);
 }
+
+TEST(InputState, WhileAFieldHasTheKeyboardItsEventsQueueInOrderAndKeysStayOffTheGame) {
+    using engine::Key;
+    using Kind = engine::TextInputEvent::Kind;
+    InputState s;
+    s.BeginFrame();
+    s.TextEntered("lost", 0.1);
+    s.KeyDown(Key::Backspace, false, 0.2);
+    EXPECT_TRUE(s.textEvents().empty()) << "no field, no text events";
+    EXPECT_TRUE(s.keyPressed(Key::Backspace));
+    s.KeyUp(Key::Backspace);
+
+    s.StartTextInput(Vec2(10, 20), Vec2(300, 60));
+    s.BeginFrame();
+    s.TextEntered("A", 1.0);
+    s.TextComposition("an", 2, 1.1);
+    s.TextEntered("安娜", 1.2);
+    s.KeyDown(Key::Backspace, false, 1.3);
+    s.KeyDown(Key::Backspace, true, 1.4);  // held: the keyboard repeats it
+    s.KeyDown(Key::Escape, false, 1.5);
+    s.KeyDown(Key::Space, false, 1.6);     // typed as text; not an editing key
+    const auto& e = s.textEvents();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].kind, Kind::Text);
+    EXPECT_EQ(e[0].text, "A");
+    EXPECT_EQ(e[1].kind, Kind::Composition);
+    EXPECT_EQ(e[1].cursor, 2);
+    EXPECT_EQ(e[2].text, "安娜");
+    EXPECT_EQ(e[3].key, Key::Backspace);
+    EXPECT_EQ(e[4].key, Key::Backspace);
+    EXPECT_EQ(e[5].key, Key::Escape);
+    for (size_t i = 1; i < e.size(); ++i) EXPECT_LT(e[i - 1].time, e[i].time);
+    EXPECT_FALSE(s.keyPressed(Key::Escape)) << "the field's Escape must not quit the game";
+    EXPECT_FALSE(s.keyPressed(Key::Space));
+
+    s.BeginFrame();
+    EXPECT_TRUE(s.textEvents().empty()) << "each frame starts empty";
+    s.TextEntered("x", 2.0);
+    s.StopTextInput();
+    EXPECT_TRUE(s.textEvents().empty()) << "giving the keyboard back drops what is left";
+}
+
+TEST(InputState, TheTextAreaIsHandedOverInWindowUnitsFromTheTop) {
+    InputState s;
+    s.SetWindowSize(270, 480, 540, 960);  // a HiDPI window: two pixels per window unit
+    s.StartTextInput(Vec2(100, 800), Vec2(300, 60));
+    int x = 0, y = 0, w = 0, h = 0;
+    s.TextInputAreaInWindow(x, y, w, h);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 50);  // (960 - 800 - 60) / 2
+    EXPECT_EQ(w, 150);
+    EXPECT_EQ(h, 30);
+}

@@ -16,6 +16,11 @@ struct ForceCase {
     Vec3 expectedVelocity;  // after one step of kStep with no gravity and no drag
 };
 
+/// Tests print the case's name, not its bytes.
+void PrintTo(const ForceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ForceModes : public ::testing::TestWithParam<ForceCase> {};
 
 TEST_P(ForceModes, ChangeVelocityAsTheModeSays) {

@@ -30,11 +30,7 @@ struct UiFixture : ::testing::Test {
     RectTransform& Element(Transform& parent, Vec2 aMin, Vec2 aMax, Vec2 pos, Vec2 size, Vec2 pivot) {
         GameObject& o = t.scene().CreateObject("Element", parent);
         auto& r = o.AddComponent<RectTransform>();
-        r.anchorMin = aMin;
-        r.anchorMax = aMax;
-        r.anchoredPosition = pos;
-        r.sizeDelta = size;
-        r.pivot = pivot;
+        r.Set(aMin, aMax, pos, size, pivot);
         return r;
     }
     /// Lower-left and upper-right corners in canvas units.

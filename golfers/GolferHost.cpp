@@ -1,0 +1,7 @@
+#include "golfers/GolferHost.h"
+
+namespace swingshot {
+
+GolferHost* GolferHost::current = nullptr;
+
+}  // namespace swingshot

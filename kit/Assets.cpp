@@ -1,0 +1,9 @@
+#include "kit/Assets.h"
+
+namespace swingshot {
+
+std::filesystem::path AssetsDir() {
+    return SWINGSHOT_ASSETS_DIR;
+}
+
+}  // namespace swingshot

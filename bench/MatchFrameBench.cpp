@@ -1,15 +1,23 @@
 // Frame time of a match in progress in a 540x960 window: one minute of play after Play, every
-// golfer driven by the bot logic. Prints the median and 99th percentile of the whole frame and
-// how much of it is drawing (GPU finish included) and how much the game's logic and the rest.
+// golfer driven by the bot logic. Prints the median and 99th percentile of the whole frame, the
+// frame rate and CPU time per frame, how much of it is drawing (GPU finish included) and how much
+// the game's logic and the rest; then the draws, triangles and share of each pass (timed apart
+// over a few more seconds), the cost of the still start menu (paced at 60 Hz like the game's
+// loop; compare its CPU-ms per second with the match's), and the process's memory.
 // Run under xvfb-run -a -s "-screen 0 540x960x24", or with SDL_VIDEODRIVER=offscreen;
-// an argument sets the multisample count (0 for none).
+// the first argument sets the multisample count (0 for none; default: what the game's window asks
+// for), the second the seconds of play measured (default 60).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <numeric>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/loop/Engine.h"
@@ -28,17 +36,92 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
+double CpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+/// Resident and peak resident memory of this process, MB.
+void PrintMemory(const char* when) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    double rss = 0, peak = 0;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) rss = std::atof(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) peak = std::atof(line.c_str() + 6) / 1024.0;
+    }
+    std::printf("memory %s: %.0f MB resident, %.0f MB peak\n", when, rss, peak);
+}
+
+struct Run {
+    std::vector<double> total, draw;
+    double wallMs = 0, cpuMs = 0;
+};
+
+/// `frames` frames of 1/60 s; `paced` sleeps out the rest of each 1/60 s as the game's loop does.
+Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames, bool paced = false) {
+    using Clock = std::chrono::steady_clock;
+    Run r;
+    const double cpu0 = CpuMilliseconds();
+    const auto start = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        eng.Step(1.0f / 60.0f);
+        r.total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        r.draw.push_back(render.lastDrawMilliseconds());
+        if (paced) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+    }
+    r.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    r.cpuMs = CpuMilliseconds() - cpu0;
+    return r;
+}
+
+void PrintRate(const char* what, const Run& r) {
+    const double n = static_cast<double>(r.total.size());
+    std::printf("%s: %.1f fps, %.1f CPU-ms per frame, %.0f CPU-ms per second\n", what, 1000.0 * n / r.wallMs,
+                r.cpuMs / n, 1000.0 * r.cpuMs / r.wallMs);
+}
+
+void PrintPasses(const engine::RenderStats& sum, int frames) {
+    double ms = 0;
+    for (const auto& p : sum.passes) ms += p.milliseconds;
+    std::printf("%-12s %8s %10s %9s %7s\n", "pass", "draws", "triangles", "ms", "share");
+    for (int i = 0; i < engine::kRenderPassCount; ++i) {
+        const auto& p = sum.passes[i];
+        std::printf("%-12s %8.0f %10.0f %9.2f %6.0f%%\n", engine::RenderPassName(static_cast<engine::RenderPass>(i)),
+                    static_cast<double>(p.drawCalls) / frames, static_cast<double>(p.triangles) / frames,
+                    p.milliseconds / frames, ms > 0 ? 100.0 * p.milliseconds / ms : 0.0);
+    }
+}
+
+/// Each pass timed on its own (the GPU is waited for around every pass), summed over `frames`.
+engine::RenderStats TimePasses(engine::Engine& eng, engine::GlRenderer& renderer, int frames) {
+    renderer.timePasses = true;
+    engine::RenderStats sum;
+    for (int f = 0; f < frames; ++f) {
+        eng.Step(1.0f / 60.0f);
+        const auto& s = renderer.stats();
+        for (int i = 0; i < engine::kRenderPassCount; ++i) {
+            sum.passes[i].drawCalls += s.passes[i].drawCalls;
+            sum.passes[i].triangles += s.passes[i].triangles;
+            sum.passes[i].milliseconds += s.passes[i].milliseconds;
+        }
+    }
+    renderer.timePasses = false;
+    return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Multisampling as the game's window asks for it (4), or as given.
-    const int samples = argc > 1 ? std::atoi(argv[1]) : 4;
     const auto data = std::filesystem::temp_directory_path() / "swingshot-match-frame-bench";
     std::filesystem::remove_all(data);
     engine::Engine eng(engine::EngineConfig{7, data});
     engine::WindowSettings ws;
     ws.vsync = false;
-    ws.samples = samples;
+    if (argc > 1 && std::atoi(argv[1]) >= 0) ws.samples = ws.softwareSamples = std::atoi(argv[1]);
+    const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng, ws));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
     engine::RenderSurface s;
@@ -54,25 +137,28 @@ int main(int argc, char** argv) {
     eng.scenes().LoadScene(swingshot::kGameSceneName);
     const float step = 1.0f / 60.0f;
     eng.RunFrames(90);
+    // The start menu over the course, before anyone has touched it, paced like the game's loop:
+    // as it runs (its button pulses, the golfers idle), and with the idle cap a menu may ask for.
+    const Run menu = Measure(eng, render, 300, true);
+    render.idleFramesPerSecond = 4;
+    const Run cappedMenu = Measure(eng, render, 300, true);
+    render.idleFramesPerSecond = 0;
     swingshot::GameManager::Instance->Play();
     // Past the move-in: the round is running when the measurement starts.
     while (swingshot::GameManager::Instance->roundManager->state != swingshot::RoundManager::State::Shooting) eng.Step(step);
     eng.RunFrames(60);
 
-    std::vector<double> total, draw;
-    using Clock = std::chrono::steady_clock;
-    for (int f = 0; f < 3600; ++f) {
-        const auto t0 = Clock::now();
-        eng.Step(step);
-        total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        draw.push_back(render.lastDrawMilliseconds());
-    }
+    PrintMemory("at the first shot");
+    const Run run = Measure(eng, render, seconds * 60);
+    const std::vector<double>& total = run.total;
+    const std::vector<double>& draw = run.draw;
     const double sumTotal = std::accumulate(total.begin(), total.end(), 0.0);
     const double sumDraw = std::accumulate(draw.begin(), draw.end(), 0.0);
     std::printf("renderer: %s\n", render.renderer().DescribeContext().c_str());
-    std::printf("frames: %zu (60 s of game clock), %dx MSAA\n", total.size(), samples);
+    std::printf("frames: %zu (%d s of game clock), %dx MSAA\n", total.size(), seconds, platform.samples());
     std::printf("frame time: median %.1f ms, p99 %.1f ms, mean %.1f ms\n", Percentile(total, 0.5), Percentile(total, 0.99),
                 sumTotal / static_cast<double>(total.size()));
+    PrintRate("match", run);
     std::printf("drawing (with GPU finish): median %.1f ms, p99 %.1f ms, %.0f%% of the frame time\n", Percentile(draw, 0.5),
                 Percentile(draw, 0.99), 100.0 * sumDraw / sumTotal);
     std::vector<double> rest(total.size());
@@ -81,6 +167,12 @@ int main(int argc, char** argv) {
                 Percentile(rest, 0.99), 100.0 * (sumTotal - sumDraw) / sumTotal);
     std::printf("draw calls %d, triangles %d (last frame)\n", render.renderer().stats().drawCalls,
                 render.renderer().stats().triangles);
+    PrintMemory(("after " + std::to_string(seconds) + " s of play").c_str());
+
+    constexpr int kPassFrames = 300;
+    PrintPasses(TimePasses(eng, render.renderer(), kPassFrames), kPassFrames);
+    PrintRate("start menu", menu);
+    PrintRate("start menu, idle cap 4 fps", cappedMenu);
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -85,9 +85,16 @@ void GolfBall::Update() {
     if (highlight && camera && !hitWater)
         highlight->transform().SetLocalScale(engine::Vec3(0.05f * std::pow(d, 0.7f)));
     if (distanceText) {
-        std::ostringstream text;
-        text << GetDistanceFromPin() << "m";
-        distanceText->text = text.str();
+        // The label's text is formatted again only when the distance changed or someone else
+        // wrote the label since.
+        const float distance = GetDistanceFromPin();
+        if (distance != labelDistance_ || labelText_.empty() || distanceText->text != labelText_) {
+            std::ostringstream text;
+            text << distance << "m";
+            labelText_ = text.str();
+            labelDistance_ = distance;
+        }
+        if (distanceText->text != labelText_) distanceText->text = labelText_;
         if (camera) distanceText->transform().SetLocalScale(engine::Vec3(0.1f * std::pow(d, 0.7f)));
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -161,6 +162,9 @@ private:
 
     int shotsScored_ = 0;
     bool main_ = false;
+    // What Update last wrote into distanceText, and for which distance.
+    float labelDistance_ = 0;
+    std::string labelText_;
     engine::Ref<engine::Camera> camera_;
     uint64_t nextCameraLookup_ = 0;
 };

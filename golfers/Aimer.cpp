@@ -28,8 +28,20 @@ void Aimer::Awake() {
     Hide();
 }
 
+Aimer::Aim Aimer::CurrentAim() const {
+    return Aim{transform().position(), velocity, gravity, lineSteps, timeScale, ballRadius, useGravity, raycast,
+               usePhysicsSim, aimerEnd};
+}
+
 void Aimer::Update() {
-    if (showing) UpdateTrajectory(transform().position(), velocity);
+    if (!showing) return;
+    // A person holding still, or a bot between decisions, keeps the same aim for many frames: the
+    // path (ray casts and shot simulation) is computed again only when the aim changed.
+    const Aim aim = CurrentAim();
+    if (pathValid_ && aim == pathAim_) return;
+    UpdateTrajectory(aim.from, velocity);
+    pathAim_ = aim;
+    pathValid_ = true;
 }
 
 void Aimer::Show() {
@@ -39,6 +51,7 @@ void Aimer::Show() {
 
 void Aimer::Hide() {
     showing = false;
+    pathValid_ = false;
     if (aimerEnd) aimerEnd->SetActive(false);
     if (aimerLine) aimerLine->SetEnabled(false);
     linePoints.clear();

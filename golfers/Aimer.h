@@ -59,7 +59,7 @@ public:
 
     /// Remembers the defaults and hides.
     void Awake() override;
-    /// Recomputes the path while showing.
+    /// Recomputes the path while showing, when the aim (start, velocity or path settings) changed.
     void Update() override;
 
     virtual void Show();
@@ -82,6 +82,19 @@ public:
     void Reset();
     /// Attaches the aimer under `t`, 0.1 up, turned -90° about x.
     void ChildToTransform(engine::Transform& t);
+
+private:
+    /// What the shown path was computed from; the course it flies over does not move.
+    struct Aim {
+        engine::Vec3 from{0}, velocity{0}, gravity{0};
+        float lineSteps = 0, timeScale = 0, ballRadius = 0;
+        bool useGravity = false, raycast = false, usePhysicsSim = false;
+        const engine::GameObject* aimerEnd = nullptr;
+        bool operator==(const Aim&) const = default;
+    };
+    Aim CurrentAim() const;
+    bool pathValid_ = false;
+    Aim pathAim_;
 };
 
 }  // namespace swingshot

@@ -1,6 +1,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,21 +13,27 @@ class AudioClip {
 public:
     /// `sampleRate` must be positive and `samples` not empty (throws std::invalid_argument).
     AudioClip(std::string name, int sampleRate, std::vector<int16_t> samples);
+    /// A clip of `sampleCount` samples made by `make` when they are first asked for (a run without
+    /// sound never pays for them); `make` must return exactly that many (else std::logic_error).
+    AudioClip(std::string name, int sampleRate, size_t sampleCount, std::function<std::vector<int16_t>()> make);
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<int16_t>& samples() const { return samples_; }
+    const std::vector<int16_t>& samples() const;
     /// Length in seconds at pitch 1.
-    float length() const { return static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_); }
+    float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_); }
     /// Process-unique id; the audio module keys its device buffers by it.
     uint64_t id() const { return id_; }
 
 private:
     std::string name_;
     int sampleRate_;
-    std::vector<int16_t> samples_;
+    size_t sampleCount_;
+    mutable std::once_flag made_;
+    mutable std::function<std::vector<int16_t>()> make_;
+    mutable std::vector<int16_t> samples_;
     uint64_t id_;
 };
 

@@ -12,15 +12,18 @@ namespace {
 
 constexpr float kTau = 6.28318530718f;
 
-std::shared_ptr<AudioClip> Render(const char* name, float seconds, const std::function<float(float, int)>& fn) {
+// The samples are made when first played: a headless run never pays for them.
+std::shared_ptr<AudioClip> Render(const char* name, float seconds, std::function<float(float, int)> fn) {
     const int n = static_cast<int>(seconds * SynthClips::kSampleRate);
-    std::vector<int16_t> out(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / SynthClips::kSampleRate;
-        const float v = std::clamp(fn(t, i), -1.0f, 1.0f);
-        out[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32000.0f);
-    }
-    return std::make_shared<AudioClip>(name, SynthClips::kSampleRate, std::move(out));
+    return std::make_shared<AudioClip>(name, SynthClips::kSampleRate, static_cast<size_t>(n), [n, fn = std::move(fn)] {
+        std::vector<int16_t> out(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const float t = static_cast<float>(i) / SynthClips::kSampleRate;
+            const float v = std::clamp(fn(t, i), -1.0f, 1.0f);
+            out[static_cast<size_t>(i)] = static_cast<int16_t>(v * 32000.0f);
+        }
+        return out;
+    });
 }
 
 float Env(float t, float attack, float decay) {
@@ -40,9 +43,7 @@ struct Noise {
     float state = 0;
 };
 
-}  // namespace
-
-std::shared_ptr<AudioClip> SynthClips::BallStrike() {
+std::shared_ptr<AudioClip> MakeBallStrike() {
     auto noise = std::make_shared<Noise>(11);
     return Render("BallStrike", 0.25f, [noise](float t, int) {
         const float click = noise->Next(0.9f) * Env(t, 0.0005f, 0.008f);
@@ -51,7 +52,7 @@ std::shared_ptr<AudioClip> SynthClips::BallStrike() {
     });
 }
 
-std::shared_ptr<AudioClip> SynthClips::Bounce() {
+std::shared_ptr<AudioClip> MakeBounce() {
     auto noise = std::make_shared<Noise>(12);
     return Render("Bounce", 0.2f, [noise](float t, int) {
         const float f = 180.0f - 240.0f * t;
@@ -59,7 +60,7 @@ std::shared_ptr<AudioClip> SynthClips::Bounce() {
     });
 }
 
-std::shared_ptr<AudioClip> SynthClips::Splash() {
+std::shared_ptr<AudioClip> MakeSplash() {
     auto noise = std::make_shared<Noise>(13);
     return Render("Splash", 0.9f, [noise](float t, int) {
         const float body = noise->Next(0.35f) * Env(t, 0.01f, 0.18f);
@@ -68,7 +69,7 @@ std::shared_ptr<AudioClip> SynthClips::Splash() {
     });
 }
 
-std::shared_ptr<AudioClip> SynthClips::ScoreChime() {
+std::shared_ptr<AudioClip> MakeScoreChime() {
     return Render("ScoreChime", 0.7f, [](float t, int) {
         auto bell = [](float f, float t0, float t) {
             if (t < t0) return 0.0f;
@@ -79,26 +80,26 @@ std::shared_ptr<AudioClip> SynthClips::ScoreChime() {
     });
 }
 
-std::shared_ptr<AudioClip> SynthClips::CountdownTick() {
+std::shared_ptr<AudioClip> MakeCountdownTick() {
     return Render("CountdownTick", 0.08f,
                   [](float t, int) { return 0.5f * std::sin(kTau * 1760.0f * t) * Env(t, 0.001f, 0.015f); });
 }
 
-std::shared_ptr<AudioClip> SynthClips::Pickup() {
+std::shared_ptr<AudioClip> MakePickup() {
     return Render("Pickup", 0.18f, [](float t, int) {
         const float f = 600.0f + 2400.0f * t;
         return 0.45f * std::sin(kTau * f * t) * Env(t, 0.003f, 0.06f);
     });
 }
 
-std::shared_ptr<AudioClip> SynthClips::Drop() {
+std::shared_ptr<AudioClip> MakeDrop() {
     return Render("Drop", 0.18f, [](float t, int) {
         const float f = 900.0f - 2000.0f * t;
         return 0.45f * std::sin(kTau * f * t) * Env(t, 0.003f, 0.06f);
     });
 }
 
-std::shared_ptr<AudioClip> SynthClips::BackgroundLoop() {
+std::shared_ptr<AudioClip> MakeBackgroundLoop() {
     // Four bars of a major pentatonic melody over a soft bass at 120 beats a minute: 8 s exactly,
     // so the loop point falls on a bar line and every note has decayed by then.
     static const float melody[16] = {523.25f, 587.33f, 659.25f, 783.99f, 659.25f, 587.33f, 523.25f, 440.0f,
@@ -113,6 +114,49 @@ std::shared_ptr<AudioClip> SynthClips::BackgroundLoop() {
         const float low = std::sin(kTau * bass[bar] * v) * Env(v, 0.02f, 0.9f) * (1.0f - std::clamp((v - 1.9f) * 10, 0.0f, 1.0f));
         return 0.18f * lead + 0.16f * low;
     });
+}
+
+}  // namespace
+
+// Clips never change once made, so every effect shares one copy (and one device buffer).
+std::shared_ptr<AudioClip> SynthClips::BallStrike() {
+    static const std::shared_ptr<AudioClip> clip = MakeBallStrike();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::Bounce() {
+    static const std::shared_ptr<AudioClip> clip = MakeBounce();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::Splash() {
+    static const std::shared_ptr<AudioClip> clip = MakeSplash();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::ScoreChime() {
+    static const std::shared_ptr<AudioClip> clip = MakeScoreChime();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::CountdownTick() {
+    static const std::shared_ptr<AudioClip> clip = MakeCountdownTick();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::Pickup() {
+    static const std::shared_ptr<AudioClip> clip = MakePickup();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::Drop() {
+    static const std::shared_ptr<AudioClip> clip = MakeDrop();
+    return clip;
+}
+
+std::shared_ptr<AudioClip> SynthClips::BackgroundLoop() {
+    static const std::shared_ptr<AudioClip> clip = MakeBackgroundLoop();
+    return clip;
 }
 
 }  // namespace engine

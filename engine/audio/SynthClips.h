@@ -5,8 +5,8 @@
 
 namespace engine {
 
-/// The game's sounds, synthesised at start-up since the game ships no sound files. Each call makes
-/// the same samples (fixed noise seeds); clips are 44.1 kHz mono.
+/// The game's sounds, synthesised since the game ships no sound files. Each clip is made on first
+/// use (fixed noise seeds) and then shared; clips are 44.1 kHz mono.
 struct SynthClips {
     static constexpr int kSampleRate = 44100;
     /// A club hitting the ball: a sharp click with a short woody knock.

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <stdexcept>
@@ -100,36 +101,56 @@ RoomService& Engine::roomService() { return *roomService_; }
 void Engine::SetRoomService(std::unique_ptr<RoomService> service) { roomService_ = std::move(service); }
 
 template <typename Fn>
-void Engine::ForEachLive(const char* hook, Fn&& fn) {
-    for (Scene* scene : scenes_.loadedScenes()) {
-        auto& objects = scene->objects_;
-        // Index loops: hooks may create objects and components (they run from the next pass).
-        const size_t objectCount = objects.size();
-        for (size_t i = 0; i < objectCount && i < objects.size(); ++i) {
-            GameObject* o = objects[i].get();
-            if (!o || o->destroyPending_ || !o->activeInHierarchy_) continue;
-            const size_t componentCount = o->components_.size();
-            for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
-                Component* c = o->components_[k].get();
-                if (!c->live_ || c->destroyPending_) continue;
-                try {
-                    fn(*c);
-                } catch (...) {
-                    ContainFailure(*c, hook, std::current_exception());
-                }
-                if (o->destroyPending_ || !o->activeInHierarchy_) break;
+void Engine::ForEachLive(uint8_t hook, const char* hookName, Fn&& fn) {
+    const auto visit = [this, &fn, hook, hookName](GameObject* o) {
+        if (!o || o->destroyPending_ || !o->activeInHierarchy_ || (hook && !(o->hooks_ & hook))) return;
+        const size_t componentCount = o->components_.size();
+        for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (!c->live_ || c->destroyPending_ || (hook && !(c->hooks_ & hook))) continue;
+            try {
+                fn(*c);
+            } catch (...) {
+                ContainFailure(*c, hookName, std::current_exception());
             }
+            if (o->destroyPending_ || !o->activeInHierarchy_) break;
+        }
+    };
+    for (Scene* scene : scenes_.loadedScenes()) {
+        // Index loops: hooks may create objects and components (they run from the next pass).
+        if (hook) {
+            // Objects are only deleted after the frame, so the scene's list stays valid here.
+            const std::vector<GameObject*>& objects = scene->ObjectsWithHook(hook);
+            const size_t objectCount = objects.size();
+            for (size_t i = 0; i < objectCount; ++i) visit(objects[i]);
+        } else {
+            auto& objects = scene->objects_;
+            const size_t objectCount = objects.size();
+            for (size_t i = 0; i < objectCount && i < objects.size(); ++i) visit(objects[i].get());
         }
     }
 }
 
 void Engine::StartPending() {
-    ForEachLive("Start", [](Component& c) {
+    auto& unstarted = Component::Unstarted();
+    const auto settled = [](const Ref<Component>& r) {
+        const Component* c = r.Get();
+        return !c || c->started_ || c->dead_;
+    };
+    std::erase_if(unstarted, settled);
+    // The scan keeps the order Start always had; it runs only when someone is waiting for it.
+    const bool waiting = std::any_of(unstarted.begin(), unstarted.end(), [](const Ref<Component>& r) {
+        const Component* c = r.Get();
+        return c->live_ && !c->destroyPending_;
+    });
+    if (!waiting) return;
+    ForEachLive(0, "Start", [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
         }
     });
+    std::erase_if(unstarted, settled);
 }
 
 void Engine::Step(float frameSeconds) {
@@ -159,7 +180,7 @@ void Engine::Step(float frameSeconds) {
         clock_.inFixedStep = true;
         clock_.fixedStepCount += 1;
         clock_.fixedTime += step;
-        ForEachLive("FixedUpdate", [](Component& c) {
+        ForEachLive(kHookFixedUpdate, "FixedUpdate", [](Component& c) {
             if (c.started_) c.FixedUpdate();
         });
         for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnFixedStep(clock_.fixedDeltaTime);
@@ -168,14 +189,14 @@ void Engine::Step(float frameSeconds) {
     }
     if (clock_.accumulator < 0) clock_.accumulator = 0;
 
-    ForEachLive("Update", [](Component& c) {
+    ForEachLive(kHookUpdate, "Update", [](Component& c) {
         if (c.started_) c.Update();
     });
     routines_.TickFrame();
     routines_.TickInvokes();
     tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime);
     animation_.Update(clock_.deltaTime);
-    ForEachLive("LateUpdate", [](Component& c) {
+    ForEachLive(kHookLateUpdate, "LateUpdate", [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
@@ -208,7 +229,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
 
 void Engine::SetApplicationPaused(bool paused) {
     paused_ = paused;
-    ForEachLive("OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachLive(0, "OnApplicationPause", [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 GameObject* Engine::Find(std::string_view name) const {

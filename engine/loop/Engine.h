@@ -137,8 +137,9 @@ public:
     const std::vector<std::unique_ptr<EngineModule>>& modules() const { return modules_; }
 
 private:
+    /// Every live component in frame order; with a ComponentHook bit, only those overriding it.
     template <typename Fn>
-    void ForEachLive(const char* hook, Fn&& fn);
+    void ForEachLive(uint8_t hook, const char* hookName, Fn&& fn);
     /// Logs a component whose hook threw (with its scene and object), shows it as a notice and
     /// disables the component, so one broken component never takes the frame or a load down.
     void ContainFailure(Component& c, const char* hook, const std::exception_ptr& error);

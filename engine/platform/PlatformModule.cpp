@@ -100,6 +100,38 @@ bool TryContext(PlatformModule::Impl& im, const WindowSettings& s, bool gles, in
     return true;
 }
 
+// Mesa's CPU rasterisers and the other software drivers name themselves in GL_RENDERER.
+bool SoftwareRenderer() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto* r = reinterpret_cast<const char*>(get(kGlRenderer));
+    if (!r) return false;
+    const std::string name(r);
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"}) {
+        if (name.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void CloseContext(PlatformModule::Impl& im) {
+    SDL_GL_DeleteContext(im.context);
+    SDL_DestroyWindow(im.window);
+    im.context = nullptr;
+    im.window = nullptr;
+}
+
+bool OpenContext(PlatformModule::Impl& im, const WindowSettings& s, bool gles, int samples) {
+    if (!TryContext(im, s, gles, samples)) return false;
+    if (samples == s.softwareSamples || samples <= 1) return true;
+    SDL_GL_MakeCurrent(im.window, im.context);
+    if (!SoftwareRenderer()) return true;
+    CloseContext(im);
+    Log::Info("software renderer: multisampling " + std::to_string(samples) + " -> " + std::to_string(s.softwareSamples));
+    return TryContext(im, s, gles, s.softwareSamples) || TryContext(im, s, gles, samples);
+}
+
 void UpdateSizes(SDL_Window* w) {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(w, &ww, &wh);
@@ -143,8 +175,8 @@ PlatformModule::PlatformModule(Engine& engine, WindowSettings s) : engine_(engin
         Log::Info(std::string("no controller or haptic support: ") + SDL_GetError());
     }
     const bool firstEs = s.preferGles;
-    bool ok = TryContext(*impl_, s, firstEs, s.samples) || TryContext(*impl_, s, firstEs, 0) ||
-              TryContext(*impl_, s, !firstEs, s.samples) || TryContext(*impl_, s, !firstEs, 0);
+    bool ok = OpenContext(*impl_, s, firstEs, s.samples) || TryContext(*impl_, s, firstEs, 0) ||
+              OpenContext(*impl_, s, !firstEs, s.samples) || TryContext(*impl_, s, !firstEs, 0);
     if (!ok) {
         const std::string why = SDL_GetError();
         throw std::runtime_error("cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: " + why);
@@ -231,6 +263,13 @@ bool PlatformModule::gles() const { return impl_->gles; }
 std::string PlatformModule::videoDriver() const {
     const char* d = SDL_GetCurrentVideoDriver();
     return d ? d : "unknown";
+}
+
+int PlatformModule::samples() const {
+    int buffers = 0, count = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &count);
+    return buffers > 0 ? count : 0;
 }
 
 void PlatformModule::PushSynthetic(const SyntheticPointer& p) {

@@ -22,6 +22,9 @@ struct WindowSettings {
     bool vsync = true;
     /// Multisample count to try first (falls back to none when the display cannot).
     int samples = 4;
+    /// Multisample count when the driver turns out to draw on the CPU (llvmpipe and the like),
+    /// where every extra sample costs frame time; a real GPU keeps `samples`.
+    int softwareSamples = 0;
     /// Ask for OpenGL ES 3.0 straight away (what phones and browsers speak) instead of trying
     /// desktop OpenGL 3.3 core first.
     bool preferGles = false;
@@ -59,6 +62,8 @@ public:
     bool gles() const;
     /// The video driver in use ("x11", "offscreen", "wayland", ...).
     std::string videoDriver() const;
+    /// Multisample count of the window's framebuffer (0 or 1 for none).
+    int samples() const;
     /// Queues a pointer event as if it came from the mouse or a touch screen.
     void PushSynthetic(const SyntheticPointer& event);
     /// Vibrates every open rumble device.

@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -115,28 +117,26 @@ GlRenderer::Impl::Impl(bool gles) {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(gl::SpriteVertex, extra)));
 
-    // One grass blade: a tapering strip of three sections up to a tip.
+    // One grass blade: a tapering strip of three sections up to a tip. Indexed, so that each of
+    // its seven corners is shaded once rather than once per triangle.
     const float blade[] = {-0.5f, 0, 0, 0.5f, 0, 0, -0.5f, 0.35f, 0, 0.5f, 0.35f, 0, -0.5f, 0.7f, 0, 0.5f, 0.7f, 0,
                            0, 1, 0};
-    const float tris[] = {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6};
-    std::vector<float> bladeVerts;
-    for (float idx : tris) {
-        const int i = static_cast<int>(idx);
-        bladeVerts.insert(bladeVerts.end(), {blade[i * 3], blade[i * 3 + 1], blade[i * 3 + 2]});
-    }
+    const uint16_t tris[] = {0, 1, 2, 1, 3, 2, 2, 3, 4, 3, 5, 4, 4, 5, 6};
     glGenVertexArrays(1, &bladeVao);
     glGenBuffers(1, &bladeVbo);
+    glGenBuffers(1, &bladeEbo);
     glBindVertexArray(bladeVao);
     glBindBuffer(GL_ARRAY_BUFFER, bladeVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bladeVerts.size() * sizeof(float)), bladeVerts.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof blade, blade, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, bladeEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof tris, tris, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(0);
 
     glGenBuffers(1, &dispUbo);
     glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
-    glBufferData(GL_UNIFORM_BUFFER, 200 * sizeof(Mat4) + 16, nullptr, GL_DYNAMIC_DRAW);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(gl::DisplacementBlock), nullptr, GL_DYNAMIC_DRAW);
     const GLuint block = glGetUniformBlockIndex(grass.id(), "Displacement");
     if (block == GL_INVALID_INDEX) throw std::runtime_error("shader 'grass' lacks its Displacement block");
     glUniformBlockBinding(grass.id(), block, 0);
@@ -168,6 +168,7 @@ GlRenderer::Impl::~Impl() {
     if (fontTex) glDeleteTextures(1, &fontTex);
     glDeleteBuffers(1, &dispUbo);
     glDeleteBuffers(1, &bladeVbo);
+    glDeleteBuffers(1, &bladeEbo);
     glDeleteVertexArrays(1, &bladeVao);
     glDeleteBuffers(1, &spriteVbo);
     glDeleteVertexArrays(1, &spriteVao);
@@ -280,6 +281,17 @@ void GlRenderer::Impl::Evict() {
 }
 
 namespace {
+// The material properties read for every draw, numbered once.
+const Material::Id kDeepColor = Material::Property("_DeepColor");
+const Material::Id kTint = Material::Property("_Tint");
+const Material::Id kTint1 = Material::Property("_Tint1");
+const Material::Id kTransparency = Material::Property("_Transparency");
+const Material::Id kBaseColor = Material::Property("_BaseColor");
+const Material::Id kFields = Material::Property("_DisplacementTransformations");
+const Material::Id kFieldInverses = Material::Property("_DisplacementTransformationsInverse");
+const Material::Id kFieldCount = Material::Property("_DisplacementCount");
+const Material::Id kSphereFieldCount = Material::Property("_DisplacementSphereCount");
+
 template <typename T>
 std::vector<T*> Collect(const RenderFrame& f) {
     std::vector<T*> out;
@@ -292,7 +304,65 @@ std::vector<T*> Collect(const RenderFrame& f) {
 }
 
 bool Visible(const Component& c, uint32_t mask) { return (mask >> (c.gameObject().layer & 31)) & 1u; }
+
+/// Where a patch's blade tips can be: its rectangle in world space, raised by the tallest blade.
+gl::Bounds PatchBounds(const GrassRenderer& p) {
+    const Mat4& model = p.transform().localToWorldMatrix();
+    const Vec2 half = p.areaSize * 0.5f;
+    gl::Bounds b = gl::Bounds::Of(model, Vec3(-half.x, 0, -half.y), Vec3(half.x, 0, half.y));
+    b.max.y += std::max(p.bladeHeight, 0.0f) * gl::kTallestBlade;
+    return b;
+}
+
+/// World bounds of a mesh renderer's mesh.
+gl::Bounds DrawBounds(const MeshRenderer& r) {
+    return gl::Bounds::Of(r.transform().localToWorldMatrix(), r.mesh->boundsMin(), r.mesh->boundsMax());
+}
 }  // namespace
+
+namespace gl {
+
+Bounds Bounds::Of(const Mat4& m, const Vec3& lo, const Vec3& hi) {
+    Bounds b{Vec3(std::numeric_limits<float>::max()), Vec3(-std::numeric_limits<float>::max())};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z);
+        const Vec3 w(m * Vec4(corner, 1));
+        b.min = glm::min(b.min, w);
+        b.max = glm::max(b.max, w);
+    }
+    return b;
+}
+
+bool Bounds::Overlaps(const Bounds& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+           o.min.z <= max.z;
+}
+
+DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch) {
+    DisplacementBlock block{};
+    const auto* forward = m.GetMatrixArray(kFields);
+    const auto* inverse = m.GetMatrixArray(kFieldInverses);
+    const int available = static_cast<int>(std::min(forward ? forward->size() : 0, inverse ? inverse->size() : 0));
+    const int count = std::min({std::clamp(m.GetInt(kFieldCount), 0, kMaxFields), available});
+    const int spheres = std::clamp(m.GetInt(kSphereFieldCount), 0, count);
+    // A sphere field bends the tips inside its unit sphere, a box field those inside its unit
+    // cube; a field whose bounds miss the patch adds nothing, so the shader never sees it.
+    int kept = 0, keptSpheres = 0;
+    for (int i = 0; i < count; ++i) {
+        const float reach = i < spheres ? 1.0f : 0.5f;
+        const Mat4& fm = (*forward)[static_cast<size_t>(i)];
+        if (!Bounds::Of(fm, Vec3(-reach), Vec3(reach)).Overlaps(patch)) continue;
+        block.forward[kept] = fm;
+        block.inverse[kept] = (*inverse)[static_cast<size_t>(i)];
+        ++kept;
+        if (i < spheres) ++keptSpheres;
+    }
+    block.counts[0] = kept;
+    block.counts[1] = keptSpheres;
+    return block;
+}
+
+}  // namespace gl
 
 void GlRenderer::Impl::DrawSky(const gl::View& v) {
     glDepthMask(GL_FALSE);
@@ -325,8 +395,10 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     if (transparent) {
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.dist > b.dist; });
     } else {
+        // Nearest first within a queue: the depth test then rejects hidden pixels before they are shaded.
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.r->material->renderQueue < b.r->material->renderQueue;
+            const int qa = a.r->material->renderQueue, qb = b.r->material->renderQueue;
+            return qa != qb ? qa < qb : a.dist < b.dist;
         });
     }
 
@@ -336,7 +408,9 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         Color color;
         Vec4 params;
         float dist;
-        const GameObject* caster;
+        const GameObject* caster;  // blob shadows only
+        Vec4 shadowAt, shadowFade;  // blob shadows: centre and 1 / radius; 1 / reach and opacity
+        gl::Bounds bounds;          // the box it projects into
     };
     std::vector<Decal> decals;
     if (!transparent) {
@@ -347,7 +421,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             const Mat4 toLocal = glm::inverse(glm::translate(Mat4(1), t.position()) * glm::mat4_cast(t.rotation()));
             const Mat4 m = glm::scale(Mat4(1), Vec3(1 / s, 1 / s, 1 / std::max(d->depth, 1e-4f))) * toLocal;
             decals.push_back({m, d->material->color(), Vec4(Clamp01(d->innerRadius), std::max(d->softness, 1e-3f), 0, 0),
-                              glm::distance(v.position, t.position()), nullptr});
+                              glm::distance(v.position, t.position()), nullptr, {}, {}, {}});
         }
         for (BlobShadow* b : Collect<BlobShadow>(f)) {
             const Vec3 p = b->transform().position();
@@ -355,20 +429,53 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             const Mat4 toLocal = glm::inverse(glm::translate(Mat4(1), p) * glm::mat4_cast(down));
             const float r = std::max(b->radius, 1e-4f);
             const Mat4 m = glm::scale(Mat4(1), Vec3(1 / r, 1 / r, 1 / std::max(b->maxDistance, 1e-3f))) * toLocal;
-            decals.push_back({m, Color(0, 0, 0, Clamp01(b->opacity)), Vec4(0, 0, 1, 0),
-                              glm::distance(v.position, p), &b->gameObject()});
+            const float reach = std::max(b->maxDistance, 1e-3f);
+            decals.push_back({m, Color(0, 0, 0, Clamp01(b->opacity)), Vec4(0), glm::distance(v.position, p),
+                              &b->gameObject(), Vec4(p, 1 / r), Vec4(1 / reach, Clamp01(b->opacity), 0, 0), {}});
         }
         std::stable_sort(decals.begin(), decals.end(), [](const Decal& a, const Decal& b) { return a.dist < b.dist; });
         if (decals.size() > 12) decals.resize(12);
+        for (Decal& d : decals) d.bounds = gl::Bounds::Of(glm::inverse(d.m), Vec3(-1, -1, 0), Vec3(1, 1, 1));
     }
 
+    // Per draw only the decals whose box meets the mesh, in their order: the shader's loop then
+    // runs for those alone (a blob shadow never darkens its own caster).
     std::vector<Mat4> dm;
-    std::vector<Vec4> dc, dp;
-    for (const Decal& d : decals) {
-        dm.push_back(d.m);
-        dc.push_back(d.color.ToVec4());
-        dp.push_back(d.params);
-    }
+    std::vector<Vec4> dc, dp, sa, sf;
+    const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r) {
+        dm.clear();
+        dc.clear();
+        dp.clear();
+        sa.clear();
+        sf.clear();
+        if (r.receiveDecals && !decals.empty()) {
+            const gl::Bounds box = DrawBounds(r);
+            for (const Decal& d : decals) {
+                if (!d.bounds.Overlaps(box)) continue;
+                if (!d.caster) {
+                    dm.push_back(d.m);
+                    dc.push_back(d.color.ToVec4());
+                    dp.push_back(d.params);
+                } else if (&r.gameObject() != d.caster && !r.transform().IsChildOf(d.caster->transform())) {
+                    sa.push_back(d.shadowAt);
+                    sf.push_back(d.shadowFade);
+                }
+            }
+        }
+        // Projected decals blend in their order; blob shadows darken by the strongest one.
+        if (!dm.empty()) {
+            glUniformMatrix4fv(mesh.Loc("uDecalM"), static_cast<GLsizei>(dm.size()), GL_FALSE, &dm[0][0][0]);
+            glUniform4fv(mesh.Loc("uDecalColor"), static_cast<GLsizei>(dc.size()), &dc[0][0]);
+            glUniform4fv(mesh.Loc("uDecalParams"), static_cast<GLsizei>(dp.size()), &dp[0][0]);
+        }
+        if (!sa.empty()) {
+            glUniform4fv(mesh.Loc("uShadowAt"), static_cast<GLsizei>(sa.size()), &sa[0][0]);
+            glUniform4fv(mesh.Loc("uShadowFade"), static_cast<GLsizei>(sf.size()), &sf[0][0]);
+        }
+        mesh.Set("uDecalCount", static_cast<int>(dm.size()));
+        mesh.Set("uShadowCount", static_cast<int>(sa.size()));
+    };
+
     for (gl::Program& mesh : meshModes) {
         mesh.Use();
         mesh.Set("uViewProj", v.viewProj);
@@ -382,11 +489,6 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uSkyTop", Vec3(settings.skyTop.ToVec4()));
         mesh.Set("uSkyHorizon", Vec3(settings.skyHorizon.ToVec4()));
         mesh.Set("uTime", time);
-        if (!decals.empty()) {
-            glUniformMatrix4fv(mesh.Loc("uDecalM"), static_cast<GLsizei>(dm.size()), GL_FALSE, &dm[0][0][0]);
-            glUniform4fv(mesh.Loc("uDecalColor"), static_cast<GLsizei>(dc.size()), &dc[0][0]);
-            glUniform4fv(mesh.Loc("uDecalParams"), static_cast<GLsizei>(dp.size()), &dp[0][0]);
-        }
     }
     if (transparent) {
         glEnable(GL_BLEND);
@@ -413,27 +515,19 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uModel", model);
         mesh.Set("uNormalMat", normalMat);
         mesh.Set("uColor", mat.color());
-        if (mode == 2) mesh.Set("uColor2", mat.GetColor("_DeepColor", Color(0.05f, 0.35f, 0.6f)));
+        if (mode == 2) mesh.Set("uColor2", mat.GetColor(kDeepColor, Color(0.05f, 0.35f, 0.6f)));
         if (mode == 3) {
-            mesh.Set("uColor2", mat.GetColor("_Tint"));
-            mesh.Set("uColor3", mat.GetColor("_Tint1"));
-            mesh.Set("uTransparency", mat.GetFloat("_Transparency", 1.0f));
+            mesh.Set("uColor2", mat.GetColor(kTint));
+            mesh.Set("uColor3", mat.GetColor(kTint1));
+            mesh.Set("uTransparency", mat.GetFloat(kTransparency, 1.0f));
         }
-        const int decalCount = r.receiveDecals ? static_cast<int>(decals.size()) : 0;
-        // A blob shadow must not darken its own caster.
-        int skip = 0;
-        for (int i = 0; i < decalCount; ++i) {
-            const GameObject* c = decals[static_cast<size_t>(i)].caster;
-            if (c && (&r.gameObject() == c || r.transform().IsChildOf(c->transform()))) skip |= 1 << i;
-        }
-        mesh.Set("uDecalSkip", skip);
-        mesh.Set("uDecalCount", decalCount);
-        if (auto tex = mat.GetTexture("_MainTex")) {
+        uploadDecals(mesh, r);
+        if (auto tex = mat.GetTexture(Material::MainTexProperty())) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*tex));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             mesh.Set("uHasTex", 1);
-            mesh.Set("uUvOffset", mat.GetTextureOffset("_MainTex"));
+            mesh.Set("uUvOffset", mat.GetTextureOffset(Material::MainTexProperty()));
         } else {
             mesh.Set("uHasTex", 0);
             mesh.Set("uUvOffset", Vec2(0));
@@ -498,7 +592,7 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
             for (int i = 0, tries = 0; i < p->bladeCount && tries < p->bladeCount * 4; ++tries) {
                 const Vec2 xz((rng.Value() - 0.5f) * p->areaSize.x, (rng.Value() - 0.5f) * p->areaSize.y);
                 if (p->mask && !p->mask(xz)) continue;
-                inst.emplace_back(xz.x, xz.y, rng.Range(0.6f, 1.2f), rng.Value());
+                inst.emplace_back(xz.x, xz.y, rng.Range(0.6f, gl::kTallestBlade), rng.Value());
                 ++i;
             }
             if (!c.instVbo) glGenBuffers(1, &c.instVbo);
@@ -511,34 +605,50 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         }
         c.lastFrame = frame;
         const Material& m = *p->material;
-        // The displacement block: 100 field matrices, 100 inverses, then the two counts.
-        std::vector<Mat4> block(200, Mat4(0));
-        if (auto* a = m.GetMatrixArray("_DisplacementTransformations")) {
-            std::copy_n(a->begin(), std::min<size_t>(a->size(), 100), block.begin());
-        }
-        if (auto* a = m.GetMatrixArray("_DisplacementTransformationsInverse")) {
-            std::copy_n(a->begin(), std::min<size_t>(a->size(), 100), block.begin() + 100);
-        }
-        const int count = std::clamp(m.GetInt("_DisplacementCount"), 0, 100);
-        const int counts[4] = {count, std::clamp(m.GetInt("_DisplacementSphereCount"), 0, count), 0, 0};
+        const gl::DisplacementBlock block = gl::FieldsReaching(m, PatchBounds(*p));
         glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
-        glBufferSubData(GL_UNIFORM_BUFFER, 0, 200 * sizeof(Mat4), block.data());
-        glBufferSubData(GL_UNIFORM_BUFFER, 200 * sizeof(Mat4), sizeof counts, counts);
+        glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
         grass.Set("uModel", p->transform().localToWorldMatrix());
         grass.Set("uHeight", p->bladeHeight);
         grass.Set("uWidth", p->bladeWidth);
         grass.Set("uColor", m.color());
-        grass.Set("uBaseColor", m.GetColor("_BaseColor", Color(0.25f, 0.55f, 0.2f)));
+        grass.Set("uBaseColor", m.GetColor(kBaseColor, Color(0.25f, 0.55f, 0.2f)));
         glBindVertexArray(bladeVao);
         glBindBuffer(GL_ARRAY_BUFFER, c.instVbo);
         glEnableVertexAttribArray(4);
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
         glVertexAttribDivisor(4, 1);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 15, c.count);
+        glDrawElementsInstanced(GL_TRIANGLES, 15, GL_UNSIGNED_SHORT, nullptr, c.count);
         stats->drawCalls++;
         stats->triangles += 5 * c.count;
     }
     glEnable(GL_CULL_FACE);
+}
+
+const char* RenderPassName(RenderPass pass) {
+    switch (pass) {
+        case RenderPass::Opaque: return "opaque";
+        case RenderPass::Grass: return "grass";
+        case RenderPass::Sky: return "sky";
+        case RenderPass::Transparent: return "transparent";
+        case RenderPass::Effects: return "effects";
+        case RenderPass::Ui: return "ui";
+    }
+    return "?";
+}
+
+template <typename Fn>
+void GlRenderer::Impl::Pass(RenderPass pass, Fn&& draw) {
+    using Clock = std::chrono::steady_clock;
+    const int draws = stats->drawCalls, triangles = stats->triangles;
+    if (timePasses) glFinish();
+    const auto start = Clock::now();
+    draw();
+    if (timePasses) glFinish();
+    RenderStats::Pass& p = stats->passes[static_cast<int>(pass)];
+    p.drawCalls += stats->drawCalls - draws;
+    p.triangles += stats->triangles - triangles;
+    if (timePasses) p.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 void GlRenderer::Impl::DrawCamera(const RenderFrame& f, const Camera& cam, int screenW, int screenH) {
@@ -566,15 +676,17 @@ void GlRenderer::Impl::DrawCamera(const RenderFrame& f, const Camera& cam, int s
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawMeshes(f, v, false);
-    DrawGrass(f, v);
+    Pass(RenderPass::Opaque, [&] { DrawMeshes(f, v, false); });
+    Pass(RenderPass::Grass, [&] { DrawGrass(f, v); });
     // The sky goes in after the opaque scene so that it only shades the pixels left uncovered.
-    if (cam.clearFlags == CameraClear::Sky) DrawSky(v);
-    DrawMeshes(f, v, true);
-    DrawTrails(f, v);
-    DrawLines(f, v);
-    DrawParticles(f, v);
-    DrawWorldTexts(f, v);
+    if (cam.clearFlags == CameraClear::Sky) Pass(RenderPass::Sky, [&] { DrawSky(v); });
+    Pass(RenderPass::Transparent, [&] { DrawMeshes(f, v, true); });
+    Pass(RenderPass::Effects, [&] {
+        DrawTrails(f, v);
+        DrawLines(f, v);
+        DrawParticles(f, v);
+        DrawWorldTexts(f, v);
+    });
     stats->cameras++;
 }
 
@@ -591,6 +703,7 @@ void GlRenderer::Render(const RenderFrame& f) {
     Impl& im = *impl_;
     stats_ = {};
     im.stats = &stats_;
+    im.timePasses = timePasses;
     im.frame++;
     im.time = f.time;
     im.settings = f.activeScene ? RenderSettings::Of(*f.activeScene) : RenderSettings{};
@@ -629,7 +742,7 @@ void GlRenderer::Render(const RenderFrame& f) {
         glClearColor(c.r, c.g, c.b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    im.DrawUi(f);
+    im.Pass(RenderPass::Ui, [&] { im.DrawUi(f); });
     im.Evict();
 }
 

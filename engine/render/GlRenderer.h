@@ -21,12 +21,24 @@ struct RenderFrame {
     float time = 0;
 };
 
+/// The parts of a frame, in the order a camera draws them (the UI last, over every camera).
+enum class RenderPass { Opaque, Grass, Sky, Transparent, Effects, Ui };
+inline constexpr int kRenderPassCount = 6;
+const char* RenderPassName(RenderPass pass);
+
 /// Counts of the last frame, for benchmarks and checks.
 struct RenderStats {
     /// Cameras drawn, draw calls issued and triangles sent.
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;
+    /// The same per pass, summed over cameras; milliseconds only with GlRenderer::timePasses.
+    struct Pass {
+        int drawCalls = 0;
+        int triangles = 0;
+        double milliseconds = 0;
+    };
+    Pass passes[kRenderPassCount];
 };
 
 /// The OpenGL backend: draws cameras (to the screen or their render textures) and then the UI
@@ -48,6 +60,9 @@ public:
     /// GL_RENDERER and GL_VERSION of the context.
     std::string DescribeContext() const;
     const RenderStats& stats() const { return stats_; }
+    /// Waits for the GPU around every pass so that each one's time can be told apart
+    /// (benchmarks only: it stops the driver from overlapping the passes).
+    bool timePasses = false;
 
     /// Library objects behind this interface; defined in the source file.
     struct Impl;

@@ -127,25 +127,34 @@ void GlRenderer::Impl::DrawLines(const RenderFrame& f, const gl::View& v) {
             }
             Ribbon(scratch, pts, cs, ws, v.position);
         } else {
-            // Each dash is its own short band, cut out of the polyline by length.
+            // Each dash is its own short band, cut out of the polyline by length. A dash wholly
+            // beyond the far plane or behind the eye would be clipped anyway, so it is left out: a
+            // preview line can run kilometres out.
             const float period = l->dashLength + std::max(l->gapLength, 0.0f);
+            const float margin = l->dashLength + std::max(l->startWidth, l->endWidth);
+            const float farEnough = v.camera->farClipPlane + margin;
             size_t seg = 0;
+            std::vector<Vec3> dp(3);
+            std::vector<Vec4> dc(3);
+            std::vector<float> dw(3);
             for (float start = 0; start < total; start += period) {
                 const float end = std::min(start + l->dashLength, total);
-                std::vector<Vec3> dp;
-                std::vector<Vec4> dc;
-                std::vector<float> dw;
                 auto pointAt = [&](float s) {
                     while (seg + 2 < pts.size() && along[seg + 1] < s) ++seg;
                     const float len = std::max(along[seg + 1] - along[seg], 1e-6f);
                     return pts[seg] + (pts[seg + 1] - pts[seg]) * Clamp01((s - along[seg]) / len);
                 };
-                for (float s : {start, (start + end) * 0.5f, end}) {
-                    dp.push_back(pointAt(s));
-                    dc.push_back(colorAt(s));
-                    dw.push_back(widthAt(s));
+                const float at[3] = {start, (start + end) * 0.5f, end};
+                bool beyond = true, behind = true;
+                for (int k = 0; k < 3; ++k) {
+                    dp[k] = pointAt(at[k]);
+                    dc[k] = colorAt(at[k]);
+                    dw[k] = widthAt(at[k]);
+                    const float depth = (v.view * Vec4(dp[k], 1)).z;
+                    beyond = beyond && depth > farEnough;
+                    behind = behind && depth < -margin;
                 }
-                Ribbon(scratch, dp, dc, dw, v.position);
+                if (!beyond && !behind) Ribbon(scratch, dp, dc, dw, v.position);
             }
         }
         BlendScope blend(!l->alwaysOnTop);

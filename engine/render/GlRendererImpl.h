@@ -13,6 +13,7 @@
 namespace engine {
 
 class Camera;
+class Material;
 class Mesh;
 class Texture;
 class RenderTexture;
@@ -81,6 +82,27 @@ struct SpriteDraw {
     bool fog = false;
 };
 
+/// An axis-aligned box in world space.
+struct Bounds {
+    Vec3 min, max;
+    /// The box around the local box lo..hi carried by `m`.
+    static Bounds Of(const Mat4& m, const Vec3& lo, const Vec3& hi);
+    bool Overlaps(const Bounds& o) const;
+};
+
+/// The grass program's displacement block as std140 lays it out.
+inline constexpr int kMaxFields = 100;
+/// Blades are drawn up to this many times the patch's blade height.
+inline constexpr float kTallestBlade = 1.2f;
+struct DisplacementBlock {
+    Mat4 forward[kMaxFields];
+    Mat4 inverse[kMaxFields];
+    int counts[4];  // fields, of which spheres (first)
+};
+
+/// The material's bending fields that can reach a patch's blade tips, in their order.
+DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch);
+
 /// The view being drawn.
 struct View {
     const Camera* camera = nullptr;
@@ -99,7 +121,7 @@ struct GlRenderer::Impl {
     /// The mesh program built once per shading mode: lit, unlit, water, tunnel.
     gl::Program meshModes[4];
     gl::Program outline, grass, sprite, sky;
-    GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, dispUbo = 0;
+    GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, bladeEbo = 0, dispUbo = 0;
     std::unordered_map<uint64_t, gl::GpuMesh> meshes;
     std::unordered_map<uint64_t, gl::GpuTexture> textures;
     struct GrassCache {
@@ -115,6 +137,7 @@ struct GlRenderer::Impl {
     GLuint whiteTex = 0;
     uint64_t frame = 0;
     RenderStats* stats = nullptr;
+    bool timePasses = false;
     RenderSettings settings;
     Vec3 lightDir{0.3f, -1, 0.4f};
     Color lightColor = Color::White();
@@ -127,6 +150,9 @@ struct GlRenderer::Impl {
     GLuint FontTexture(FontAtlas& font);
     void Evict();
 
+    /// Runs `draw` as one pass of the frame and books its draws, triangles and (when timing) time.
+    template <typename Fn>
+    void Pass(RenderPass pass, Fn&& draw);
     void DrawCamera(const RenderFrame& frame, const Camera& cam, int screenW, int screenH);
     void DrawSky(const gl::View& v);
     void DrawMeshes(const RenderFrame& frame, const gl::View& v, bool transparent);

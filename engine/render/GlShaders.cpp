@@ -48,10 +48,12 @@ uniform float uTime;
 uniform int uHasTex;
 uniform sampler2D uMainTex;
 uniform int uDecalCount;
-uniform int uDecalSkip;
 uniform mat4 uDecalM[12];
 uniform vec4 uDecalColor[12];
 uniform vec4 uDecalParams[12];
+uniform int uShadowCount;
+uniform vec4 uShadowAt[12];
+uniform vec4 uShadowFade[12];
 out vec4 fragColor;
 
 vec3 ApplyFog(vec3 c) {
@@ -85,22 +87,26 @@ void main() {
 #elif MODE == 1
     fragColor = vec4(ApplyFog(base.rgb), base.a);
 #else
-    float shadow = 0.0;
+    // Decals first, then blob shadows, in two loops so that each pays only for its own kind.
     for (int i = 0; i < 12; ++i) {
         if (i >= uDecalCount) break;
-        if (((uDecalSkip >> i) & 1) != 0) continue;
         vec4 p = uDecalM[i] * vec4(vWorld, 1.0);
         if (abs(p.x) > 1.0 || abs(p.y) > 1.0 || p.z < 0.0 || p.z > 1.0) continue;
         float r = length(p.xy);
         vec4 prm = uDecalParams[i];
-        if (prm.z < 0.5) {
-            float a = smoothstep(prm.x - prm.y, prm.x, r) * (1.0 - smoothstep(1.0 - prm.y, 1.0, r));
-            if (prm.x <= 0.0) a = 1.0 - smoothstep(1.0 - prm.y, 1.0, r);
-            base.rgb = mix(base.rgb, uDecalColor[i].rgb, a * uDecalColor[i].a);
-        } else {
-            float a = (1.0 - smoothstep(0.25, 1.0, r)) * (1.0 - p.z) * uDecalColor[i].a;
-            shadow = max(shadow, a);
-        }
+        float a = smoothstep(prm.x - prm.y, prm.x, r) * (1.0 - smoothstep(1.0 - prm.y, 1.0, r));
+        if (prm.x <= 0.0) a = 1.0 - smoothstep(1.0 - prm.y, 1.0, r);
+        base.rgb = mix(base.rgb, uDecalColor[i].rgb, a * uDecalColor[i].a);
+    }
+    // A blob shadow projects straight down: its box is the caster's centre, radius and reach.
+    float shadow = 0.0;
+    for (int i = 0; i < 12; ++i) {
+        if (i >= uShadowCount) break;
+        vec3 d = uShadowAt[i].xyz - vWorld;
+        vec2 xy = d.xz * uShadowAt[i].w;
+        float z = d.y * uShadowFade[i].x;
+        if (abs(xy.x) > 1.0 || abs(xy.y) > 1.0 || z < 0.0 || z > 1.0) continue;
+        shadow = max(shadow, (1.0 - smoothstep(0.25, 1.0, length(xy))) * (1.0 - z) * uShadowFade[i].y);
     }
 #if MODE == 2
     vec2 q = vWorld.xz;

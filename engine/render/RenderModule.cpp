@@ -5,7 +5,9 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
@@ -18,6 +20,13 @@ RenderModule::RenderModule(Engine& engine, RenderSurface surface)
 
 RenderModule::~RenderModule() = default;
 
+bool RenderModule::FrameChanged(const RenderFrame& f) const {
+    const InputState& in = Input::State();
+    return Transform::LatestVersion() != drawnTransforms_ || engine_.tweens().ActiveCount() > 0 ||
+           in.pointerPressed() || in.pointerHeld() || in.pointerReleased() || f.scenes != drawnScenes_ ||
+           f.activeScene != drawnActive_ || f.screenWidth != drawnWidth_ || f.screenHeight != drawnHeight_;
+}
+
 void RenderModule::OnRender() {
     const auto start = std::chrono::steady_clock::now();
     RenderFrame f;
@@ -25,6 +34,23 @@ void RenderModule::OnRender() {
     f.activeScene = &engine_.scenes().activeScene();
     surface_.drawableSize(f.screenWidth, f.screenHeight);
     f.time = static_cast<float>(engine_.clock().time);
+    const double now = engine_.clock().unscaledTime;
+    const bool due = stillFramesPerSecond <= 0 || now - drawnAt_ >= 1.0 / stillFramesPerSecond;
+    const InputState& in = Input::State();
+    const bool touched = in.pointerPressed() || in.pointerHeld() || in.pointerReleased();
+    const bool idleDue = idleFramesPerSecond <= 0 || touched || now - drawnAt_ >= 1.0 / idleFramesPerSecond;
+    if (!captureRequested_ && ((!due && !FrameChanged(f)) || !idleDue)) {
+        lastFrameDrawn_ = false;
+        lastDrawMs_ = 0;
+        return;
+    }
+    lastFrameDrawn_ = true;
+    drawnAt_ = now;
+    drawnTransforms_ = Transform::LatestVersion();
+    drawnScenes_ = f.scenes;
+    drawnActive_ = f.activeScene;
+    drawnWidth_ = f.screenWidth;
+    drawnHeight_ = f.screenHeight;
     renderer_->Render(f);
     if (finishEachFrame) glFinish();
     lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

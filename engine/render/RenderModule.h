@@ -44,9 +44,22 @@ public:
     double lastDrawMilliseconds() const { return lastDrawMs_; }
     /// Waits for the GPU every frame so that lastDrawMilliseconds covers the whole draw (benchmarks).
     bool finishEachFrame = false;
+    /// A still screen (no transform moved, no tween ran, no pointer, scene or size change since the
+    /// last drawn frame) is drawn at most this many times a real second, so a menu left alone
+    /// costs next to nothing; time-animated water and grass then step at that rate. A capture
+    /// request always draws. 0 draws every frame.
+    float stillFramesPerSecond = 5;
+    /// Screens that only idle (a menu or panel with its ambient animation) may ask for a cap: while
+    /// above 0, frames are drawn at most this many times a real second unless a pointer is down or
+    /// was released this frame. 0 (the default) leaves moving screens at full rate.
+    float idleFramesPerSecond = 0;
+    /// Whether the last OnRender drew and presented a frame.
+    bool lastFrameDrawn() const { return lastFrameDrawn_; }
     GlRenderer& renderer() { return *renderer_; }
 
 private:
+    bool FrameChanged(const RenderFrame& f) const;
+
     Engine& engine_;
     RenderSurface surface_;
     std::unique_ptr<GlRenderer> renderer_;
@@ -54,6 +67,13 @@ private:
     std::vector<uint8_t> captured_;
     int capturedWidth_ = 0, capturedHeight_ = 0;
     double lastDrawMs_ = 0;
+    bool lastFrameDrawn_ = false;
+    // What the last drawn frame showed, to tell a still screen.
+    uint64_t drawnTransforms_ = 0;
+    std::vector<Scene*> drawnScenes_;
+    Scene* drawnActive_ = nullptr;
+    int drawnWidth_ = 0, drawnHeight_ = 0;
+    double drawnAt_ = 0;
 };
 
 }  // namespace engine

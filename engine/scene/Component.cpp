@@ -7,6 +7,16 @@ namespace engine {
 
 Component::~Component() = default;
 
+std::vector<Ref<Component>>& Component::Unstarted() {
+    static std::vector<Ref<Component>> list;
+    return list;
+}
+
+void Component::BecameLive() {
+    live_ = true;
+    if (!started_) Unstarted().emplace_back(this);
+}
+
 Transform& Component::transform() const { return gameObject_->transform(); }
 
 void Component::SetEnabled(bool on) {
@@ -14,7 +24,7 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || !awoken_) return;
     if (on && !live_) {
-        live_ = true;
+        BecameLive();
         OnEnable();
     } else if (!on && live_) {
         live_ = false;

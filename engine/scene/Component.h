@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
@@ -77,6 +79,10 @@ private:
     friend class GameObject;
     friend class Engine;
     friend void Destroy(Component*);
+    /// Components that became live before their Start, so the frame loop scans for Start only
+    /// when one of them is waiting (process-wide: it only has to hold every candidate).
+    static std::vector<Ref<Component>>& Unstarted();
+    void BecameLive();
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -84,6 +90,7 @@ private:
     bool live_ = false;  // inside OnEnable..OnDisable
     bool destroyPending_ = false;
     bool dead_ = false;  // OnDestroy has run
+    uint8_t hooks_ = 0;  // ComponentHook bits of its type
     LifeToken life_ = std::make_shared<const int>(0);
 };
 

@@ -14,8 +14,13 @@ GameObject::~GameObject() = default;
 
 bool GameObject::ComponentPending(const Component* c) { return c->destroyPending_; }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
     c->gameObject_ = this;
+    c->hooks_ = hooks;
+    if ((hooks_ | hooks) != hooks_) {
+        hooks_ |= hooks;
+        scene_->ObjectsChanged();
+    }
     Component& ref = *c;
     components_.push_back(std::move(c));
     if (Engine::HasCurrent() && Engine::Current().activationDeferred()) {
@@ -34,7 +39,7 @@ void GameObject::ActivateComponent(Component& c) {
         if (!activeInHierarchy_ || c.destroyPending_) return;
     }
     if (c.enabled_ && !c.live_) {
-        c.live_ = true;
+        c.BecameLive();
         c.OnEnable();
     }
 }

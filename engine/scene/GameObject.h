@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,25 @@ namespace engine {
 
 class Component;
 class Scene;
+
+/// The per-frame hooks a component type overrides: the frame loop calls only those, so the many
+/// components that only react to events cost nothing per frame.
+enum ComponentHook : uint8_t { kHookUpdate = 1, kHookFixedUpdate = 2, kHookLateUpdate = 4 };
+
+// A type inherits a hook when naming it gives the base's member. An override that cannot be
+// named from here (private or protected) counts as overridden, which only costs a call.
+template <typename T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+template <typename T>
+concept InheritsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <typename T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+
+template <typename T>
+constexpr uint8_t OverriddenHooks() {
+    return (InheritsUpdate<T> ? 0 : kHookUpdate) | (InheritsFixedUpdate<T> ? 0 : kHookFixedUpdate) |
+           (InheritsLateUpdate<T> ? 0 : kHookLateUpdate);
+}
 
 /// A scene object: name, tag, layer, active flag, a transform and components. Created through a
 /// Scene (or Instantiate) and owned by it; destroyed at the end of the frame by Destroy().
@@ -48,7 +68,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), OverriddenHooks<T>());
         return ref;
     }
 
@@ -110,7 +130,7 @@ private:
     }
 
     static bool ComponentPending(const Component* c);
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, uint8_t hooks);
     void OnParentChanged();
     void RefreshActive(bool parentActive);
     void ActivateComponent(Component& c);
@@ -125,6 +145,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    uint8_t hooks_ = 0;  // union of the components' hooks, never cleared
     LifeToken life_ = std::make_shared<const int>(0);
 };
 

@@ -12,6 +12,7 @@ Scene::~Scene() { DestroyAllNow(); }
 
 GameObject& Scene::CreateObject(std::string name) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    ObjectsChanged();
     GameObject& o = *objects_.back();
     roots_.push_back(&o);
     return o;
@@ -35,6 +36,8 @@ void Scene::MoveTo(GameObject* o, Scene& target) {
     if (it == objects_.end()) return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
+    ObjectsChanged();
+    target.ObjectsChanged();
     RemoveRoot(o);
     o->scene_ = &target;
     target.objects_.push_back(std::move(owned));
@@ -83,7 +86,10 @@ void Scene::DeleteDestroyed() {
     for (auto& o : objects_) {
         if (o->destroyPending_) doomed.push_back(std::move(o));
     }
-    std::erase_if(objects_, [](auto& p) { return !p; });
+    if (!doomed.empty()) {
+        std::erase_if(objects_, [](auto& p) { return !p; });
+        ObjectsChanged();
+    }
     // Children before parents do not matter now: nothing points up from a doomed object any more
     // except into the same doomed set.
     for (auto& o : doomed) {
@@ -91,6 +97,18 @@ void Scene::DeleteDestroyed() {
         o->transform().children_.clear();
     }
     doomed.clear();
+}
+
+const std::vector<GameObject*>& Scene::ObjectsWithHook(uint8_t hookBit) {
+    HookList& list = hookLists_[hookBit == kHookUpdate ? 0 : hookBit == kHookFixedUpdate ? 1 : 2];
+    if (list.version != objectsVersion_) {
+        list.objects.clear();
+        for (auto& o : objects_) {
+            if (o->hooks_ & hookBit) list.objects.push_back(o.get());
+        }
+        list.version = objectsVersion_;
+    }
+    return list.objects;
 }
 
 void Scene::DestroyAllNow() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,11 +85,21 @@ private:
     /// Deletes objects whose destruction is due (end of frame).
     void DeleteDestroyed();
     void DestroyAllNow();
+    /// The objects, in scene order, that have a component overriding `hookBit`; rebuilt after the
+    /// object list or an object's hooks changed.
+    const std::vector<GameObject*>& ObjectsWithHook(uint8_t hookBit);
+    void ObjectsChanged() { ++objectsVersion_; }
 
     std::string name_;
     int handle_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    uint64_t objectsVersion_ = 1;
+    struct HookList {
+        uint64_t version = 0;
+        std::vector<GameObject*> objects;
+    };
+    HookList hookLists_[3];  // Update, FixedUpdate, LateUpdate
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
 };
 

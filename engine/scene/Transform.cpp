@@ -8,15 +8,32 @@
 
 namespace engine {
 
-static uint64_t NextVersion() {
-    static uint64_t v = 1;
-    return ++v;
-}
+namespace {
+uint64_t gLatestVersion = 1;
+uint64_t NextVersion() { return ++gLatestVersion; }
+}  // namespace
+
+uint64_t Transform::LatestVersion() { return gLatestVersion; }
 
 void Transform::MarkDirty() {
-    dirty_ = true;
     version_ = NextVersion();
-    for (Transform* c : children_) c->MarkDirty();
+    MarkSubtreeDirty();
+}
+
+void Transform::MarkSubtreeDirty() {
+    dirty_ = true;
+    // A dirty transform's whole subtree is dirty already (a child is cleaned only after its
+    // parent), so a bone chain written root to tip marks each bone once.
+    for (Transform* c : children_) {
+        if (!c->dirty_) c->MarkSubtreeDirty();
+    }
+}
+
+uint64_t Transform::worldVersion() const {
+    // Versions only grow, so the newest along the chain changes whenever this or an ancestor moves.
+    uint64_t v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
 }
 
 void Transform::UpdateWorld() const {

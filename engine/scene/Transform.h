@@ -79,12 +79,15 @@ public:
     void SetAsLastSibling();
 
     /// Changes whenever the world pose of this transform changes (its own or an ancestor's move).
-    uint64_t worldVersion() const { return version_; }
+    uint64_t worldVersion() const;
+    /// The newest version handed out to any transform: unchanged while nothing anywhere moves.
+    static uint64_t LatestVersion();
 
 private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void MarkSubtreeDirty();
     void UpdateWorld() const;
     void DetachFromParent();
 

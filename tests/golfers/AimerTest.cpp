@@ -124,3 +124,40 @@ TEST(Aimer, HiddenMarkerStillCutsTheLineAtTheObstacle) {
 }
 
 }  // namespace
+
+namespace {
+struct CountingAimer : Aimer {
+    int computed = 0;
+    void UpdateTrajectory(const Vec3& p, const Vec3& v) override {
+        ++computed;
+        Aimer::UpdateTrajectory(p, v);
+    }
+};
+}  // namespace
+
+// While the aim holds still the path is not computed again; a new velocity, a move of the ball,
+// a changed path setting or showing the aimer again does compute it.
+TEST(Aimer, ThePathIsComputedAgainOnlyWhenTheAimChanges) {
+    ShotSimulation sim;
+    CountingAimer& aimer = sim.t.Create("Aimer").AddComponent<CountingAimer>();
+    aimer.gravity = Vec3(0, -9.81f, 0);
+    aimer.useGravity = true;
+    aimer.Show();
+    aimer.SetVelocity(Vec3(0, 5, 10));
+    sim.t.Frame(3);
+    EXPECT_EQ(aimer.computed, 1) << "held still";
+    aimer.SetVelocity(Vec3(0, 5, 11));
+    sim.t.Frame();
+    EXPECT_EQ(aimer.computed, 2) << "a new velocity";
+    aimer.transform().SetPosition(Vec3(1, 0, 0));
+    sim.t.Frame();
+    EXPECT_EQ(aimer.computed, 3) << "the ball moved";
+    aimer.lineSteps = 20;
+    sim.t.Frame();
+    EXPECT_EQ(aimer.computed, 4) << "a path setting changed";
+    EXPECT_EQ(aimer.linePoints.size(), 21u);
+    aimer.Hide();
+    aimer.Show();
+    sim.t.Frame();
+    EXPECT_EQ(aimer.computed, 5) << "shown again";
+}

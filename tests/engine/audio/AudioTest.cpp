@@ -36,7 +36,7 @@ TEST(SynthClips, EveryClipIsAudibleShortAndDoesNotClip) {
         EXPECT_LE(clip->length(), c.maxSeconds + 1e-3f);
         EXPECT_GT(Peak(clip->samples()), 0.1f);
         EXPECT_LT(Peak(clip->samples()), 0.99f);
-        EXPECT_EQ(c.make()->samples(), clip->samples()) << "the same samples every time";
+        EXPECT_EQ(c.make(), clip) << "one shared clip, not a new synthesis per effect";
     }
     // The music loops: its end is as quiet as its start, so the seam does not click.
     auto music = SynthClips::BackgroundLoop();
@@ -112,4 +112,22 @@ TEST(AudioModule, TheDeviceFollowsTheSources) {
     Destroy(&o);
     t.Frame(2);
     EXPECT_EQ(audio.playingVoices(), 0) << "a destroyed source's voice goes with it";
+}
+
+// A clip made on first use knows its length at once, makes its samples once, and a maker that
+// returns the wrong number of samples is a loud error, not a silently shorter clip.
+TEST(AudioClip, SamplesMadeOnFirstUse) {
+    int made = 0;
+    AudioClip lazy("lazy", 100, 50, [&made] {
+        ++made;
+        return std::vector<int16_t>(50, 7);
+    });
+    EXPECT_FLOAT_EQ(lazy.length(), 0.5f);
+    EXPECT_EQ(made, 0);
+    EXPECT_EQ(lazy.samples().size(), 50u);
+    EXPECT_EQ(lazy.samples()[49], 7);
+    EXPECT_EQ(made, 1);
+    AudioClip wrong("wrong", 100, 50, [] { return std::vector<int16_t>(49, 0); });
+    EXPECT_THROW(wrong.samples(), std::logic_error);
+    EXPECT_THROW(AudioClip("empty", 100, 0, [] { return std::vector<int16_t>(); }), std::invalid_argument);
 }

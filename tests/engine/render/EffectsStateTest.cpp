@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/GlRendererImpl.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTweens.h"
@@ -95,6 +96,47 @@ TEST(Material, PropertiesByNameWithFallbacks) {
     m.SetMatrixArray("_DisplacementTransformations", std::vector<Mat4>(100, Mat4(1)));
     ASSERT_NE(m.GetMatrixArray("_DisplacementTransformations"), nullptr);
     EXPECT_EQ(m.GetMatrixArray("_DisplacementTransformations")->size(), 100u);
+}
+
+TEST(Material, NamesAndNumbersAddressTheSameProperty) {
+    const Material::Id tint = Material::Property("_Tint");
+    EXPECT_EQ(Material::Property("_Tint"), tint);
+    EXPECT_NE(Material::Property("_Tint1"), tint);
+    Material m;
+    m.SetColor(tint, Color(0, 1, 0));
+    EXPECT_EQ(m.GetColor("_Tint"), Color(0, 1, 0));
+    m.SetColor("_Tint", Color(0, 0, 1));
+    EXPECT_EQ(m.GetColor(tint), Color(0, 0, 1)) << "set twice, one value";
+    EXPECT_EQ(m.GetColor(Material::ColorProperty()), m.color());
+    m.SetTextureOffset("_MainTex", Vec2(0.25f, 0.5f));
+    EXPECT_EQ(m.GetTextureOffset(Material::MainTexProperty()), Vec2(0.25f, 0.5f));
+    EXPECT_EQ(m.GetVector("_MainTex_Offset"), Vec4(0.25f, 0.5f, 0, 0));
+}
+
+// A grass patch is drawn with only the bending fields that can reach its blade tips, spheres
+// still first and in their order; the others would add nothing to any blade.
+TEST(GrassPatchFields, APatchGetsTheFieldsThatReachIt) {
+    const auto field = [](Vec3 at, float size) { return glm::translate(Mat4(1), at) * glm::scale(Mat4(1), Vec3(size)); };
+    const std::vector<Mat4> forward = {field({0, 0, 0}, 1), field({50, 0, 0}, 1), field({4.5f, 0.2f, 0}, 1),
+                                       field({0, 0, 1}, 2), field({0, 9, 0}, 2)};
+    std::vector<Mat4> inverse;
+    for (const Mat4& f : forward) inverse.push_back(glm::inverse(f));
+    Material m(ShaderKind::Grass);
+    m.SetMatrixArray("_DisplacementTransformations", forward);
+    m.SetMatrixArray("_DisplacementTransformationsInverse", inverse);
+    m.SetInt("_DisplacementCount", 5);
+    m.SetInt("_DisplacementSphereCount", 3);
+    // A 10 x 10 m patch at the origin with blades up to 0.5 m.
+    const gl::Bounds patch{Vec3(-5, 0, -5), Vec3(5, 0.5f, 5)};
+    const gl::DisplacementBlock b = gl::FieldsReaching(m, patch);
+    EXPECT_EQ(b.counts[0], 3);
+    EXPECT_EQ(b.counts[1], 2) << "spheres at the origin and at the patch's edge";
+    EXPECT_EQ(b.forward[0], forward[0]);
+    EXPECT_EQ(b.forward[1], forward[2]);
+    EXPECT_EQ(b.forward[2], forward[3]) << "the box 9 m up is out of reach";
+    EXPECT_EQ(b.inverse[1], inverse[2]);
+    m.SetInt("_DisplacementCount", 0);
+    EXPECT_EQ(gl::FieldsReaching(m, patch).counts[0], 0);
 }
 
 TEST(RenderTweens, FogEndAnimatesAndStopsWithItsScene) {

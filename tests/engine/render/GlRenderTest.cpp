@@ -284,3 +284,42 @@ TEST_F(GlFixture, TexturesAreSampledWithTheirOffset) {
     ExpectColor(px, left, kH / 2, {0, 1, 0}, "shifted by half: the halves swap");
     ExpectColor(px, right, kH / 2, {1, 0, 0}, "shifted by half: the halves swap");
 }
+
+// A screen where nothing moves is drawn a few times a second, not every frame; anything that
+// moves, a running tween or a capture request draws at once; an idle cap holds even those back.
+TEST_F(GlFixture, AStillScreenIsDrawnOnlyWhenSomethingChanges) {
+    MainCamera(Color::Black());
+    GameObject& box = Box(Vec3(0, 0, 5), Color(1, 0, 0));
+    render->stillFramesPerSecond = 5;  // 60 frames a second: one in twelve is due
+    const auto drawnOf = [&](int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            t.Frame();
+            drawn += render->lastFrameDrawn() ? 1 : 0;
+        }
+        return drawn;
+    };
+    t.Frame();
+    EXPECT_TRUE(render->lastFrameDrawn()) << "the first frame";
+    EXPECT_EQ(drawnOf(24), 2) << "still: five times a second";
+    box.transform().SetPosition(Vec3(0, 0.1f, 5));
+    t.Frame();
+    EXPECT_TRUE(render->lastFrameDrawn()) << "a move draws at once";
+    render->RequestCapture();
+    t.Frame();
+    EXPECT_TRUE(render->lastFrameDrawn()) << "a capture always draws";
+    render->idleFramesPerSecond = 4;
+    const auto moving = [&](int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i) {
+            box.transform().SetPosition(Vec3(0, 0.01f * static_cast<float>(i), 5));
+            t.Frame();
+            drawn += render->lastFrameDrawn() ? 1 : 0;
+        }
+        return drawn;
+    };
+    EXPECT_LE(moving(60), 5) << "an idle cap of 4 a second holds back a moving screen";
+    render->idleFramesPerSecond = 0;
+    render->stillFramesPerSecond = 0;
+    EXPECT_EQ(drawnOf(3), 3) << "0 draws every frame";
+}

@@ -131,3 +131,70 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsAwake) {
     EXPECT_EQ(gEvents.front(), "r.OnEnable");
     EXPECT_EQ(gEvents[1], "r.Start");
 }
+
+namespace {
+int gCalls = 0;
+struct PrivateUpdate : Component {
+private:
+    void Update() override { ++gCalls; }
+};
+struct ProtectedLateUpdate : Component {
+protected:
+    void LateUpdate() override { ++gCalls; }
+};
+struct FixedBase : Component {
+    void FixedUpdate() override { ++gCalls; }
+};
+struct InheritsFixed : FixedBase {};
+struct OnlyStart : Component {
+    void Start() override { ++gCalls; }
+};
+}  // namespace
+
+// The frame loop skips components whose type does not override a hook; every way of overriding
+// one must still be called each frame.
+TEST(HookDetection, OverriddenHooksAreCalledEveryFrame) {
+    struct Case {
+        const char* name;
+        void (*add)(GameObject&);
+        int callsPerFrame;
+    };
+    const Case cases[] = {
+        {"private Update", [](GameObject& o) { o.AddComponent<PrivateUpdate>(); }, 1},
+        {"protected LateUpdate", [](GameObject& o) { o.AddComponent<ProtectedLateUpdate>(); }, 1},
+        {"FixedUpdate from a base class", [](GameObject& o) { o.AddComponent<InheritsFixed>(); }, 3},
+        {"no per-frame hook", [](GameObject& o) { o.AddComponent<OnlyStart>(); }, 0},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestEngine t;
+        t.engine().clock().fixedDeltaTime = 1.0f / 180.0f;
+        GameObject& o = t.Create("o");
+        c.add(o);
+        t.engine().Step(1.0f / 60.0f);  // Start
+        gCalls = 0;
+        t.engine().Step(1.0f / 60.0f);
+        t.engine().Step(1.0f / 60.0f);
+        EXPECT_EQ(gCalls, 2 * c.callsPerFrame) << c.name;
+    }
+}
+
+// Start runs for components that become live later (enabled, activated) and only once.
+TEST(HookDetection, LateComersGetStartOnce) {
+    testing_support::TestEngine t;
+    GameObject& o = t.Create("o");
+    auto& disabled = o.AddComponent<OnlyStart>();
+    disabled.SetEnabled(false);
+    GameObject& hidden = t.Create("hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<OnlyStart>();
+    gCalls = 0;
+    t.engine().Step(1.0f / 60.0f);
+    EXPECT_EQ(gCalls, 0);
+    disabled.SetEnabled(true);
+    t.engine().Step(1.0f / 60.0f);
+    EXPECT_EQ(gCalls, 1);
+    hidden.SetActive(true);
+    t.engine().Step(1.0f / 60.0f);
+    t.engine().Step(1.0f / 60.0f);
+    EXPECT_EQ(gCalls, 2);
+}

@@ -103,3 +103,21 @@ TEST(Transform, WorldVersionChangesWhenAncestorMoves) {
     p.transform().SetPosition({0, 1, 0});
     EXPECT_NE(c.transform().worldVersion(), before);
 }
+
+// Marking stops at subtrees that are dirty already: a child whose pose nobody has read since the
+// last move must still see every later move of an ancestor, in its version and in its pose.
+TEST(Transform, EveryAncestorMoveReachesAnUnreadGrandchild) {
+    testing_support::TestEngine t;
+    GameObject& g = t.Create("g");
+    GameObject& p = t.scene().CreateObject("p", g.transform());
+    GameObject& c = t.scene().CreateObject("c", p.transform());
+    c.transform().SetLocalPosition({0, 0, 1});
+    EXPECT_EQ(c.transform().position(), Vec3(0, 0, 1));
+    for (int move = 1; move <= 3; ++move) {
+        const uint64_t seen = c.transform().worldVersion();
+        g.transform().SetPosition({static_cast<float>(move), 0, 0});
+        EXPECT_NE(c.transform().worldVersion(), seen) << "move " << move;
+    }
+    p.transform().SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(c.transform().position(), Vec3(3, 2, 1));
+}

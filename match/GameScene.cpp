@@ -44,7 +44,9 @@
 #include "match/GameSceneLooks.h"
 #include "match/GolfCameraController.h"
 #include "match/RoundManager.h"
+#include "progression/NicknameInputField.h"
 #include "progression/PlayerProfile.h"
+#include "progression/SettingsPanel.h"
 
 namespace swingshot {
 
@@ -271,6 +273,13 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ColorTable::LoadFile(AssetsDir() / "colors.json").ApplyTo(scene.CreateObject("Colors").AddComponent<Colors>());
     BuildGameHud(scene, session, round);
     GameSceneLooks::ConnectHud(golfCamera, session);
+    // A bot match has nobody to open settings, and its replay must not depend on their panel.
+    if (!options.localGolferIsBot) {
+        engine::TextLabel* plate = session.mainPlayer->nameText;
+        BuildSettingsPanel(scene).nickname.onNameSet.Subscribe([plate](const std::string& name) {
+            if (plate) plate->SetText(name);
+        });
+    }
 
     // Last, so that every ball's forces of a step are in before the world steps.
     scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();

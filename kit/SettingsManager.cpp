@@ -1,0 +1,58 @@
+#include "kit/SettingsManager.h"
+
+#include <stdexcept>
+
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "kit/HapticManager.h"
+#include "kit/SceneNames.h"
+#include "kit/SoundManager.h"
+#include "kit/ui/Toggle.h"
+
+namespace swingshot {
+
+void SettingsManager::Start() {
+    if (!settingsDropdown || !hapticsToggle || !soundToggle) {
+        throw std::logic_error("SettingsManager needs its drop-down and both switches");
+    }
+    settingsDropdown->SetActive(false);
+    hapticsToggle->SetOn(!HapticManager::Instance || HapticManager::Instance->hapticEnabled);
+}
+
+void SettingsManager::Show() {
+    ++openings_;  // a close still pending from before must not shut the panel just opened
+    settingsDropdown->SetActive(true);
+}
+
+void SettingsManager::Hide() {
+    Invoke("Hide", 0.1f, [this, opening = openings_] {
+        if (opening == openings_) settingsDropdown->SetActive(false);
+    });
+}
+
+bool SettingsManager::isShown() const { return settingsDropdown->activeSelf(); }
+
+void SettingsManager::ToggleHaptics() {
+    HapticManager* haptics = HapticManager::Instance;
+    if (!haptics) throw std::logic_error("SettingsManager: no HapticManager to switch");
+    if (haptics->hapticEnabled) {
+        haptics->DisableHaptic();
+    } else {
+        haptics->EnableHaptic();
+        haptics->HapticLight();
+    }
+    hapticsToggle->SetOn(haptics->hapticEnabled);
+}
+
+void SettingsManager::ToggleSound() {
+    SoundManager& sound = SoundManager::Instance();
+    sound.SetMute(!sound.isMuted);
+    soundToggle->SetOn(!sound.isMuted);
+}
+
+void SettingsManager::Home() {
+    HapticManager::Light();
+    engine::Engine::Current().scenes().LoadScene(scenes::kMainMenu);
+}
+
+}  // namespace swingshot

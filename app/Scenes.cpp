@@ -4,6 +4,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/Setup.h"
+#include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
 #include "kit/SceneNames.h"
@@ -23,6 +24,7 @@ void RegisterScenes(engine::Engine& eng) {
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
     RegisterMatchScenes(eng);
+    eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
     RegisterDemoScene(eng);

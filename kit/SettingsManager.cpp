@@ -16,11 +16,19 @@ void SettingsManager::Start() {
         throw std::logic_error("SettingsManager needs its drop-down and both switches");
     }
     settingsDropdown->SetActive(false);
-    hapticsToggle->SetOn(!HapticManager::Instance || HapticManager::Instance->hapticEnabled);
+    ShowFlags();
+}
+
+void SettingsManager::ShowFlags() {
+    // The services read their stored flags before their own first frame, which may come after
+    // this panel's: the switches are brought in line again whenever the panel opens.
+    if (HapticManager::Instance) hapticsToggle->SetOn(HapticManager::Instance->hapticEnabled);
+    if (SoundManager* sound = SoundManager::Existing()) soundToggle->SetOn(!sound->isMuted);
 }
 
 void SettingsManager::Show() {
     ++openings_;  // a close still pending from before must not shut the panel just opened
+    ShowFlags();
     settingsDropdown->SetActive(true);
 }
 

@@ -24,6 +24,7 @@ public:
 
     void Start() override;
 
+    /// Opens the panel, its switches showing the current flags.
     void Show();
     /// Closes the panel 0.1 s later, so the press that closed it still shows.
     void Hide();
@@ -38,6 +39,7 @@ public:
     void NoAds() { Hide(); }
 
 private:
+    void ShowFlags();
     int openings_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "app/ComingSoonScreen.h"
 
 #include "app/SceneTransitions.h"
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +30,7 @@ constexpr ComingSoonScreenInfo kScreens[] = {
 }  // namespace
 
 void BuildComingSoonScreen(engine::Scene& scene, const ComingSoonScreenInfo& info) {
+    engine::Log::Info(std::string("coming soon: ") + info.sceneName);
     engine::Transform& top = ui::Canvas(scene, "ComingSoon").transform();
     ui::Panel(ui::Fill(top, "Background"), engine::Color::FromBytes(0x25, 0x4f, 0xa8), 0);
     ui::Text(ui::Rect(top, "Title", Place::At(Vec2(0.5f, 1), Vec2(0, -120), Vec2(500, 80), Vec2(0.5f, 1))), info.title, 56,

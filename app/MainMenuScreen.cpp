@@ -3,6 +3,7 @@
 #include "app/GameServices.h"
 #include "app/NavBar.h"
 #include "app/SampleMainMenu.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
@@ -130,7 +131,10 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     league.transform().SetAsLastSibling();
 
     SettingsPanel settings = BuildSettingsPanel(scene);
-    settings.nickname.onNameSet.Subscribe([&namePlate](const std::string& name) { namePlate.SetText(name); });
+    settings.nickname.onNameSet.Subscribe([&namePlate](const std::string& name) {
+        namePlate.SetText(name);
+        engine::Log::Info("main menu: name plate " + name);
+    });
 }
 
 }  // namespace swingshot

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/SceneTransitions.h"
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
@@ -34,6 +35,7 @@ void SampleMainMenu::Start() {
     }
     LoadSkin();
     namePlate->SetText(PlayerProfile::Instance->nickname());
+    engine::Log::Info("main menu: open; name plate " + namePlate->text);
     comingSoonPopup->gameObject().SetActive(false);
     // The deck row of the menu is filled by the deck's own screen code once it exists.
     LeagueManager* leagues = LeagueManager::Instance;
@@ -50,6 +52,7 @@ void SampleMainMenu::Chest() { engine::Engine::Current().scenes().LoadScene(scen
 void SampleMainMenu::Store() { SceneTransitions::Instance().DefaultTransition(scenes::kShop); }
 
 void SampleMainMenu::ComingSoon() {
+    engine::Log::Info("main menu: coming soon");
     engine::GameObject& notice = comingSoonPopup->gameObject();
     notice.SetActive(true);
     comingSoonPopup->alpha = 0;

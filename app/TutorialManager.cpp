@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/TutorialUI.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -39,7 +40,9 @@ void TutorialManager::Play() {
 }
 
 void TutorialManager::ShowControls() {
-    if (state == TutorialState::Start) controlsHelper->Show();
+    if (state != TutorialState::Start) return;
+    controlsHelper->Show();
+    engine::Log::Info("tutorial: swipe hint shown");
 }
 
 void TutorialManager::Update() {
@@ -73,7 +76,9 @@ void TutorialManager::Run(TutorialStep step) {
         case TutorialStep::PulseTryAgain: PulseOnce(tryAgain); break;
         case TutorialStep::PulseTryYourself: PulseOnce(tryYourself); break;
     }
+    const TutorialState before = state;
     state = StateAfter(step, state);
+    if (state != before) engine::Log::Info(std::string("tutorial: ") + TutorialStateName(state));
 }
 
 void TutorialManager::Aim() {

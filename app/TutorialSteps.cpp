@@ -48,6 +48,20 @@ void ByState(TutorialState state, const TutorialView& v, const TutorialTuning& t
 }
 }  // namespace
 
+const char* TutorialStateName(TutorialState state) {
+    switch (state) {
+        case TutorialState::Start: return "Start";
+        case TutorialState::Aiming: return "Aiming";
+        case TutorialState::TakeShot: return "TakeShot";
+        case TutorialState::Meter: return "Meter";
+        case TutorialState::TakingShot: return "TakingShot";
+        case TutorialState::TryYourself: return "TryYourself";
+        case TutorialState::TryYourselfTakingShot: return "TryYourselfTakingShot";
+        case TutorialState::EndOfShot: return "EndOfShot";
+    }
+    return "?";
+}
+
 TutorialState StateAfter(TutorialStep step, TutorialState before) {
     switch (step) {
         case TutorialStep::Aim: return TutorialState::Aiming;

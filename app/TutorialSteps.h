@@ -38,9 +38,10 @@ enum class HintChange { Keep, Show, Hide };
 /// The thresholds of the tutorial.
 struct TutorialTuning {
     /// A swipe this strong (m/s of shot velocity) hides the first hint...
-    float hideHintSwipe = 5;
-    /// ... and this strong starts the guided aim.
-    float aimSwipe = 15;
+    float hideHintSwipe = 3;
+    /// ... and this strong starts the guided aim. Well below a shot that reaches the green
+    /// (about 15 m/s with the 26 m/s club), so every real shot is a guided one.
+    float aimSwipe = 8;
     /// A shot counts from these points.
     int goodShotPoints = 10;
     /// The take-shot hint goes when the aim end strays this far (m) from its mark.
@@ -62,6 +63,8 @@ struct TutorialFrame {
     std::vector<TutorialStep> steps;
 };
 
+/// The state's name, for the log.
+const char* TutorialStateName(TutorialState state);
 /// The state a step leaves the tutorial in (the pulses leave it as it was).
 TutorialState StateAfter(TutorialStep step, TutorialState before);
 /// This frame's reaction of the tutorial in `state` to `view`. A weak shot (below the good-shot

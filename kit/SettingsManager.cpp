@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "kit/HapticManager.h"
@@ -30,6 +31,8 @@ void SettingsManager::Show() {
     ++openings_;  // a close still pending from before must not shut the panel just opened
     ShowFlags();
     settingsDropdown->SetActive(true);
+    engine::Log::Info(std::string("settings: open; sound ") + (soundToggle->isOn() ? "on" : "off") + ", haptics " +
+                      (hapticsToggle->isOn() ? "on" : "off"));
 }
 
 void SettingsManager::Hide() {
@@ -50,16 +53,19 @@ void SettingsManager::ToggleHaptics() {
         haptics->HapticLight();
     }
     hapticsToggle->SetOn(haptics->hapticEnabled);
+    engine::Log::Info(std::string("settings: haptics ") + (haptics->hapticEnabled ? "on" : "off"));
 }
 
 void SettingsManager::ToggleSound() {
     SoundManager& sound = SoundManager::Instance();
     sound.SetMute(!sound.isMuted);
     soundToggle->SetOn(!sound.isMuted);
+    engine::Log::Info(std::string("settings: sound ") + (sound.isMuted ? "off" : "on"));
 }
 
 void SettingsManager::Home() {
     HapticManager::Light();
+    engine::Log::Info("settings: Home");
     engine::Engine::Current().scenes().LoadScene(scenes::kMainMenu);
 }
 

@@ -13,6 +13,7 @@
 #include "course/PhysicsSim.h"
 #include "course/ProjectionBall.h"
 #include "course/TeeOff.h"
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -279,6 +280,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         engine::TextLabel* plate = session.mainPlayer->nameText;
         BuildSettingsPanel(scene).nickname.onNameSet.Subscribe([plate](const std::string& name) {
             if (plate) plate->SetText(name);
+            engine::Log::Info("golfer name plate: " + name);
         });
     }
 

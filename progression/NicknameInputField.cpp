@@ -39,6 +39,7 @@ bool NicknameInputField::SetPlayerName(const std::string& value) {
         return false;
     }
     profile.SetNickname(value);
+    engine::Log::Info("nickname: set to " + value);
     reasonText->SetText("");
     onNameSet.Invoke(value);
     return true;

@@ -46,7 +46,8 @@ NicknameInputField& NicknameRow(Transform& face) {
     RowCaption(face, "NicknameCaption", "NAME", -250);
     GameObject& fieldRow = ui::Rect(face, "NicknameRow", Place::At(Vec2(0.5f, 1), Vec2(0, -300), Vec2(400, 60), Vec2(0.5f, 1)));
     ui::TextField& field =
-        ui::TextField::Build(fieldRow.transform(), "NicknameInput", Place::Fill(), "Your name", kFieldMaxChars);
+        ui::TextField::Build(fieldRow.transform(), "NicknameInput", Place::At(Vec2(0.5f), Vec2(0), Vec2(400, 60)),
+                             "Your name", kFieldMaxChars);
     GameObject& reason =
         ui::Rect(face, "NicknameReason", Place::At(Vec2(0.5f, 1), Vec2(0, -368), Vec2(400, 30), Vec2(0.5f, 1)));
     NicknameInputField& nickname = fieldRow.AddComponent<NicknameInputField>();

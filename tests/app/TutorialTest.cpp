@@ -45,11 +45,12 @@ TutorialView See(float swipe, G golfer, int points = 0) {
 }  // namespace
 
 TEST(TutorialSteps, ReactToTheSwipeAndTheGolfer) {
+    const TutorialTuning t;
     const Case cases[] = {
         {"no swipe shows the first hint", S::Start, See(0, G::Idling), HintChange::Show, {}},
-        {"a faint swipe leaves the hint", S::Start, See(5, G::Aiming), HintChange::Keep, {}},
-        {"a medium swipe hides the hint without aiming", S::Start, See(15, G::Aiming), HintChange::Hide, {}},
-        {"a strong swipe starts the guided aim", S::Start, See(15.5f, G::Aiming), HintChange::Hide, {Step::Aim}},
+        {"a faint swipe leaves the hint", S::Start, See(t.hideHintSwipe, G::Aiming), HintChange::Keep, {}},
+        {"a medium swipe hides the hint without aiming", S::Start, See(t.aimSwipe, G::Aiming), HintChange::Hide, {}},
+        {"a strong swipe starts the guided aim", S::Start, See(t.aimSwipe + 0.5f, G::Aiming), HintChange::Hide, {Step::Aim}},
         {"the aim goes on in the same frame", S::Start, See(20, G::TakingShot), HintChange::Hide, {Step::Aim, Step::TakingShot}},
         {"a given-up swipe goes back", S::Aiming, See(0, G::Idling), HintChange::Keep, {Step::BackToStart}},
         {"the guided shot leaves", S::Aiming, See(20, G::TakingShot), HintChange::Keep, {Step::TakingShot}},

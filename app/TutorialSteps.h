@@ -38,10 +38,11 @@ enum class HintChange { Keep, Show, Hide };
 /// The thresholds of the tutorial.
 struct TutorialTuning {
     /// A swipe this strong (m/s of shot velocity) hides the first hint...
-    float hideHintSwipe = 3;
-    /// ... and this strong starts the guided aim. Well below a shot that reaches the green
-    /// (about 15 m/s with the 26 m/s club), so every real shot is a guided one.
-    float aimSwipe = 8;
+    float hideHintSwipe = 4;
+    /// ... and this strong starts the guided aim, which holds the wind-up there: the guided shot
+    /// leaves with about this power, enough to reach the first green's rings (a shot to the green
+    /// is 9 to 17 m/s with the 26 m/s club; at 15 a quick wind-up often never got there).
+    float aimSwipe = 12;
     /// A shot counts from these points.
     int goodShotPoints = 10;
     /// The take-shot hint goes when the aim end strays this far (m) from its mark.

@@ -32,4 +32,19 @@ engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesyst
     return services;
 }
 
+void EnsureGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir) {
+    if (LeagueManager::Instance && SkinManager::Instance) return;
+    if (PlayerProfile::Instance) {
+        // A scene opened first (the match builds a bare profile) keeps its profile; the rest join it.
+        const LeagueTable leagues = LeagueTable::LoadFile(assetsDir / "leagues.json");
+        std::vector<SkinTemplate> skins;
+        for (SkinLook& look : LoadSkinCatalogue(assetsDir / "skins.json")) skins.push_back(MakeSkinTemplate(std::move(look)));
+        engine::GameObject& services = scene.CreateObject("GameServices");
+        if (!LeagueManager::Instance) leagues.ApplyTo(services.AddComponent<LeagueManager>());
+        if (!SkinManager::Instance) services.AddComponent<SkinManager>(std::move(skins));
+        return;
+    }
+    CreateGameServices(scene, assetsDir);
+}
+
 }  // namespace swingshot

@@ -13,5 +13,8 @@ namespace swingshot {
 /// `assetsDir` (leagues.json, colors.json, skins.json). It is kept across scene loads. Throws
 /// std::runtime_error on bad data files.
 engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir);
+/// The services a menu needs, for a scene opened without the start-up scene before it (from the
+/// command line, or after a match that made only a bare profile): whatever is missing is made.
+void EnsureGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir);
 
 }  // namespace swingshot

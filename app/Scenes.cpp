@@ -1,10 +1,14 @@
 #include "app/App.h"
+#include "app/ComingSoonScreen.h"
+#include "app/MainMenuScreen.h"
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
 #include "app/Setup.h"
+#include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
+#include "kit/SceneNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -21,6 +25,9 @@ void RegisterScenes(engine::Engine& eng) {
         scene.CreateObject("Setup").AddComponent<Setup>();
     });
     RegisterMatchScenes(eng);
+    eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
+    eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
+    RegisterComingSoonScreens(eng);
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

@@ -18,6 +18,7 @@ void SoundManager::Awake() {
     instance_ = this;
     engine::Engine::Current().DontDestroyOnLoad(gameObject());
     isMuted = engine::PlayerPrefs::GetInt("isMuted", 0) == 1;
+    ApplyMasterVolume();
 }
 
 void SoundManager::Start() {
@@ -29,8 +30,14 @@ void SoundManager::OnDestroy() {
     if (instance_ == this) instance_ = nullptr;
 }
 
+void SoundManager::ApplyMasterVolume() const {
+    // The listener's gain silences every source at once, the golfers' and the ball's included.
+    engine::AudioListener::volume = isMuted ? 0.0f : 1.0f;
+}
+
 void SoundManager::SetMute(bool muted) {
     isMuted = muted;
+    ApplyMasterVolume();
     if (muted) {
         if (backgroundMusic && backgroundMusic->isPlaying()) backgroundMusic->Stop();
         engine::PlayerPrefs::SetInt("isMuted", 1);

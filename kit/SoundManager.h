@@ -38,7 +38,8 @@ public:
     void Update() override;
     void OnDestroy() override;
 
-    /// Stores the flag; muting stops the music and stores 1, unmuting starts it and stores 0.
+    /// Stores the flag and silences (or restores) every source; muting stops the music and stores
+    /// 1, unmuting starts it and stores 0.
     void SetMute(bool muted);
     void ToggleMute() { SetMute(!isMuted); }
     void PlayPickupSound();
@@ -48,6 +49,7 @@ public:
     void PlaySpendCoinSound();
 
 private:
+    void ApplyMasterVolume() const;
     static inline SoundManager* instance_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "course/WindArrow.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -85,8 +86,14 @@ void BuildTopBar(Transform& top, GameUI& ui) {
     GameObject& wind =
         ui::Rect(bar.transform(), "Wind", Place::At(Vec2(0, 0.5f), Vec2(12, 0), Vec2(96, 56), Vec2(0, 0.5f)));
     ui::Panel(wind, kNavy, 28);
-    GameObject& windCaption = ui::Fill(wind.transform(), "Caption");
-    ui::Text(windCaption, "WIND\n0", 18, kWhite).outlineWidth = 0;
+    GameObject& windCaption = ui::Rect(wind.transform(), "Caption", Place::Span(Vec2(0, 0.5f), Vec2(1, 1), Vec2(0, -2), Vec2(0, 0)));
+    ui::Text(windCaption, "WIND", 16, kWhite).outlineWidth = 0;
+    GameObject& windValue = ui::Rect(wind.transform(), "Value", Place::Span(Vec2(0, 0), Vec2(1, 0.5f), Vec2(0, 4), Vec2(0, 0)));
+    // The number of the match's wind; the HUD is flat, so it shows no turning arrow.
+    WindArrow& windArrow = wind.AddComponent<WindArrow>();
+    windArrow.windText = &ui::Text(windValue, WindArrow::WindText(0), 18, kSun);
+    windArrow.windText->outlineWidth = 0;
+    windArrow.windSource = [] { return GameManager::Instance ? GameManager::Instance->windForce : engine::Vec3(0); };
     ui.windContainer = &wind;
 }
 

@@ -13,6 +13,7 @@
 #include "course/PhysicsSim.h"
 #include "course/ProjectionBall.h"
 #include "course/TeeOff.h"
+#include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/TextLabel.h"
 #include "golfers/Aimer.h"
+#include "golfers/AimerInput.h"
 #include "golfers/BotGolfer.h"
 #include "golfers/GolfClub.h"
 #include "golfers/GolferRig.h"
@@ -46,7 +48,9 @@
 #include "match/GolfCameraController.h"
 #include "match/PauseMenu.h"
 #include "match/RoundManager.h"
+#include "progression/NicknameInputField.h"
 #include "progression/PlayerProfile.h"
+#include "progression/SettingsPanel.h"
 
 namespace swingshot {
 
@@ -269,15 +273,58 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         if (isMain) session.mainPlayer = &golfer;
     }
 
-    GolfCameraController& golfCamera = GameSceneLooks::AddScene(scene, session, round, *session.mainPlayer);
+    GolfCameraController& golfCamera = GameSceneLooks::AddScene(scene, &session, round, *session.mainPlayer);
     // The scene's own colour table; a copy from an earlier scene, if any, stays and this one goes.
     ColorTable::LoadFile(AssetsDir() / "colors.json").ApplyTo(scene.CreateObject("Colors").AddComponent<Colors>());
     BuildGameHud(scene, session, round);
     GameSceneLooks::ConnectHud(golfCamera, session);
     if (session.gameUI) BuildPauseMenu(session.gameUI->transform(), session);
+    // A bot match has nobody to open settings, and its replay must not depend on their panel.
+    if (!options.localGolferIsBot) {
+        engine::TextLabel* plate = session.mainPlayer->nameText;
+        BuildSettingsPanel(scene).nickname.onNameSet.Subscribe([plate](const std::string& name) {
+            if (plate) plate->SetText(name);
+            engine::Log::Info("golfer name plate: " + name);
+        });
+    }
 
     // Last, so that every ball's forces of a step are in before the world steps.
     scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();
+}
+
+TutorialCourse BuildTutorialCourse(engine::Scene& scene) {
+    const MatchContent& content = MatchContent::Default();
+    const CourseTemplates& templates = Templates();
+    engine::PhysicsWorld::Of(scene).SetGravity(engine::Vec3(0, content.gravity, 0));
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kBall, engine::Layers::kPlayerBones);
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kPlayerBones);
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kIgnoreRaycast);
+    engine::Physics::IgnoreLayerCollision(engine::Layers::kProjection, engine::Layers::kWater);
+
+    engine::GameObject& roundObject = scene.CreateObject("RoundManager");
+    RoundManager& round = roundObject.AddComponent<RoundManager>();
+    MapManager& maps = roundObject.AddComponent<MapManager>();
+    // Always the first course: every new player learns on the same one.
+    maps.gamesPlayed = [] { return 0; };
+    maps.mapTemplates = templates.courses;
+    round.mapManager = &maps;
+    // One golfer, one round that never ends by a clock: no countdown without a session.
+    round.roundPlayerCutoff = {1};
+
+    PhysicsProjector& projector = scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
+    projector.projectionBallTemplate = ProjectionBallTemplate(nullptr);
+    for (const auto& surface : templates.surfaces) {
+        projector.projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
+    }
+    engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
+    TeeOff& pad = BuildPad(scene, padsRoot.transform(), content, content.startingPads.firstPosition, "StartingTeeOff0", false);
+    PlayerController& golfer = BuildGolfer(scene, 0, pad, true, false, &projector);
+    round.players.push_back(&golfer);
+
+    GolfCameraController& camera = GameSceneLooks::AddScene(scene, nullptr, round, golfer);
+    ColorTable::LoadFile(AssetsDir() / "colors.json").ApplyTo(scene.CreateObject("Colors").AddComponent<Colors>());
+    scene.CreateObject("PhysicsSim").AddComponent<PhysicsSim>();
+    return {round, golfer, *scene.FindObjectOfType<AimerInput>(), camera};
 }
 
 void RegisterMatchScenes(engine::Engine& engine, const GameSceneOptions& options) {

@@ -305,7 +305,7 @@ void AddComboMeter(engine::Scene& scene, engine::GameObject& canvasObject, Playe
 
 }  // namespace
 
-GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, RoundManager& round, PlayerController& local) {
+GolfCameraController& AddScene(engine::Scene& scene, GameManager* session, RoundManager& round, PlayerController& local) {
     AddSkyAndSun(scene);
     GolfCameraController& golfCamera = AddMatchCamera(scene, round, local);
     AddServices(scene);
@@ -324,8 +324,10 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, Round
     input.gestureHint = &hint;
     // Upwards at about half the screen height per second the finger flicks, on any screen.
     input.swipeUpThreshold = std::max(240.0f, 0.5f * static_cast<float>(engine::Screen::height()));
-    session.aimerInput = &input;
-    session.golfCamera = &golfCamera;
+    if (session) {
+        session->aimerInput = &input;
+        session->golfCamera = &golfCamera;
+    }
     round.golfCamera = &golfCamera;
     return golfCamera;
 }

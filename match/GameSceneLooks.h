@@ -24,8 +24,9 @@ void AddBall(engine::Scene& scene, GolfBall& ball);
 /// The aim line and the end marker of the golfer's trajectory preview.
 void AddAimer(engine::Scene& scene, PlayerController& golfer);
 /// Sky, light, fog, the match camera, the effect, haptics and sound services, the swipe input
-/// with its wind-up gauge and finger trail. Returns the camera.
-GolfCameraController& AddScene(engine::Scene& scene, GameManager& session, RoundManager& round, PlayerController& local);
+/// with its wind-up gauge and finger trail. Returns the camera. `session` is null in a scene
+/// without a match session (the tutorial).
+GolfCameraController& AddScene(engine::Scene& scene, GameManager* session, RoundManager& round, PlayerController& local);
 /// The camera's overview shows the HUD's Play button; the swipe input hides its take-shot button.
 void ConnectHud(GolfCameraController& camera, GameManager& session);
 

@@ -52,7 +52,8 @@ shot() { import -window root "$out/$1.png"; }
 share() { /usr/bin/convert "$1" -crop "$2" +repage -fuzz 10% -fill white -opaque "$3" -fill black +opaque white \
             -colorspace gray -format "%[fx:mean]" info:; }
 
-ALSOFT_DRIVERS=null "$bin" --data-dir "$data" --seed 5 >"$log" 2>&1 &
+# A fresh data dir starts in the tutorial (tests/e2e/first_run.sh plays it); this one is the match.
+ALSOFT_DRIVERS=null "$bin" --data-dir "$data" --seed 5 --scene GameScene >"$log" 2>&1 &
 game=$!
 xdotool search --sync --name Swingshot >/dev/null
 wait_log "camera: course overview, Play shown" 30 || fail "the course overview never offered Play"

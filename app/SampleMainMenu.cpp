@@ -1,0 +1,74 @@
+#include "app/SampleMainMenu.h"
+
+#include <stdexcept>
+
+#include "app/SceneTransitions.h"
+#include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+#include "golfers/SkinLoader.h"
+#include "kit/SceneNames.h"
+#include "progression/LeagueLevelUp.h"
+#include "progression/LeagueManager.h"
+#include "progression/PlayerProfile.h"
+#include "engine/ui/TextLabel.h"
+#include "shop/SkinManager.h"
+
+namespace swingshot {
+
+void SampleMainMenu::Start() {
+    if (!stage || !namePlate || !comingSoonPopup || !leagueLevelUp) {
+        throw std::logic_error("SampleMainMenu needs its stage, name plate, notice and league popup");
+    }
+    if (!SkinManager::Instance || !PlayerProfile::Instance) {
+        throw std::logic_error("SampleMainMenu needs the SkinManager and the PlayerProfile");
+    }
+    if (!skin) {
+        engine::GameObject& golfer = SkinManager::Instance->skinTemplates.at(0).Instantiate(gameObject().scene());
+        golfer.name = "MenuGolfer";
+        golfer.transform().SetParent(stage, false);
+        skin = golfer.GetComponent<SkinLoader>();
+        if (!skin) throw std::logic_error("SampleMainMenu: the golfer figure has no SkinLoader");
+    }
+    LoadSkin();
+    namePlate->SetText(PlayerProfile::Instance->nickname());
+    engine::Log::Info("main menu: open; name plate " + namePlate->text);
+    comingSoonPopup->gameObject().SetActive(false);
+    // The deck row of the menu is filled by the deck's own screen code once it exists.
+    LeagueManager* leagues = LeagueManager::Instance;
+    if (leagues && leagues->ShowLevelUp()) {
+        leagueLevelUp->Show(leagues->GetPrevLeagueName(), leagues->GetCurrentLeagueName());
+        leagues->ResetLevelUp();
+    }
+}
+
+void SampleMainMenu::Play() { SceneTransitions::Instance().DefaultTransition(scenes::kMatchmaking); }
+void SampleMainMenu::EditDeck() { SceneTransitions::Instance().DefaultTransition(scenes::kDeck); }
+void SampleMainMenu::Skins() { engine::Engine::Current().scenes().LoadScene(scenes::kSkins); }
+void SampleMainMenu::Chest() { engine::Engine::Current().scenes().LoadScene(scenes::kChest); }
+void SampleMainMenu::Store() { SceneTransitions::Instance().DefaultTransition(scenes::kShop); }
+
+void SampleMainMenu::ComingSoon() {
+    engine::Log::Info("main menu: coming soon");
+    engine::GameObject& notice = comingSoonPopup->gameObject();
+    notice.SetActive(true);
+    comingSoonPopup->alpha = 0;
+    // Killed where it stands: an earlier run must never hide the notice this one shows.
+    if (comingSoonSeq_) comingSoonSeq_->Kill(false);
+    comingSoonSeq_ = engine::Tweens::NewSequence();
+    comingSoonSeq_->SetTarget(notice);  // ends quietly when the menu unloads
+    comingSoonSeq_->Append(engine::Tweens::Fade(*comingSoonPopup, 1, 0.5f))
+        .AppendInterval(1)
+        .Append(engine::Tweens::Fade(*comingSoonPopup, 0, 0.5f))
+        .AppendCallback([&notice] { notice.SetActive(false); });
+}
+
+void SampleMainMenu::LoadSkin() {
+    if (!SkinManager::Instance) throw std::logic_error("SampleMainMenu needs the SkinManager");
+    skin->LoadSkin(SkinManager::Instance->skinIndex);
+}
+
+}  // namespace swingshot

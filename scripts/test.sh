@@ -11,8 +11,9 @@ EXCLUDE=()
 if [ "${1:-}" = "--sanitize" ]; then
   SANITIZE="--sanitize"
   BUILD_DIR=build-asan
-  # The end-to-end match plays in real time under software rendering; once, unsanitized, is enough.
-  EXCLUDE=(-E e2e_play_match)
+  # The end-to-end tests play in real time with real key and pointer events under software
+  # rendering, timed for a normal build; once, unsanitized, is enough.
+  EXCLUDE=(-E "^e2e_")
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi

@@ -59,18 +59,18 @@ stop_game() {
   game=""
 }
 click() { xdotool mousemove "$1" "$2" click 1; }
-# Holds still to wind up, then flicks up; $1 is the sideways drift and $2 the rise per step (the
-# flick's speed sets the shot's power).
+# Holds still to wind up for $3 seconds (the time held sets the shot's power), then flicks up;
+# $1 is the sideways drift and $2 the rise per step.
 flick() {
   xdotool mousemove 270 640 mousedown 1
-  sleep 0.35
+  sleep "${3:-1.0}"
   for i in $(seq 1 12); do xdotool mousemove $((270 - i * $1)) $((640 - i * ${2:-28})); sleep 0.03; done
   xdotool mouseup 1
 }
 # One shot of the tutorial: flick, wait for the ball to rest and the golfer to be ready again.
 tutorial_shot() {
   mark
-  flick "$1" "${2:-28}"
+  flick "$1" "${2:-28}" "${3:-1.0}"
   wait_log "ball 'Ball0' struck" 6 || return 0
   local start=$SECONDS
   until recent | grep -q -e "ball 'Ball0' stopped" -e "ball 'Ball0' in the water"; do
@@ -88,13 +88,13 @@ shot 1-tutorial-hint
 tutorial_shot 22                     # far to the side: no points
 recent | grep -q "tutorial: Aiming" || fail "the guided swipe never started the guided aim"
 grep -q "tutorial: TakingShot" "$log" || fail "the guided shot was not seen"
-# How far a shot flies depends on how fast the machine draws: a series of flick speeds is tried
-# until two shots have scored.
-strengths=(40 46 36 50 42 38 48 44 34 52 40 46 36 50 42 38)
+# Where a free shot lands depends on how long the finger held: a series of holds is tried until
+# two shots have scored.
+holds=(1.0 1.2 0.9 1.4 1.1 0.8 1.3 1.0 1.5 0.9 1.2 1.1 1.4 0.8 1.3 1.0)
 shots=1
 until grep -q "tutorial: EndOfShot" "$log"; do
-  (( shots < ${#strengths[@]} )) || fail "${#strengths[@]} shots did not finish the tutorial"
-  tutorial_shot 1 "${strengths[$shots]}"
+  (( shots < ${#holds[@]} )) || fail "${#holds[@]} shots did not finish the tutorial"
+  tutorial_shot 1 40 "${holds[$shots]}"
   shots=$((shots + 1))
 done
 grep -q "tutorial: Start" "$log" || grep -q "tutorial: TryYourself$" "$log" || fail "no shot was tried again"

@@ -22,7 +22,15 @@ constexpr size_t kRoomNameRandomBytes = 12;
 }  // namespace
 
 RoomServer::RoomServer(ServerConfig config, Outbox& outbox, std::function<double()> now)
-    : config_(std::move(config)), outbox_(outbox), now_(std::move(now)) {}
+    : config_(std::move(config)),
+      outbox_(outbox),
+      now_(std::move(now)),
+      directory_(std::make_unique<SingleNodeDirectory>()) {}
+
+void RoomServer::UseDirectory(std::unique_ptr<RoomDirectory> directory) {
+    directory_ = std::move(directory);
+    for (auto& [name, room] : rooms_) UpdateOffer(*room);
+}
 
 void RoomServer::OnOpen(SessionId id) {
     metrics_.connectionsTotal += 1;
@@ -89,6 +97,7 @@ void RoomServer::CutOff(SessionId id, const std::string& code, const std::string
 
 void RoomServer::Tick() {
     const double now = Now();
+    directory_->Tick(now, sessions_.size());
     for (size_t refused = 0;
          refused < kHelloRefusalsPerTick && !helloDeadlines_.empty() && helloDeadlines_.front().first <= now;) {
         const SessionId id = helloDeadlines_.front().second;
@@ -187,6 +196,8 @@ void RoomServer::UpdateOffer(Room& room) {
     } else {
         offers_.erase(room.sequence);
     }
+    directory_->Publish(DirectoryEntry{room.name, room.visible, room.ActiveCount(),
+                                       static_cast<int>(room.seats.size()), room.maxPlayers, !room.sealed});
 }
 
 void RoomServer::ElectHost(Room& room) {
@@ -214,6 +225,7 @@ void RoomServer::MaybeDeleteRoom(Room& room) {
     if (auto creator = sessions_.find(room.creator); creator != sessions_.end()) creator->second.roomsHeld -= 1;
     offers_.erase(room.sequence);
     withInactive_.erase(&room);
+    directory_->Remove(room.name);
     rooms_.erase(room.name);
 }
 
@@ -581,7 +593,10 @@ void RoomServer::Handle(Session& s, const protocol::LoadRequest& m) {
     }
     s.room->scene = m.scene;
     // A hidden room that loads a scene is playing its match: strangers stay out.
-    if (!s.room->visible) s.room->sealed = true;
+    if (!s.room->visible && !s.room->sealed) {
+        s.room->sealed = true;
+        UpdateOffer(*s.room);
+    }
     // Objects of the old scene are gone on every member.
     s.room->streams.clear();
     s.room->streamBytes = 0;

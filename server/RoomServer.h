@@ -11,6 +11,7 @@
 
 #include "protocol/Messages.h"
 #include "server/Room.h"
+#include "server/RoomDirectory.h"
 #include "server/ServerConfig.h"
 
 namespace rooms {
@@ -59,6 +60,10 @@ public:
     void Tick();
     /// Refuses every connection with "ServerShutdown".
     void Shutdown();
+
+    /// Makes this server a node of a region: its rooms go into `directory` from now on.
+    void UseDirectory(std::unique_ptr<RoomDirectory> directory);
+    const RoomDirectory& directory() const { return *directory_; }
 
     const ServerMetrics& metrics() const { return metrics_; }
     size_t connectionCount() const { return sessions_.size(); }
@@ -127,6 +132,8 @@ private:
     Outbox& outbox_;
     std::function<double()> now_;
     ServerMetrics metrics_;
+    /// Destroyed after the rooms (declared before them), so a clean stop can still unpublish.
+    std::unique_ptr<RoomDirectory> directory_;
     std::unordered_map<SessionId, Session> sessions_;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
     /// Offerable rooms by creation order, oldest first.

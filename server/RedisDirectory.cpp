@@ -48,6 +48,14 @@ return {fresh and 1 or 0, redis.call('SCARD', p .. 'rooms'), dropped}
 
 /// Writes one room of this node; a name another node holds is left alone (returns 0).
 constexpr const char* kPublishScript = R"lua(
+-- Seats reserved for players on their way that have not lapsed; `redeemed` is one that just arrived.
+local function Reservations(p, name, redeemed)
+  local key = p .. 'resv:' .. name
+  if redeemed ~= '' then redis.call('ZREM', key, redeemed) end
+  local t = redis.call('TIME')
+  redis.call('ZREMRANGEBYSCORE', key, '-inf', tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000))
+  return redis.call('ZCARD', key)
+end
 local p, name, node = ARGV[1], ARGV[2], ARGV[3]
 local key = p .. 'room:' .. name
 local owner = redis.call('HGET', key, 'node')
@@ -60,7 +68,9 @@ redis.call('SADD', p .. 'rooms', name)
 redis.call('SADD', p .. 'noderooms:' .. node, name)
 -- A room is only ever swept with its node, so its node must be known even before its first renewal.
 redis.call('ZADD', p .. 'nodes', 'NX', 0, node)
-if ARGV[4] == '1' and tonumber(ARGV[5]) > 0 and tonumber(ARGV[6]) < tonumber(ARGV[7]) then
+local held = Reservations(p, name, ARGV[9])
+if ARGV[4] == '1' and ARGV[8] == '1' and (tonumber(ARGV[5]) > 0 or held > 0) and
+   tonumber(ARGV[6]) + held < tonumber(ARGV[7]) then
   redis.call('ZADD', p .. 'offers', seq, name)
 else
   redis.call('ZREM', p .. 'offers', name)
@@ -68,11 +78,78 @@ end
 return 1
 )lua";
 
+/// Random matchmaking: the oldest offered room of a live node with a seat free after the seats
+/// reserved for players on their way, or else a new room on the least-loaded live node. Reserves
+/// one seat either way. Returns {room, node, node's address} or nil when no node is alive.
+constexpr const char* kPlaceRandomScript = R"lua(
+-- Seats reserved for players on their way that have not lapsed; `redeemed` is one that just arrived.
+local function Reservations(p, name, redeemed)
+  local key = p .. 'resv:' .. name
+  if redeemed ~= '' then redis.call('ZREM', key, redeemed) end
+  local t = redis.call('TIME')
+  redis.call('ZREMRANGEBYSCORE', key, '-inf', tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000))
+  return redis.call('ZCARD', key)
+end
+local p, max, fresh, id, ttl = ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5])
+local function reserve(name)
+  local t = redis.call('TIME')
+  local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
+  redis.call('ZADD', p .. 'resv:' .. name, now + ttl, id)
+  redis.call('PEXPIRE', p .. 'resv:' .. name, ttl * 2)
+end
+for _, name in ipairs(redis.call('ZRANGE', p .. 'offers', 0, 63)) do
+  local r = redis.call('HMGET', p .. 'room:' .. name, 'node', 'seats', 'max')
+  if r[1] and redis.call('EXISTS', p .. 'node:' .. r[1]) == 1 then
+    local taken = tonumber(r[2]) + Reservations(p, name, '')
+    if taken < tonumber(r[3]) then
+      reserve(name)
+      if taken + 1 >= tonumber(r[3]) then redis.call('ZREM', p .. 'offers', name) end
+      return {name, r[1], redis.call('GET', p .. 'node:' .. r[1])}
+    end
+  end
+  redis.call('ZREM', p .. 'offers', name)
+end
+for _, node in ipairs(redis.call('ZRANGE', p .. 'nodes', 0, -1)) do
+  local address = redis.call('GET', p .. 'node:' .. node)
+  if address then
+    local seq = redis.call('INCR', p .. 'seq')
+    redis.call('HSET', p .. 'room:' .. fresh, 'node', node, 'visible', '1', 'players', '0', 'seats', '0',
+               'max', max, 'open', '1', 'seq', seq)
+    redis.call('SADD', p .. 'rooms', fresh)
+    redis.call('SADD', p .. 'noderooms:' .. node, fresh)
+    reserve(fresh)
+    if tonumber(max) > 1 then redis.call('ZADD', p .. 'offers', seq, fresh) end
+    -- Counts the player coming, so that a burst spreads before the next renewals report loads.
+    redis.call('ZINCRBY', p .. 'nodes', 1, node)
+    return {fresh, node, address}
+  end
+end
+return nil
+)lua";
+
+/// Joining by name: the live node holding the room, or else the name claimed for this node.
+/// Returns {room, node, node's address}.
+constexpr const char* kPlaceByNameScript = R"lua(
+local p, name, self = ARGV[1], ARGV[2], ARGV[3]
+local key = p .. 'room:' .. name
+local owner = redis.call('HGET', key, 'node')
+if owner then
+  local address = redis.call('GET', p .. 'node:' .. owner)
+  if address then return {name, owner, address} end
+end
+redis.call('HSET', key, 'node', self, 'visible', '0', 'players', '0', 'seats', '0', 'max', '1', 'open', '1',
+           'seq', redis.call('INCR', p .. 'seq'))
+redis.call('SADD', p .. 'rooms', name)
+redis.call('SADD', p .. 'noderooms:' .. self, name)
+redis.call('ZREM', p .. 'offers', name)
+return {name, self, redis.call('GET', p .. 'node:' .. self) or ''}
+)lua";
+
 constexpr const char* kRemoveScript = R"lua(
 local p, name, node = ARGV[1], ARGV[2], ARGV[3]
 redis.call('SREM', p .. 'noderooms:' .. node, name)
 if redis.call('HGET', p .. 'room:' .. name, 'node') ~= node then return 0 end
-redis.call('DEL', p .. 'room:' .. name)
+redis.call('DEL', p .. 'room:' .. name, p .. 'resv:' .. name)
 redis.call('SREM', p .. 'rooms', name)
 redis.call('ZREM', p .. 'offers', name)
 return 1
@@ -164,7 +241,7 @@ redisReply* RedisDirectory::Call(const std::vector<std::string>& args) {
 bool RedisDirectory::WriteEntry(const DirectoryEntry& e) {
     ReplyPtr r(Call({"EVAL", kPublishScript, "0", prefix_, e.name, settings_.nodeId, e.visible ? "1" : "0",
                      std::to_string(e.players), std::to_string(e.seats), std::to_string(e.maxPlayers),
-                     e.open ? "1" : "0"}));
+                     e.open ? "1" : "0", e.redeemed}));
     if (r && r->type == REDIS_REPLY_INTEGER && r->integer == 0) {
         JsonLog::WriteLimited(LogSeverity::Warning, "directory_name_clash", {{"room", e.name}});
     }
@@ -172,8 +249,51 @@ bool RedisDirectory::WriteEntry(const DirectoryEntry& e) {
 }
 
 void RedisDirectory::Publish(const DirectoryEntry& entry) {
-    published_[entry.name] = entry;
+    DirectoryEntry& kept = published_[entry.name];
+    kept = entry;
     WriteEntry(entry);
+    kept.redeemed.clear();
+}
+
+Placement RedisDirectory::ReadPlacement(redisReply* r) const {
+    Placement p;
+    if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 3) {
+        p.where = Placement::Where::Unavailable;
+        return p;
+    }
+    p.room.assign(r->element[0]->str, r->element[0]->len);
+    p.node.assign(r->element[1]->str, r->element[1]->len);
+    p.address.assign(r->element[2]->str, r->element[2]->len);
+    p.where = p.node == settings_.nodeId ? Placement::Where::Here : Placement::Where::Elsewhere;
+    return p;
+}
+
+Placement RedisDirectory::Place(const std::vector<std::string>& command) {
+    const bool wasConnected = context_ != nullptr;
+    ReplyPtr r(Call(command));
+    // A connection that broke since the last call (Redis restarted, say) gets one fresh try, so a
+    // player is not refused for what the next renewal would have noticed anyway.
+    if (!r && wasConnected && !context_ && Recover()) r.reset(Call(command));
+    return ReadPlacement(r.get());
+}
+
+Placement RedisDirectory::PlaceRandom(int maxPlayers, const std::string& newRoom, const std::string& reservation,
+                                      int reservationMs) {
+    Placement p = Place({"EVAL", kPlaceRandomScript, "0", prefix_, std::to_string(maxPlayers), newRoom, reservation,
+                         std::to_string(reservationMs)});
+    p.reservation = reservation;
+    return p;
+}
+
+Placement RedisDirectory::PlaceByName(const std::string& name) {
+    return Place({"EVAL", kPlaceByNameScript, "0", prefix_, name, settings_.nodeId});
+}
+
+bool RedisDirectory::Recover() {
+    if (!Connect()) return false;
+    // What changed during the outage never reached the store.
+    if (Renew(lastConnections_)) RepublishAll();
+    return context_ != nullptr;
 }
 
 void RedisDirectory::Remove(const std::string& name) {
@@ -207,14 +327,14 @@ void RedisDirectory::Tick(double now, size_t connections) {
     if (!context_) {
         if (now < nextConnectAttempt_) return;
         nextConnectAttempt_ = now + Seconds(settings_.leaseMs) / 3;
-        if (!Connect()) return;
-        // What changed during the outage never reached the store.
+        lastConnections_ = connections;
         nextRenewal_ = now + Seconds(settings_.leaseMs) / 3;
-        if (Renew(connections)) RepublishAll();
+        Recover();
         return;
     }
     if (now < nextRenewal_) return;
     nextRenewal_ = now + Seconds(settings_.leaseMs) / 3;
+    lastConnections_ = connections;
     Renew(connections);
 }
 

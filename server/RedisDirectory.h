@@ -43,6 +43,10 @@ public:
     void Tick(double now, size_t connections) override;
     std::optional<uint64_t> RegionRooms() const override;
     bool Reachable() const override { return context_ != nullptr; }
+    bool Shared() const override { return true; }
+    Placement PlaceRandom(int maxPlayers, const std::string& newRoom, const std::string& reservation,
+                          int reservationMs) override;
+    Placement PlaceByName(const std::string& name) override;
 
     /// Rooms of other nodes dropped because their lease lapsed, seen by this node's sweeps.
     uint64_t roomsSwept() const { return roomsSwept_; }
@@ -54,6 +58,12 @@ private:
     void Disconnect(const std::string& cause);
     bool WriteEntry(const DirectoryEntry& entry);
     void RepublishAll();
+    /// Runs a placement script, reconnecting once if the connection broke since the last call.
+    Placement Place(const std::vector<std::string>& command);
+    /// Connects again, renews the lease and writes every room of this node again.
+    bool Recover();
+    /// Reads a placement script's reply {room, node, address}.
+    Placement ReadPlacement(redisReply* reply) const;
     /// Renews the lease and sweeps dead nodes; false when the store did not answer.
     bool Renew(size_t connections);
 
@@ -66,6 +76,7 @@ private:
     bool everConnected_ = false;
     std::optional<uint64_t> regionRooms_;
     uint64_t roomsSwept_ = 0;
+    size_t lastConnections_ = 0;
 };
 
 }  // namespace rooms

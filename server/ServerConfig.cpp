@@ -118,6 +118,12 @@ const std::vector<Option>& Options() {
              c.advertisedAddress = v;
              return v.find(':') != std::string::npos ? std::string() : "bad address '" + v + "' (host:port)";
          }},
+        {"--region-secret-file", "SWINGSHOT_ROOMS_REGION_SECRET_FILE",
+         "file holding the region's secret that signs redirect tickets (required with --redis)",
+         [](const std::string& v, ServerConfig& c) {
+             c.regionSecretFile = v;
+             return v.empty() ? std::string("empty secret file name") : std::string();
+         }},
         {"--node-lease-ms", "SWINGSHOT_ROOMS_NODE_LEASE_MS", "a silent node's rooms leave the region after this (default 3000)",
          [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 300, 600000, c.nodeLeaseMs); }},
         {"--log-level", "SWINGSHOT_ROOMS_LOG_LEVEL", "debug, info, warning or error (default info)",
@@ -177,6 +183,9 @@ ServerConfigResult ParseServerConfig(const std::vector<std::string>& args,
             r.error = flag + ": " + err;
             return r;
         }
+    }
+    if (!r.config.redisAddress.empty() && r.config.regionSecretFile.empty()) {
+        r.error = "--redis needs --region-secret-file (the region's shared secret for redirect tickets)";
     }
     return r;
 }

@@ -51,6 +51,9 @@ struct ServerConfig {
     /// "host:port" clients are sent to when their room is on this node (default: the bind address
     /// and the port listened on).
     std::string advertisedAddress;
+    /// File whose first line is the region's shared secret, which signs the tickets of redirects
+    /// between nodes; required with a Redis. There is no built-in secret.
+    std::string regionSecretFile;
     /// How long this node counts as alive in the region without renewing its lease, ms.
     int nodeLeaseMs = 3000;
     /// "debug", "info", "warning" or "error".

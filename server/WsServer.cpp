@@ -827,7 +827,9 @@ uint16_t WsServer::Listen() {
                                      : s.config.advertisedAddress;
         node.nodeId = s.config.nodeId.empty() ? node.advertisedAddress : s.config.nodeId;
         node.leaseMs = s.config.nodeLeaseMs;
-        s.logic.UseDirectory(std::make_unique<RedisDirectory>(std::move(node)));
+        std::string id = node.nodeId;
+        RegionTicket tickets(ReadRegionSecret(s.config.regionSecretFile));
+        s.logic.JoinRegion(std::make_unique<RedisDirectory>(std::move(node)), std::move(tickets), std::move(id));
     }
     return port;
 }

@@ -6,6 +6,8 @@
 #include <set>
 
 #include "RoomTestSupport.h"
+#include "protocol/Messages.h"
+#include "server/RegionTicket.h"
 
 namespace room_tests {
 
@@ -101,11 +103,14 @@ protected:
 
     void SetUp() override {
         redis = std::make_unique<RedisProcess>();
+        secretPath = "/tmp/swingshot-region-secret-" + std::to_string(::getpid());
+        std::ofstream(secretPath) << "test-secret-" << ::getpid() << "-0123456789abcdef\n";
         for (int i = 0; i < 3; ++i) nodes.push_back(StartNode("n" + std::to_string(i)));
         reactor = std::make_shared<engine::NetReactor>();
     }
     void TearDown() override {
         clients.clear();
+        std::remove(secretPath.c_str());
         if (HasFailure()) {
             for (auto& n : nodes) {
                 if (n) std::cerr << "node log:\n" << n->Log().substr(0, 8000);
@@ -116,17 +121,22 @@ protected:
     std::unique_ptr<ServerProcess> StartNode(const std::string& id) {
         return std::make_unique<ServerProcess>(std::vector<std::string>{
             "--region", "test", "--redis", redis->address(), "--node-id", id, "--node-lease-ms",
-            std::to_string(kLeaseMs)});
+            std::to_string(kLeaseMs), "--region-secret-file", secretPath});
     }
     std::string Key(const std::string& rest) const { return "swingshot:test:" + rest; }
     std::set<std::string> DirectoryRooms() const { return redis->Members({"SMEMBERS", Key("rooms")}); }
     std::string RoomNode(const std::string& room) const { return redis->Command({"HGET", Key("room:" + room), "node"}); }
 
-    /// A client of node `i`, connected and ready.
-    Client& ConnectedTo(size_t i, const std::string& nick) {
+    /// A client of node `i`, connecting.
+    Client& NewClientOf(size_t i, const std::string& nick) {
         clients.push_back(std::make_unique<Client>(nodes[i]->address(), reactor, nick));
         Client& c = *clients.back();
         EXPECT_TRUE(c->ConnectUsingSettings());
+        return c;
+    }
+    /// A client of node `i`, connected and ready.
+    Client& ConnectedTo(size_t i, const std::string& nick) {
+        Client& c = NewClientOf(i, nick);
         EXPECT_TRUE(PumpUntil([&] { return c->IsConnectedAndReady(); })) << nick << " did not connect";
         return c;
     }
@@ -141,6 +151,7 @@ protected:
     }
 
     std::unique_ptr<RedisProcess> redis;
+    std::string secretPath;
     std::vector<std::unique_ptr<ServerProcess>> nodes;
     std::shared_ptr<engine::NetReactor> reactor;
     std::vector<std::unique_ptr<Client>> clients;

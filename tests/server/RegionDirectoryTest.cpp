@@ -83,3 +83,36 @@ TEST(SingleNode, MetricsCarryNoDirectoryWithoutRedis) {
 
 }  // namespace
 }  // namespace room_tests
+
+namespace room_tests {
+namespace {
+
+TEST(RegionScript, TwoProbesOnDifferentNodesOfTheLocalRegionMeet) {
+    const int redisPort = FreePort();
+    const int firstPort = 21000 + ::getpid() % 20000;
+    const std::string probe = SWINGSHOT_BINARY_DIR "/server/swingshot-probe";
+    const std::string out = "/tmp/swingshot-region-script-" + std::to_string(::getpid());
+    // Probe a on the first node (the script's master address), probe b on the second.
+    const std::string both = probe + " --nickname a --timeout 15 & A=$!; SWINGSHOT_ROOMS_REGIONS=local=127.0.0.1:" +
+                             std::to_string(firstPort + 1) + " " + probe +
+                             " --nickname b --timeout 15 || exit 1; wait $A";
+    const pid_t pid = ServerProcess::Spawn(
+        {"/bin/bash", SWINGSHOT_SOURCE_DIR "/scripts/region.sh", "/bin/bash", "-c", both}, out + ".err", out,
+        {"SWINGSHOT_BUILD_DIR=" SWINGSHOT_BINARY_DIR, "SWINGSHOT_REGION_SECONDS=40",
+         "SWINGSHOT_REGION_REDIS_PORT=" + std::to_string(redisPort),
+         "SWINGSHOT_REGION_FIRST_PORT=" + std::to_string(firstPort)});
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::ifstream in(out);
+    const std::string log((std::istreambuf_iterator<char>(in)), {});
+    std::remove(out.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log;
+    EXPECT_NE(log.find("hello from a"), std::string::npos) << log;
+    EXPECT_NE(log.find("hello from b"), std::string::npos) << log;
+    // The script stops every process it started.
+    for (int port : {firstPort, firstPort + 1, firstPort + 2}) EXPECT_EQ(HttpGet(port, "/healthz"), "");
+    EXPECT_EQ(RedisProcess::Reachable(redisPort), false);
+}
+
+}  // namespace
+}  // namespace room_tests

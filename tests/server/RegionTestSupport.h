@@ -27,10 +27,17 @@ inline int FreePort() {
 /// redis-server without persistence, on its own port; stopped by its PID.
 class RedisProcess {
 public:
-    explicit RedisProcess(int port = FreePort()) : port_(port) { Start(); }
+    explicit RedisProcess(int port = FreePort(), bool start = true) : port_(port) {
+        if (start) Start();
+    }
     ~RedisProcess() { Stop(); }
 
     int port() const { return port_; }
+    /// Whether anything answers PING on `port`.
+    static bool Reachable(int port) {
+        RedisProcess probe(port, false);
+        return probe.Command({"PING"}) == "PONG";
+    }
     std::string address() const { return "127.0.0.1:" + std::to_string(port_); }
 
     void Start() {

@@ -195,6 +195,23 @@ struct Redis {
         ::waitpid(pid, nullptr, 0);
         pid = -1;
     }
+    /// Redis's own count of script runs and their mean time (INFO commandstats), {calls, usec per call}.
+    std::pair<long, double> Scripts() const {
+        const std::string cmd = "redis-cli -p " + std::to_string(port) + " info commandstats";
+        FILE* f = ::popen(cmd.c_str(), "r");
+        if (!f) return {-1, -1};
+        char line[512];
+        std::pair<long, double> out{0, 0};
+        while (std::fgets(line, sizeof line, f)) {
+            long calls = 0;
+            double per = 0;
+            if (std::sscanf(line, "cmdstat_eval:calls=%ld,usec=%*ld,usec_per_call=%lf", &calls, &per) == 2) {
+                out = {calls, per};
+            }
+        }
+        ::pclose(f);
+        return out;
+    }
 };
 
 // ---- one simulated player ---------------------------------------------------------------------
@@ -450,6 +467,12 @@ int main(int argc, char** argv) {
         report["rate_per_client"] = o.rate;
         report["duration_s"] = o.duration;
         report["rooms"] = metric("swingshot_rooms_rooms");
+        if (o.nodes > 0) {
+            // Every seat change and every placement is one script run: their count and cost per join.
+            const auto [evals, usec] = redis.Scripts();
+            report["directory_scripts_per_join"] = static_cast<double>(evals) / total;
+            report["directory_usec_per_script"] = usec;
+        }
         const double cpu0 = sum([](Server& sv) { return sv.CpuSeconds(); });
         const double wall0 = SecondsNow();
         const long in0 = metric("swingshot_rooms_messages_in_total");

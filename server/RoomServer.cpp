@@ -465,6 +465,19 @@ void RoomServer::Handle(Session& s, const protocol::CreateRoom& m) {
         Fail(s, m.kType, FailCode::RoomExists, "a room named '" + m.name + "' exists");
         return;
     }
+    if (!m.name.empty() && Redirectable(s)) {
+        // A name is unique in the whole region: the directory holds it for this node or says whose it is.
+        const Placement p = directory_->PlaceByName(m.name);
+        if (p.where == Placement::Where::Unavailable) {
+            Fail(s, m.kType, FailCode::RegionUnavailable,
+                 "the region's directory is unreachable: a room name cannot be reserved now");
+            return;
+        }
+        if (p.where == Placement::Where::Elsewhere) {
+            Fail(s, m.kType, FailCode::RoomExists, "a room named '" + m.name + "' exists on another node");
+            return;
+        }
+    }
     if (Room* room = NewRoom(s, m.kType, m.name, m.maxPlayers, m.visible)) SitDown(s, *room, true);
 }
 

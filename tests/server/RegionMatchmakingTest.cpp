@@ -75,6 +75,11 @@ TEST_F(RegionMatchmaking, APrivateRoomIsFoundByNameFromAnotherNode) {
     third->JoinOrCreateRoom("invite42", {2, false});
     ASSERT_TRUE(PumpUntil([&] { return third.recorder.Saw("joinRoomFailed"); }));
     EXPECT_EQ(third.recorder.lastFailCode, static_cast<int>(protocol::FailCode::RoomFull));
+    // Creating a room under a name another node holds fails as it would on one server.
+    Client& fourth = ConnectedTo(1, "fourth");
+    fourth->CreateRoom("invite42", {2, false});
+    ASSERT_TRUE(PumpUntil([&] { return fourth.recorder.Saw("createRoomFailed"); }));
+    EXPECT_EQ(fourth.recorder.lastFailCode, static_cast<int>(protocol::FailCode::RoomExists));
 }
 
 TEST_F(RegionMatchmaking, WithoutRedisMatchmakingAcrossNodesIsRefusedWithItsCauseAndResumesAfter) {

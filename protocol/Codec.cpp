@@ -165,6 +165,14 @@ private:
 bool AnyText(std::string_view s) { return IsValidStringValue(s); }
 bool RoomNameOrEmpty(std::string_view s) { return s.empty() || IsValidRoomName(s); }
 bool SceneOrEmpty(std::string_view s) { return s.empty() || IsValidSceneName(s); }
+/// Tickets and node addresses: printable ASCII without spaces or quotes.
+bool IsTicketText(std::string_view s) {
+    if (s.empty() || s.size() > kMaxTicketBytes) return false;
+    for (char c : s) {
+        if (c <= ' ' || c > '~' || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
 bool TokenOrEmpty(std::string_view s) { return s.empty() || IsValidToken(s); }
 
 std::vector<Value> DecodeArgs(const Fields& f) {
@@ -211,6 +219,8 @@ Json Body(const StreamRequest& m) { return {{"obj", m.object}, {"value", EncodeV
 Json Body(const DestroyRequest& m) { return {{"obj", m.object}}; }
 Json Body(const LoadRequest& m) { return {{"scene", m.scene}}; }
 Json Body(const Ping& m) { return {{"ct", m.clientTime}}; }
+Json Body(const PresentTicket& m) { return {{"ticket", m.ticket}}; }
+Json Body(const Redirect& m) { return {{"op", m.op}, {"address", m.address}, {"ticket", m.ticket}}; }
 
 Json Body(const Welcome& m) {
     return {{"version", m.protocolVersion}, {"region", m.region}, {"time", m.serverTime}};
@@ -279,6 +289,12 @@ void DecodeBody(const Fields& f, StreamRequest& m) {
 void DecodeBody(const Fields& f, DestroyRequest& m) { m.object = f.IntIn("obj", 0, kAnyInt); }
 void DecodeBody(const Fields& f, LoadRequest& m) { m.scene = f.Str("scene", IsValidSceneName); }
 void DecodeBody(const Fields& f, Ping& m) { m.clientTime = f.Double("ct"); }
+void DecodeBody(const Fields& f, PresentTicket& m) { m.ticket = f.Str("ticket", IsTicketText); }
+void DecodeBody(const Fields& f, Redirect& m) {
+    m.op = f.Str("op", IsValidIdent);
+    m.address = f.Str("address", IsTicketText);
+    m.ticket = f.Str("ticket", IsTicketText);
+}
 
 void DecodeBody(const Fields& f, Welcome& m) {
     m.protocolVersion = f.Int("version");

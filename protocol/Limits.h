@@ -3,8 +3,13 @@
 
 namespace protocol {
 
-/// Version of the wire protocol; a client speaking another version is refused at hello.
-inline constexpr int kProtocolVersion = 1;
+/// Version of the wire protocol this side speaks. Version 2 adds the move to another node of a
+/// region (`redirect`, `ticket`); the server still accepts version 1 clients and never redirects them.
+inline constexpr int kProtocolVersion = 2;
+/// Oldest client protocol the server accepts.
+inline constexpr int kOldestProtocolVersion = 1;
+/// Longest signed ticket a redirect carries, in bytes.
+inline constexpr size_t kMaxTicketBytes = 512;
 
 /// Largest message a client sends, in bytes.
 inline constexpr size_t kMaxClientMessageBytes = 4096;

@@ -24,6 +24,7 @@ enum class FailCode : int {
     NotOwner = 10,       ///< a streamed value or destroy for an object of another player
     TooManyRooms = 11,   ///< the server's room limit, or the connection's share of it, is reached
     StateLimit = 12,     ///< the change would make the room's state larger than a joiner accepts
+    RegionUnavailable = 13,  ///< the region's directory cannot be reached: no matchmaking across nodes
 };
 
 /// Refusal codes sent just before the server closes a connection.
@@ -125,10 +126,16 @@ struct Ping {
     double clientTime = 0;
 };
 
+/// Presents the ticket of a redirect to the node it names (protocol 2): takes the seat it holds.
+struct PresentTicket {
+    static constexpr const char* kType = "ticket";
+    std::string ticket;
+};
+
 /// Anything a client may send.
 using ClientMessage = std::variant<Hello, Rejoin, SetNickname, JoinRandom, CreateRoom, JoinOrCreate, LeaveRoom,
                                    SetVisible, SetProperties, RpcRequest, StreamRequest, DestroyRequest,
-                                   LoadRequest, Ping>;
+                                   LoadRequest, Ping, PresentTicket>;
 
 // ---- server to client -------------------------------------------------------------------------
 
@@ -248,10 +255,19 @@ struct Pong {
     double serverTime = 0;
 };
 
+/// The room a request asked for lives on another node of the region (protocol 2): connect to
+/// `address` and present `ticket` there. `op` is the request this answers.
+struct Redirect {
+    static constexpr const char* kType = "redirect";
+    std::string op;
+    std::string address;
+    std::string ticket;
+};
+
 /// Anything the server may send.
 using ServerMessage = std::variant<Welcome, Refused, Failed, Joined, Left, PlayerEntered, PlayerLeft, PlayerProps,
                                    PlayerNick, RoomVisible, HostChanged, RpcEvent, StreamEvent, DestroyEvent,
-                                   LoadEvent, Pong>;
+                                   LoadEvent, Pong, Redirect>;
 
 /// Object ids at or above this belong to a player: id / kObjectsPerActor is the owner's actor number.
 /// Lower ids are scene objects, which only the room host streams or destroys.

@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-wqy-microhei libopenal-dev
-  libboost-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-dev libhiredis-dev libssl-dev redis-server libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 libegl-mesa0 imagemagick
 )
 

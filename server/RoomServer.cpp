@@ -1,6 +1,7 @@
 #include "server/RoomServer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "protocol/Codec.h"
 #include "protocol/Limits.h"
@@ -22,7 +23,17 @@ constexpr size_t kRoomNameRandomBytes = 12;
 }  // namespace
 
 RoomServer::RoomServer(ServerConfig config, Outbox& outbox, std::function<double()> now)
-    : config_(std::move(config)), outbox_(outbox), now_(std::move(now)) {}
+    : config_(std::move(config)),
+      outbox_(outbox),
+      now_(std::move(now)),
+      directory_(std::make_unique<SingleNodeDirectory>()) {}
+
+void RoomServer::JoinRegion(std::unique_ptr<RoomDirectory> directory, RegionTicket tickets, std::string nodeId) {
+    directory_ = std::move(directory);
+    tickets_.emplace(std::move(tickets));
+    nodeId_ = std::move(nodeId);
+    for (auto& [name, room] : rooms_) UpdateOffer(*room);
+}
 
 void RoomServer::OnOpen(SessionId id) {
     metrics_.connectionsTotal += 1;
@@ -89,6 +100,7 @@ void RoomServer::CutOff(SessionId id, const std::string& code, const std::string
 
 void RoomServer::Tick() {
     const double now = Now();
+    directory_->Tick(now, sessions_.size());
     for (size_t refused = 0;
          refused < kHelloRefusalsPerTick && !helloDeadlines_.empty() && helloDeadlines_.front().first <= now;) {
         const SessionId id = helloDeadlines_.front().second;
@@ -181,12 +193,15 @@ protocol::PlayerInfo RoomServer::Describe(const Seat& seat) {
     return protocol::PlayerInfo{seat.actor, seat.nickname, seat.properties, !seat.active()};
 }
 
-void RoomServer::UpdateOffer(Room& room) {
+void RoomServer::UpdateOffer(Room& room, const std::string& redeemed) {
     if (room.Offerable()) {
         offers_[room.sequence] = &room;
     } else {
         offers_.erase(room.sequence);
     }
+    directory_->Publish(DirectoryEntry{room.name, room.visible, room.ActiveCount(),
+                                       static_cast<int>(room.seats.size()), room.maxPlayers, !room.sealed,
+                                       redeemed});
 }
 
 void RoomServer::ElectHost(Room& room) {
@@ -214,6 +229,7 @@ void RoomServer::MaybeDeleteRoom(Room& room) {
     if (auto creator = sessions_.find(room.creator); creator != sessions_.end()) creator->second.roomsHeld -= 1;
     offers_.erase(room.sequence);
     withInactive_.erase(&room);
+    directory_->Remove(room.name);
     rooms_.erase(room.name);
 }
 
@@ -310,7 +326,7 @@ void RoomServer::SendJoined(Session& s, Room& room, Seat& seat, bool created) {
     SendShared(s.id, text);
 }
 
-void RoomServer::SitDown(Session& s, Room& room, bool created) {
+void RoomServer::SitDown(Session& s, Room& room, bool created, const std::string& reservation) {
     Seat seat;
     seat.actor = room.nextActor++;
     seat.nickname = s.nickname;
@@ -319,7 +335,7 @@ void RoomServer::SitDown(Session& s, Room& room, bool created) {
     s.room = &room;
     s.actor = seat.actor;
     if (room.host == 0) room.host = seat.actor;
-    UpdateOffer(room);
+    UpdateOffer(room, reservation);
     Seat& placed = room.seats.back();
     SendJoined(s, room, placed, created);
     Broadcast(room, protocol::PlayerEntered{Describe(placed)}, placed.actor);
@@ -353,9 +369,10 @@ void RoomServer::Handle(Session& s, const protocol::Hello& m) {
         Fail(s, m.kType, FailCode::BadMessage, "hello was already accepted");
         return;
     }
-    if (m.protocolVersion != protocol::kProtocolVersion) {
+    if (m.protocolVersion < protocol::kOldestProtocolVersion || m.protocolVersion > protocol::kProtocolVersion) {
         Refuse(s, protocol::refusal::kProtocolVersion,
-               "server speaks protocol " + std::to_string(protocol::kProtocolVersion) + ", client " +
+               "server speaks protocol " + std::to_string(protocol::kOldestProtocolVersion) + " to " +
+                   std::to_string(protocol::kProtocolVersion) + ", client " +
                    std::to_string(m.protocolVersion));
         return;
     }
@@ -369,8 +386,9 @@ void RoomServer::Handle(Session& s, const protocol::Hello& m) {
         return;
     }
     s.welcomed = true;
+    s.protocolVersion = m.protocolVersion;
     s.nickname = m.nickname;
-    SendTo(s.id, protocol::Welcome{protocol::kProtocolVersion, config_.region, Now()});
+    SendTo(s.id, protocol::Welcome{m.protocolVersion, config_.region, Now()});
 }
 
 void RoomServer::Handle(Session& s, const protocol::Rejoin& m) {
@@ -426,6 +444,10 @@ void RoomServer::Handle(Session& s, const protocol::JoinRandom& m) {
         Fail(s, m.kType, FailCode::AlreadyInRoom, "already in a room");
         return;
     }
+    if (Redirectable(s)) {
+        JoinRandomInRegion(s, m);
+        return;
+    }
     // One thread runs all requests, so taking the oldest offer and sitting down is atomic.
     if (!offers_.empty()) {
         SitDown(s, *offers_.begin()->second, false);
@@ -443,6 +465,19 @@ void RoomServer::Handle(Session& s, const protocol::CreateRoom& m) {
         Fail(s, m.kType, FailCode::RoomExists, "a room named '" + m.name + "' exists");
         return;
     }
+    if (!m.name.empty() && Redirectable(s)) {
+        // A name is unique in the whole region: the directory holds it for this node or says whose it is.
+        const Placement p = directory_->PlaceByName(m.name);
+        if (p.where == Placement::Where::Unavailable) {
+            Fail(s, m.kType, FailCode::RegionUnavailable,
+                 "the region's directory is unreachable: a room name cannot be reserved now");
+            return;
+        }
+        if (p.where == Placement::Where::Elsewhere) {
+            Fail(s, m.kType, FailCode::RoomExists, "a room named '" + m.name + "' exists on another node");
+            return;
+        }
+    }
     if (Room* room = NewRoom(s, m.kType, m.name, m.maxPlayers, m.visible)) SitDown(s, *room, true);
 }
 
@@ -451,6 +486,22 @@ void RoomServer::Handle(Session& s, const protocol::JoinOrCreate& m) {
         Fail(s, m.kType, FailCode::AlreadyInRoom, "already in a room");
         return;
     }
+    if (Redirectable(s) && !rooms_.count(m.name)) {
+        const Placement p = directory_->PlaceByName(m.name);
+        if (p.where == Placement::Where::Unavailable) {
+            Fail(s, m.kType, FailCode::RegionUnavailable,
+                 "the region's directory is unreachable: rooms on other nodes cannot be found now");
+            return;
+        }
+        if (p.where == Placement::Where::Elsewhere) {
+            Redirect(s, m.kType, p, m.maxPlayers, m.visible);
+            return;
+        }
+    }
+    JoinOrCreateHere(s, m);
+}
+
+void RoomServer::JoinOrCreateHere(Session& s, const protocol::JoinOrCreate& m) {
     auto it = rooms_.find(m.name);
     if (it == rooms_.end()) {
         if (Room* room = NewRoom(s, m.kType, m.name, m.maxPlayers, m.visible)) SitDown(s, *room, true);
@@ -581,7 +632,10 @@ void RoomServer::Handle(Session& s, const protocol::LoadRequest& m) {
     }
     s.room->scene = m.scene;
     // A hidden room that loads a scene is playing its match: strangers stay out.
-    if (!s.room->visible) s.room->sealed = true;
+    if (!s.room->visible && !s.room->sealed) {
+        s.room->sealed = true;
+        UpdateOffer(*s.room);
+    }
     // Objects of the old scene are gone on every member.
     s.room->streams.clear();
     s.room->streamBytes = 0;
@@ -589,5 +643,105 @@ void RoomServer::Handle(Session& s, const protocol::LoadRequest& m) {
 }
 
 void RoomServer::Handle(Session& s, const protocol::Ping& m) { SendTo(s.id, protocol::Pong{m.clientTime, Now()}); }
+
+}  // namespace rooms
+
+// ---- a node of a region ---------------------------------------------------------------------
+
+namespace rooms {
+
+namespace {
+
+/// How long a redirected player has to reach the other node: its seat is reserved that long.
+constexpr int kTicketLifetimeMs = 5000;
+
+int64_t WallClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+}  // namespace
+
+bool RoomServer::Redirectable(const Session& s) const {
+    return directory_->Shared() && tickets_ && s.protocolVersion >= 2;
+}
+
+void RoomServer::JoinRandomInRegion(Session& s, const protocol::JoinRandom& m) {
+    const std::string fresh = "r" + SecureRandomHex(kRoomNameRandomBytes);
+    const std::string reservation = SecureRandomHex(16);
+    const Placement p = directory_->PlaceRandom(m.maxPlayers, fresh, reservation, kTicketLifetimeMs);
+    if (p.where == Placement::Where::Unavailable) {
+        Fail(s, m.kType, FailCode::RegionUnavailable,
+             "the region's directory is unreachable: random matchmaking across nodes is paused");
+        return;
+    }
+    if (p.where == Placement::Where::Elsewhere) {
+        Placement withSeat = p;
+        Redirect(s, m.kType, withSeat, m.maxPlayers, true);
+        return;
+    }
+    SeatRandomHere(s, m.kType, p.room, m.maxPlayers, p.reservation);
+}
+
+void RoomServer::Redirect(Session& s, const char* op, const Placement& p, int maxPlayers, bool visible) {
+    TicketClaim claim;
+    claim.node = p.node;
+    claim.room = p.room;
+    claim.op = op;
+    claim.maxPlayers = maxPlayers;
+    claim.visible = visible;
+    claim.expiresMs = WallClockMs() + kTicketLifetimeMs;
+    // A random join's ticket is its seat's reservation; a join by name reserves nothing.
+    claim.nonce = p.reservation.empty() ? SecureRandomHex(16) : p.reservation;
+    JsonLog::Write(LogSeverity::Debug, "redirected", {{"session", s.id}, {"room", p.room}, {"node", p.node}});
+    SendTo(s.id, protocol::Redirect{op, p.address, tickets_->Sign(claim)});
+}
+
+void RoomServer::SeatRandomHere(Session& s, const char* op, const std::string& name, int maxPlayers,
+                                const std::string& reservation) {
+    auto it = rooms_.find(name);
+    if (it == rooms_.end()) {
+        if (Room* room = NewRoom(s, op, name, maxPlayers, true)) SitDown(s, *room, true, reservation);
+        return;
+    }
+    Room& room = *it->second;
+    if (room.sealed || static_cast<int>(room.seats.size()) >= room.maxPlayers) {
+        Fail(s, op, FailCode::RoomFull, "the room matchmaking chose filled up before this player arrived");
+        return;
+    }
+    SitDown(s, room, false, reservation);
+}
+
+void RoomServer::Handle(Session& s, const protocol::PresentTicket& m) {
+    if (!tickets_) {
+        Fail(s, m.kType, FailCode::InvalidToken, "this server is not a node of a region");
+        return;
+    }
+    std::string why;
+    const int64_t now = WallClockMs();
+    const std::optional<TicketClaim> claim = tickets_->Verify(m.ticket, now, why);
+    if (claim && claim->node != nodeId_) why = "the ticket is for another node";
+    if (claim && usedTickets_.count(claim->nonce)) why = "the ticket was used already";
+    if (!claim || !why.empty()) {
+        Fail(s, m.kType, FailCode::InvalidToken, why);
+        return;
+    }
+    const char* op = claim->op == protocol::JoinRandom::kType ? protocol::JoinRandom::kType
+                                                              : protocol::JoinOrCreate::kType;
+    if (s.room) {
+        Fail(s, op, FailCode::AlreadyInRoom, "already in a room");
+        return;
+    }
+    usedTickets_[claim->nonce] = claim->expiresMs;
+    for (auto it = usedTickets_.begin(); it != usedTickets_.end();) {
+        it = it->second <= now ? usedTickets_.erase(it) : std::next(it);
+    }
+    if (op == protocol::JoinRandom::kType) {
+        SeatRandomHere(s, op, claim->room, claim->maxPlayers, claim->nonce);
+    } else {
+        JoinOrCreateHere(s, protocol::JoinOrCreate{claim->room, claim->maxPlayers, claim->visible});
+    }
+}
 
 }  // namespace rooms

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 
 #include "protocol/Messages.h"
 #include "server/Room.h"
+#include "server/RegionTicket.h"
+#include "server/RoomDirectory.h"
 #include "server/ServerConfig.h"
 
 namespace rooms {
@@ -60,6 +63,11 @@ public:
     /// Refuses every connection with "ServerShutdown".
     void Shutdown();
 
+    /// Makes this server the node `nodeId` of a region: its rooms go into `directory` from now on,
+    /// and players are moved between nodes with tickets signed by `tickets`.
+    void JoinRegion(std::unique_ptr<RoomDirectory> directory, RegionTicket tickets, std::string nodeId);
+    const RoomDirectory& directory() const { return *directory_; }
+
     const ServerMetrics& metrics() const { return metrics_; }
     size_t connectionCount() const { return sessions_.size(); }
     size_t roomCount() const { return rooms_.size(); }
@@ -70,6 +78,7 @@ private:
     struct Session {
         SessionId id = 0;
         bool welcomed = false;
+        int protocolVersion = 0;
         bool closing = false;
         std::string nickname;
         Room* room = nullptr;
@@ -97,6 +106,19 @@ private:
     void Handle(Session& s, const protocol::DestroyRequest& m);
     void Handle(Session& s, const protocol::LoadRequest& m);
     void Handle(Session& s, const protocol::Ping& m);
+    void Handle(Session& s, const protocol::PresentTicket& m);
+
+    /// A node of a region that may move this client elsewhere (it speaks the redirect).
+    bool Redirectable(const Session& s) const;
+    /// Random matchmaking across the region's nodes.
+    void JoinRandomInRegion(Session& s, const protocol::JoinRandom& m);
+    /// Sends the client to the node of `placement` with a ticket for `op`.
+    void Redirect(Session& s, const char* op, const Placement& placement, int maxPlayers, bool visible);
+    /// Seats the holder of a random-matchmaking ticket in its room here, creating it if needed.
+    void SeatRandomHere(Session& s, const char* op, const std::string& room, int maxPlayers,
+                        const std::string& reservation);
+    /// Joining by name on this node (the room is here or is to be created here).
+    void JoinOrCreateHere(Session& s, const protocol::JoinOrCreate& m);
 
     bool TakeToken(Session& s);
     void Refuse(Session& s, const std::string& code, const std::string& message);
@@ -112,14 +134,14 @@ private:
     /// Under the room limit, removes the room with nobody present whose seats were left longest
     /// ago; false when every room has somebody in it.
     bool EvictAbandonedRoom();
-    void SitDown(Session& s, Room& room, bool created);
+    void SitDown(Session& s, Room& room, bool created, const std::string& reservation = "");
     void SendJoined(Session& s, Room& room, Seat& seat, bool created);
     /// The session leaves its room; `inactive` keeps the seat for a rejoin.
     void Vacate(Session& s, bool inactive);
     void RemoveSeat(Room& room, int actor);
     void ElectHost(Room& room);
     void MaybeDeleteRoom(Room& room);
-    void UpdateOffer(Room& room);
+    void UpdateOffer(Room& room, const std::string& redeemed = "");
     bool OwnsObject(const Session& s, const Room& room, int32_t object) const;
     static protocol::PlayerInfo Describe(const Seat& seat);
 
@@ -127,6 +149,12 @@ private:
     Outbox& outbox_;
     std::function<double()> now_;
     ServerMetrics metrics_;
+    /// Destroyed after the rooms (declared before them), so a clean stop can still unpublish.
+    std::unique_ptr<RoomDirectory> directory_;
+    std::optional<RegionTicket> tickets_;
+    std::string nodeId_;
+    /// Tickets already used here, until they expire (wall-clock ms): each is good for one seat.
+    std::unordered_map<std::string, int64_t> usedTickets_;
     std::unordered_map<SessionId, Session> sessions_;
     std::unordered_map<std::string, std::unique_ptr<Room>> rooms_;
     /// Offerable rooms by creation order, oldest first.

@@ -103,6 +103,29 @@ const std::vector<Option>& Options() {
          }},
         {"--hello-timeout-ms", "SWINGSHOT_ROOMS_HELLO_TIMEOUT_MS", "time to finish handshake and hello (default 3000)",
          [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 100, 600000, c.helloTimeoutMs); }},
+        {"--redis", "SWINGSHOT_ROOMS_REDIS", "Redis of the region as host:port (default: none, a single server)",
+         [](const std::string& v, ServerConfig& c) {
+             c.redisAddress = v;
+             return v.find(':') != std::string::npos ? std::string() : "bad Redis address '" + v + "' (host:port)";
+         }},
+        {"--node-id", "SWINGSHOT_ROOMS_NODE_ID", "this node's id in the region (default: its advertised address)",
+         [](const std::string& v, ServerConfig& c) {
+             c.nodeId = v;
+             return protocol::IsValidIdent(v) ? std::string() : "bad node id '" + v + "'";
+         }},
+        {"--advertise", "SWINGSHOT_ROOMS_ADVERTISE", "host:port other nodes send clients to (default: bind:port)",
+         [](const std::string& v, ServerConfig& c) {
+             c.advertisedAddress = v;
+             return v.find(':') != std::string::npos ? std::string() : "bad address '" + v + "' (host:port)";
+         }},
+        {"--region-secret-file", "SWINGSHOT_ROOMS_REGION_SECRET_FILE",
+         "file holding the region's secret that signs redirect tickets (required with --redis)",
+         [](const std::string& v, ServerConfig& c) {
+             c.regionSecretFile = v;
+             return v.empty() ? std::string("empty secret file name") : std::string();
+         }},
+        {"--node-lease-ms", "SWINGSHOT_ROOMS_NODE_LEASE_MS", "a silent node's rooms leave the region after this (default 3000)",
+         [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 300, 600000, c.nodeLeaseMs); }},
         {"--log-level", "SWINGSHOT_ROOMS_LOG_LEVEL", "debug, info, warning or error (default info)",
          [](const std::string& v, ServerConfig& c) {
              c.logLevel = v;
@@ -160,6 +183,9 @@ ServerConfigResult ParseServerConfig(const std::vector<std::string>& args,
             r.error = flag + ": " + err;
             return r;
         }
+    }
+    if (!r.config.redisAddress.empty() && r.config.regionSecretFile.empty()) {
+        r.error = "--redis needs --region-secret-file (the region's shared secret for redirect tickets)";
     }
     return r;
 }

@@ -44,6 +44,18 @@ struct ServerConfig {
     int heartbeatTimeoutMs = 4000;
     /// Time a new connection has to finish its WebSocket handshake and hello, ms.
     int helloTimeoutMs = 3000;
+    /// Redis of the region as "host:port"; empty runs this server alone (no region).
+    std::string redisAddress;
+    /// This node's id within the region (default: the advertised address).
+    std::string nodeId;
+    /// "host:port" clients are sent to when their room is on this node (default: the bind address
+    /// and the port listened on).
+    std::string advertisedAddress;
+    /// File whose first line is the region's shared secret, which signs the tickets of redirects
+    /// between nodes; required with a Redis. There is no built-in secret.
+    std::string regionSecretFile;
+    /// How long this node counts as alive in the region without renewing its lease, ms.
+    int nodeLeaseMs = 3000;
     /// "debug", "info", "warning" or "error".
     std::string logLevel = "info";
 };

@@ -29,6 +29,7 @@
 #include "protocol/Messages.h"
 #include "protocol/TextRules.h"
 #include "server/JsonLog.h"
+#include "server/RedisDirectory.h"
 #include "server/RoomServer.h"
 
 namespace rooms {
@@ -574,6 +575,13 @@ struct WsServer::Impl : Outbox {
         for (auto& [k, v] : m.refusals) {
             s += "swingshot_rooms_refusals_by_code_total{code=\"" + k + "\"} " + std::to_string(v) + "\n";
         }
+        if (!config.redisAddress.empty()) {
+            const RoomDirectory& d = logic.directory();
+            line("swingshot_rooms_directory_up", "1 while the region's Redis answers.", "gauge", d.Reachable() ? 1 : 0);
+            if (auto n = d.RegionRooms()) {
+                line("swingshot_rooms_directory_rooms", "Rooms in the region's directory, all nodes.", "gauge", *n);
+            }
+        }
         return s;
     }
 
@@ -809,7 +817,21 @@ uint16_t WsServer::Listen() {
         throw std::runtime_error("cannot listen on " + s.config.bindAddress + ":" + std::to_string(s.config.port) +
                                  ": " + ec.message());
     }
-    return s.acceptor.local_endpoint().port();
+    const uint16_t port = s.acceptor.local_endpoint().port();
+    if (!s.config.redisAddress.empty()) {
+        RegionNodeSettings node;
+        node.redisAddress = s.config.redisAddress;
+        node.region = s.config.region;
+        node.advertisedAddress = s.config.advertisedAddress.empty()
+                                     ? s.config.bindAddress + ":" + std::to_string(port)
+                                     : s.config.advertisedAddress;
+        node.nodeId = s.config.nodeId.empty() ? node.advertisedAddress : s.config.nodeId;
+        node.leaseMs = s.config.nodeLeaseMs;
+        std::string id = node.nodeId;
+        RegionTicket tickets(ReadRegionSecret(s.config.regionSecretFile));
+        s.logic.JoinRegion(std::make_unique<RedisDirectory>(std::move(node)), std::move(tickets), std::move(id));
+    }
+    return port;
 }
 
 void WsServer::Run(bool handleSignals) {

@@ -55,6 +55,8 @@ struct Options {
     int serverCore = 0;
     int threads = 4;
     int idle = 0;
+    /// 0: one server on its own. N: a region of N nodes (cores serverCore..serverCore+N-1) and a Redis.
+    int nodes = 0;
     std::string server = SWINGSHOT_BINARY_DIR "/server/swingshot-rooms";
 };
 
@@ -65,19 +67,26 @@ struct Server {
     int port = 0;
     std::string log;
 
-    void Start(const Options& o) {
-        log = "/tmp/swingshot-rooms-load-" + std::to_string(::getpid()) + ".log";
+    /// `region` adds the flags of a node of a region (empty: a server on its own).
+    void Start(const Options& o, int core, const std::vector<std::string>& region) {
+        static int counter = 0;
+        log = "/tmp/swingshot-rooms-load-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".log";
+        std::vector<std::string> args = {o.server,      "--bind",       "127.0.0.1",   "--port", "0", "--log-level",
+                                         "info",        "--rate-limit", "100",         "--rate-burst", "200"};
+        args.insert(args.end(), region.begin(), region.end());
         pid = ::fork();
         if (pid == 0) {
             cpu_set_t set;
             CPU_ZERO(&set);
-            CPU_SET(o.serverCore, &set);
+            CPU_SET(core, &set);
             ::sched_setaffinity(0, sizeof set, &set);
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 2);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
             // The server derives its connection limit from the descriptor limit it inherits.
-            ::execl(o.server.c_str(), o.server.c_str(), "--bind", "127.0.0.1", "--port", "0", "--log-level", "info",
-                    "--rate-limit", "100", "--rate-burst", "200", nullptr);
+            ::execv(o.server.c_str(), argv.data());
             std::perror("exec swingshot-rooms");
             ::_exit(127);
         }
@@ -149,6 +158,62 @@ struct Server {
     }
 };
 
+/// The region's Redis for --nodes: no persistence, a free port, stopped by its PID.
+struct Redis {
+    pid_t pid = -1;
+    int port = 0;
+
+    void Start(int core) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        ::close(fd);
+        port = ntohs(a.sin_port);
+        pid = ::fork();
+        if (pid == 0) {
+            cpu_set_t set;
+            CPU_ZERO(&set);
+            CPU_SET(core, &set);
+            ::sched_setaffinity(0, sizeof set, &set);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            const std::string p = std::to_string(port);
+            ::execl("/usr/bin/redis-server", "redis-server", "--port", p.c_str(), "--bind", "127.0.0.1", "--save", "",
+                    "--appendonly", "no", nullptr);
+            std::perror("exec redis-server");
+            ::_exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    /// Redis's own count of script runs and their mean time (INFO commandstats), {calls, usec per call}.
+    std::pair<long, double> Scripts() const {
+        const std::string cmd = "redis-cli -p " + std::to_string(port) + " info commandstats";
+        FILE* f = ::popen(cmd.c_str(), "r");
+        if (!f) return {-1, -1};
+        char line[512];
+        std::pair<long, double> out{0, 0};
+        while (std::fgets(line, sizeof line, f)) {
+            long calls = 0;
+            double per = 0;
+            if (std::sscanf(line, "cmdstat_eval:calls=%ld,usec=%*ld,usec_per_call=%lf", &calls, &per) == 2) {
+                out = {calls, per};
+            }
+        }
+        ::pclose(f);
+        return out;
+    }
+};
+
 // ---- one simulated player ---------------------------------------------------------------------
 
 constexpr int32_t kObject = 1;
@@ -217,7 +282,7 @@ float Percentile(std::vector<float>& v, double q) {
 
 const char* kUsage =
     "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
-    "                            [--threads T] [--idle N] [--server PATH]\n";
+    "                            [--threads T] [--idle N] [--nodes N] [--server PATH]\n";
 
 }  // namespace
 
@@ -237,13 +302,15 @@ int main(int argc, char** argv) {
         else if (a == "--threads") o.threads = std::stoi(v);
         else if (a == "--idle") o.idle = std::stoi(v);
         else if (a == "--server") o.server = v;
+        else if (a == "--nodes") o.nodes = std::stoi(v);
         else {
             std::cerr << "unknown option " << a << "\n" << kUsage;
             return 2;
         }
     }
     if (o.clients < 2 || o.clients > 12000 || o.clients % 2 || o.rate <= 0 || o.rate > 50 || o.duration <= 0 ||
-        o.duration > 120 || o.threads < 1 || o.threads > 16 || o.idle < 0 || o.idle > 15000) {
+        o.duration > 120 || o.threads < 1 || o.threads > 16 || o.idle < 0 || o.idle > 15000 || o.nodes < 0 ||
+        o.nodes > 8) {
         std::cerr << "out of bounds: clients even 2..12000, rate 0..50, duration 0..120 s, threads 1..16, idle 0..15000\n";
         return 2;
     }
@@ -253,19 +320,41 @@ int main(int argc, char** argv) {
     rl.rlim_cur = rl.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &rl);
 
-    Server server;
-    server.Start(o);
-    // Keep the clients off the server's core.
+    // One server, or the nodes of a region each on its own core and Redis on the next.
+    const int serverCount = std::max(1, o.nodes);
+    Redis redis;
+    const std::string secret = "/tmp/swingshot-rooms-load-secret-" + std::to_string(::getpid());
+    std::vector<Server> servers(static_cast<size_t>(serverCount));
+    if (o.nodes > 0) {
+        redis.Start(o.serverCore + serverCount);
+        std::ofstream(secret) << "load-generator-secret-" << ::getpid() << "\n";
+    }
+    for (int n = 0; n < serverCount; ++n) {
+        std::vector<std::string> region;
+        if (o.nodes > 0) {
+            region = {"--region", "load", "--redis", "127.0.0.1:" + std::to_string(redis.port), "--node-id",
+                      "n" + std::to_string(n), "--region-secret-file", secret};
+        }
+        servers[static_cast<size_t>(n)].Start(o, o.serverCore + n, region);
+    }
+    Server& server = servers[0];
+    auto sum = [&](auto&& f) {
+        double total = 0;
+        for (auto& sv : servers) total += f(sv);
+        return total;
+    };
+    auto metric = [&](const char* name) {
+        return static_cast<long>(sum([&](Server& sv) { return static_cast<double>(sv.Metric(name)); }));
+    };
+    // Keep the clients off the servers' (and Redis's) cores.
     cpu_set_t set;
     CPU_ZERO(&set);
     for (int c = 0; c < static_cast<int>(std::thread::hardware_concurrency()); ++c) {
-        if (c != o.serverCore) CPU_SET(c, &set);
+        if (c < o.serverCore || c > o.serverCore + serverCount) CPU_SET(c, &set);
     }
     ::sched_setaffinity(0, sizeof set, &set);
 
     const int total = o.idle > 0 ? o.idle : o.clients;
-    engine::RoomServiceSettings settings;
-    settings.regionAddresses = {{"local", "127.0.0.1:" + std::to_string(server.port)}};
     engine::NetworkClientTuning tuning;
     tuning.connectTimeoutMs = 20000;
     tuning.serverTimeoutMs = 15000;
@@ -274,6 +363,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < total; ++i) {
         Shard& s = shards[static_cast<size_t>(i % o.threads)];
         auto p = std::make_unique<Player>();
+        // The clients spread evenly over the nodes; matchmaking moves them to their room's node.
+        engine::RoomServiceSettings settings;
+        settings.regionAddresses = {
+            {"local", "127.0.0.1:" + std::to_string(servers[static_cast<size_t>(i % serverCount)].port)}};
         p->service = std::make_unique<engine::NetworkRoomService>(settings, s.reactor, tuning);
         p->service->SetPollsReactor(false);
         p->service->SetNickname("load" + std::to_string(i));
@@ -356,7 +449,8 @@ int main(int argc, char** argv) {
     nlohmann::ordered_json report;
     sync.arrive_and_wait();  // connected
     report["clients"] = total;
-    report["connected"] = server.Metric("swingshot_rooms_connections");
+    report["nodes"] = o.nodes;
+    report["connected"] = metric("swingshot_rooms_connections");
     if (o.idle > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const long rss = server.StatusKiB("VmRSS");
@@ -372,17 +466,23 @@ int main(int argc, char** argv) {
         report["mode"] = "traffic";
         report["rate_per_client"] = o.rate;
         report["duration_s"] = o.duration;
-        report["rooms"] = server.Metric("swingshot_rooms_rooms");
-        const double cpu0 = server.CpuSeconds();
+        report["rooms"] = metric("swingshot_rooms_rooms");
+        if (o.nodes > 0) {
+            // Every seat change and every placement is one script run: their count and cost per join.
+            const auto [evals, usec] = redis.Scripts();
+            report["directory_scripts_per_join"] = static_cast<double>(evals) / total;
+            report["directory_usec_per_script"] = usec;
+        }
+        const double cpu0 = sum([](Server& sv) { return sv.CpuSeconds(); });
         const double wall0 = SecondsNow();
-        const long in0 = server.Metric("swingshot_rooms_messages_in_total");
-        const long out0 = server.Metric("swingshot_rooms_messages_out_total");
+        const long in0 = metric("swingshot_rooms_messages_in_total");
+        const long out0 = metric("swingshot_rooms_messages_out_total");
         sync.arrive_and_wait();  // traffic starts
         sync.arrive_and_wait();  // traffic and drain done
         const double wall = SecondsNow() - wall0;
-        const double cpu = server.CpuSeconds() - cpu0;
-        const long in1 = server.Metric("swingshot_rooms_messages_in_total");
-        const long out1 = server.Metric("swingshot_rooms_messages_out_total");
+        const double cpu = sum([](Server& sv) { return sv.CpuSeconds(); }) - cpu0;
+        const long in1 = metric("swingshot_rooms_messages_in_total");
+        const long out1 = metric("swingshot_rooms_messages_out_total");
         std::vector<float> rtts, joins;
         uint64_t sent = 0, received = 0;
         for (auto& s : shards) {
@@ -406,6 +506,7 @@ int main(int argc, char** argv) {
         report["join_ms_p50"] = Percentile(joins, 0.50);
         report["join_ms_p99"] = Percentile(joins, 0.99);
         report["join_ms_max"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end());
+        report["join_burst_s"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end()) / 1000.0f;
     }
     for (auto& t : threads) t.join();
     for (auto& s : shards) {
@@ -418,6 +519,8 @@ int main(int argc, char** argv) {
     report["client_failures"] = failures;
     std::cout << report.dump() << std::endl;
     for (auto& s : shards) s.players.clear();
-    server.Stop();
+    for (auto& sv : servers) sv.Stop();
+    redis.Stop();
+    std::remove(secret.c_str());
     return ok && failures == 0 ? 0 : 1;
 }

@@ -222,6 +222,18 @@ double NetworkRoomService::OnlineTime() const { return LocalSeconds() + clockOff
 
 void NetworkRoomService::OnlinePoll() {
     if (pollsReactor_) reactor_->Poll();
+    if (!redirectTo_.empty()) {
+        const std::string target = std::move(redirectTo_);
+        redirectTo_.clear();
+        socketOpen_ = false;
+        if (!StartConnection(target, false)) {
+            ticket_.clear();
+            state_ = ClientState::Disconnected;
+            NotifyListeners([](RoomServiceListener& l) { l.OnDisconnected(DisconnectCause::ServerUnreachable); });
+            return;
+        }
+        state_ = ClientState::Joining;
+    }
     if (!socket_ || !socketOpen_) return;
     const double now = LocalSeconds();
     if (now - lastReceive_ > tuning_.serverTimeoutMs / 1000.0) {
@@ -370,13 +382,23 @@ void NetworkRoomService::OnSocketMessage(std::string_view text) {
                 clockSamples_.clear();
                 clockOffset_ = m.serverTime - LocalSeconds();
                 lastPing_ = -1e9;
-                if (rejoinPending_) {
+                if (!ticket_.empty()) {
+                    state_ = ClientState::Joining;
+                    SendEncoded(protocol::Encode(protocol::ClientMessage{protocol::PresentTicket{ticket_}}), "ticket");
+                    ticket_.clear();
+                } else if (rejoinPending_) {
                     state_ = ClientState::Joining;
                     SendEncoded(protocol::Encode(protocol::ClientMessage{protocol::Rejoin{resumeToken_}}), "rejoin");
                 } else {
                     state_ = ClientState::ConnectedToMaster;
                     NotifyListeners([](RoomServiceListener& l) { l.OnConnectedToMaster(); });
                 }
+            } else if constexpr (std::is_same_v<T, protocol::Redirect>) {
+                // The room lives on another node of the region: move there quietly (no
+                // disconnect notice) and take the reserved seat with the ticket.
+                ticket_ = m.ticket;
+                redirectTo_ = m.address;
+                state_ = ClientState::Joining;
             } else if constexpr (std::is_same_v<T, protocol::Refused>) {
                 refusalCause_ = CauseOfRefusal(m.code);
                 refusalMessage_ = m.code + ": " + m.message;
@@ -389,7 +411,8 @@ void NetworkRoomService::OnSocketMessage(std::string_view text) {
                 } else if (m.op == protocol::CreateRoom::kType) {
                     state_ = ClientState::ConnectedToMaster;
                     NotifyListeners([=](RoomServiceListener& l) { l.OnCreateRoomFailed(code, message); });
-                } else if (m.op == protocol::JoinOrCreate::kType || m.op == protocol::Rejoin::kType) {
+                } else if (m.op == protocol::JoinOrCreate::kType || m.op == protocol::Rejoin::kType ||
+                           m.op == protocol::PresentTicket::kType) {
                     if (m.op == protocol::Rejoin::kType) {
                         resumeToken_.clear();
                         rejoinPending_ = false;

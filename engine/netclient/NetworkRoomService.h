@@ -81,6 +81,10 @@ private:
     std::string refusalMessage_;
     // Rejoin: the secret token of the last seat, kept in memory only.
     std::string resumeToken_;
+    /// A redirect's ticket, presented to the node it sent us to once that node welcomes us.
+    std::string ticket_;
+    /// Where a redirect sends us; the move happens on the next poll, outside the socket's callback.
+    std::string redirectTo_;
     std::string lastAddress_;
     double lastReceive_ = 0;
     double lastPing_ = 0;

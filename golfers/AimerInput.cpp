@@ -6,7 +6,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/ui/UiTree.h"
 #include "golfers/Aimer.h"
 #include "golfers/GestureHint.h"
 #include "golfers/GolfClub.h"
@@ -67,6 +70,9 @@ void AimerInput::HandleInput() {
 }
 
 void AimerInput::Press(const Sample& s) {
+    // A press on a button (the settings gear, Continue, a panel's buttons) is that button's, not
+    // the start of a swipe.
+    if (engine::UiTree::ButtonAt(engine::Engine::Current().scenes().loadedScenes(), s.position)) return;
     const engine::Vec3 pointer = At(s);
     down_ = true;
     pressTime_ = lastSampleTime_ = s.time;

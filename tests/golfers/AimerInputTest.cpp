@@ -11,6 +11,9 @@
 #include "golfers/GestureHint.h"
 #include "golfers/GolfClub.h"
 #include "golfers/PlayerController.h"
+#include "kit/ui/Layout.h"
+#include "kit/ui/Palette.h"
+#include "kit/ui/Widgets.h"
 #include "support/TestEngine.h"
 
 using namespace swingshot;
@@ -135,6 +138,25 @@ TEST(SwipeShot, RejectedGesturesTakeNoShotAndSayWhy) {
         EXPECT_TRUE(s.hint->showing());
         EXPECT_EQ(s.hint->text(), c.hint);
     }
+}
+
+TEST(SwipeShot, AGestureThatStartsOnAButtonBelongsToTheButton) {
+    const Stream flick = Stream().Press().Wait(0.7).Move(0, 300, 0.1, 6).Release();
+    Swipe s;
+    s.Ready();
+    // A button where the finger goes down (the window's y runs down, the canvas's up).
+    engine::GameObject& canvas = ui::Canvas(s.t.scene(), "Hud");
+    ui::ChunkyButton(canvas.transform(), "Gear", engine::Vec2(0.5f), engine::Vec2(0, 460 - 480), engine::Vec2(120),
+                     "", ui::kGreenButton);
+    s.Play(flick);
+    EXPECT_EQ(s.golfer->state, State::Idling);
+    EXPECT_EQ(s.golfer->GetShotVelocity(), engine::Vec3(0));
+    // Away from it the same gesture shoots.
+    Stream aside;
+    aside.x = 100;
+    aside.Press().Wait(0.7).Move(0, 300, 0.1, 6).Release();
+    s.Play(aside);
+    EXPECT_EQ(s.golfer->state, State::TakingShot);
 }
 
 TEST(SwipeShot, FlickAfterAWindUpShootsAndItsDriftCurvesTheBall) {

@@ -15,8 +15,11 @@ if [ -z "$BUILD_DIR" ]; then
   if [ "$SANITIZE" = ON ]; then BUILD_DIR=build-asan; else BUILD_DIR=build; fi
 fi
 
-# Let ccache reuse objects built against the precompiled headers.
+# Let ccache reuse objects built against the precompiled headers, and objects built in another
+# clone of the tree (paths inside it are taken as relative; debug info may name the other clone).
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
 
 BENCH=ON
 if [ "$SANITIZE" = ON ]; then BENCH=OFF; fi

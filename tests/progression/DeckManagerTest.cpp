@@ -16,25 +16,11 @@ using engine::PlayerPrefs;
 using swingshot::Card;
 using swingshot::DeckManager;
 using testing_support::MakeCard;
+using testing_support::MakeDeck;
 using testing_support::TempDir;
 using testing_support::TestEngine;
 
 namespace {
-
-const std::vector<std::string> kNames = {"Ace", "Bolt", "Cloud", "Drop", "Ember", "Frost"};
-
-// The game's cards under a deck owner, as the start-up scene makes them; the store is filled
-// before, so the owner loads it when it wakes.
-DeckManager& MakeDeck(TestEngine& t) {
-    engine::GameObject& owner = t.Create("DeckManager");
-    std::vector<Card*> cards;
-    for (const std::string& name : kNames) {
-        Card& card = MakeCard(t, name, name != "Frost");
-        card.transform().SetParent(&owner.transform(), false);
-        cards.push_back(&card);
-    }
-    return owner.AddComponent<DeckManager>(std::move(cards), 4);
-}
 
 std::vector<std::string> Names(const std::vector<Card*>& cards) {
     std::vector<std::string> out;

@@ -40,7 +40,8 @@ CardUI& CardUI::Build(GameObject& cell) {
     GameObject& border = ui::Fill(root, "SelectedBorder", -5);
     ui::Panel(border, kSun, 22);
     GameObject& tile = ui::Fill(root, "Tile");
-    ui::Panel(tile, kNavyGlass, 18, ui::Hits::Block);
+    // Opaque, so the selection border shows only as a frame around it.
+    ui::Panel(tile, engine::Color::FromBytes(0x1d, 0x3a, 0x7c), 18, ui::Hits::Block);
     engine::Button& select = tile.AddComponent<engine::Button>();
     engine::Transform& face = tile.transform();
 

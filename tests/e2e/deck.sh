@@ -17,12 +17,14 @@ source "$here/tests/e2e/lib.sh"
 e2e_init deck xdotool import sqlite3
 
 # 120 coins; Thunderclap has 3 copies at level 1 (an upgrade takes 2 copies and 5 coins);
-# NightShot is unlocked; the deck is Thunderclap, LuckyStar, IronWall, RainCloud.
+# IronWall could go up for 50 coins, RainCloud not for its 400; NightShot is unlocked; the deck is Thunderclap, LuckyStar, IronWall, RainCloud.
 sqlite3 "$data/prefs.sqlite" "
   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;
   INSERT INTO prefs VALUES ('coins', 1, 120), ('tutorialCompleted', 1, 1),
     ('card-count-Thunderclap', 1, 3), ('card-count-LuckyStar', 1, 1),
     ('unlocked-NightShot', 1, 1), ('card-count-NightShot', 1, 1),
+    ('card-lvl-IronWall', 1, 3), ('card-count-IronWall', 1, 12),
+    ('card-lvl-RainCloud', 1, 5), ('card-count-RainCloud', 1, 60),
     ('currCards', 3, 'Thunderclap,LuckyStar,IronWall,RainCloud');"
 stored() { sqlite3 "$data/prefs.sqlite" "SELECT value FROM prefs WHERE key = '$1'"; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -35,32 +36,29 @@ UpgradeOutcome Card::CheckUpgrade(int32_t coins) const {
 UpgradeOutcome Card::Upgrade() {
     PlayerProfile* profile = PlayerProfile::Instance;
     if (!profile) throw std::logic_error("Card " + cardName() + ": an upgrade needs the PlayerProfile");
-    UpgradeOutcome outcome = UpgradeOutcome::AtMaxLevel;
-    // Decided on what the store holds, not on what this copy last read: another copy of the game
-    // may have spent the coins or the copies meanwhile.
-    PlayerPrefs::Apply([this, &outcome](Transaction& t) {
-        const int32_t level = std::max(1, t.GetInt(LevelKey(), 1));
-        const int32_t count = std::max(0, t.GetInt(CountKey(), 0));
-        if (level >= upgrades.maxLevel) {
-            outcome = UpgradeOutcome::AtMaxLevel;
-            return;
+    // The change may be replayed later, when the store is busy now: it holds copies, not this card.
+    auto outcome = std::make_shared<UpgradeOutcome>(UpgradeOutcome::AtMaxLevel);
+    PlayerPrefs::Apply([outcome, table = upgrades, levelKey = LevelKey(), countKey = CountKey()](Transaction& t) {
+        // Decided on what the store holds, not on what this copy last read: another copy of the
+        // game may have spent the coins or the copies meanwhile.
+        const int32_t level = std::max(1, t.GetInt(levelKey, 1));
+        const int32_t count = std::max(0, t.GetInt(countKey, 0));
+        if (level >= table.maxLevel) {
+            *outcome = UpgradeOutcome::AtMaxLevel;
+        } else if (count < table.CopiesFor(level)) {
+            *outcome = UpgradeOutcome::TooFewCopies;
+        } else if (!PlayerProfile::UseCoinsIn(t, table.CoinsFor(level))) {
+            *outcome = UpgradeOutcome::TooFewCoins;
+        } else {
+            t.SetInt(levelKey, level + 1);
+            t.SetInt(countKey, count - table.CopiesFor(level));
+            *outcome = UpgradeOutcome::Upgraded;
         }
-        if (count < GetUpgrade(level)) {
-            outcome = UpgradeOutcome::TooFewCopies;
-            return;
-        }
-        if (!PlayerProfile::UseCoinsIn(t, GetCost(level))) {
-            outcome = UpgradeOutcome::TooFewCoins;
-            return;
-        }
-        t.SetInt(LevelKey(), level + 1);
-        t.SetInt(CountKey(), count - GetUpgrade(level));
-        outcome = UpgradeOutcome::Upgraded;
     });
     profile->ReloadCoins();
     Load();
-    if (outcome != UpgradeOutcome::Upgraded) engine::Log::Info("Card " + cardName() + ": upgrade refused");
-    return outcome;
+    if (*outcome != UpgradeOutcome::Upgraded) engine::Log::Info("Card " + cardName() + ": upgrade refused");
+    return *outcome;
 }
 
 void Card::Credit(int32_t copies) { AddCopies(copies, true); }
@@ -69,11 +67,11 @@ void Card::AddCount(int32_t count) { AddCopies(count, false); }
 
 void Card::AddCopies(int32_t copies, bool unlock) {
     if (copies < 0) throw std::invalid_argument("Card " + cardName() + ": cannot add a negative number of copies");
-    PlayerPrefs::Apply([this, copies, unlock](Transaction& t) {
-        const int64_t count = static_cast<int64_t>(std::max(0, t.GetInt(CountKey(), 0))) + copies;
-        if (count > INT32_MAX) throw std::overflow_error("Card " + cardName() + ": too many copies");
-        t.SetInt(CountKey(), static_cast<int32_t>(count));
-        if (unlock) t.SetInt(UnlockedKey(), 1);
+    PlayerPrefs::Apply([copies, unlock, name = cardName(), countKey = CountKey(), unlockedKey = UnlockedKey()](Transaction& t) {
+        const int64_t count = static_cast<int64_t>(std::max(0, t.GetInt(countKey, 0))) + copies;
+        if (count > INT32_MAX) throw std::overflow_error("Card " + name + ": too many copies");
+        t.SetInt(countKey, static_cast<int32_t>(count));
+        if (unlock) t.SetInt(unlockedKey, 1);
     });
     Load();
 }
@@ -93,10 +91,11 @@ void Card::Load() {
 }
 
 void Card::Save() {
-    PlayerPrefs::Apply([this, level = level_, count = cardCount_, unlocked = unlocked_](Transaction& t) {
-        t.SetInt(LevelKey(), level);
-        t.SetInt(CountKey(), count);
-        t.SetInt(UnlockedKey(), unlocked ? 1 : 0);
+    PlayerPrefs::Apply([level = level_, count = cardCount_, unlocked = unlocked_, levelKey = LevelKey(),
+                        countKey = CountKey(), unlockedKey = UnlockedKey()](Transaction& t) {
+        t.SetInt(levelKey, level);
+        t.SetInt(countKey, count);
+        t.SetInt(unlockedKey, unlocked ? 1 : 0);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "progression/CardFixture.h"
 #include "progression/PlayerProfile.h"
 #include "progression/ProfileFixture.h"
+#include "support/StoreLock.h"
 #include "support/TestEngine.h"
 
 using engine::PlayerPrefs;
@@ -183,4 +184,33 @@ TEST_F(CardTest, AddCountLeavesTheLockAndSaveWritesWhatTheCardHolds) {
     EXPECT_EQ(PlayerPrefs::GetInt("card-lvl-Moon"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("card-count-Moon"), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("unlocked-Moon"), 1);
+}
+
+TEST(CardStoreTrouble, AnUpgradeWhileAnotherProgramHoldsTheStoreLandsWholeLater) {
+    testing_support::TempDir dir;
+    TestEngine t(1, dir.path());
+    swingshot::PlayerProfile& profile = AddProfileAndLeagues(t);
+    Card& card = MakeCard(t, "Bolt");
+    PlayerPrefs::SetInt("card-count-Bolt", 5);
+    PlayerPrefs::SetInt("coins", 30);
+    profile.ReloadCoins();
+    card.Load();
+    {
+        testing_support::StoreLock lock(dir.path() / "prefs.sqlite");
+        EXPECT_EQ(card.Upgrade(), UpgradeOutcome::Upgraded);
+        card.Credit(2);
+        // The game goes on with what it did, before the store takes it.
+        EXPECT_EQ(card.level(), 2);
+        EXPECT_EQ(card.cardCount(), 5);
+        EXPECT_EQ(profile.coins(), 25);
+    }
+    // The card's object is gone before the store takes the waiting changes.
+    engine::Destroy(&card.gameObject());
+    t.Frame();
+    profile.AddGems(1);
+    EXPECT_EQ(t.engine().prefs().pendingChanges(), 0u);
+    EXPECT_EQ(PlayerPrefs::GetInt("card-lvl-Bolt"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("card-count-Bolt"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 25);
+    EXPECT_EQ(PlayerPrefs::GetInt("unlocked-Bolt"), 1);
 }

@@ -57,9 +57,13 @@ const std::vector<std::pair<std::string, Symbol>>& Symbols() {
              return r <= 0.22f || (r >= 0.45f && r <= 0.75f);
          }},
         {"flame", [](Vec2 p) {
-             return InCircle(p, {0, -0.32f}, 0.48f) ||
-                    InPolygon(p, {{0.05f, 0.9f}, {0.45f, 0.2f}, {0.46f, -0.3f}, {-0.46f, -0.3f}, {-0.4f, 0.1f},
-                                  {-0.15f, 0.35f}, {-0.1f, 0.05f}});
+             // A drop with a tongue of fire on each side and a hollow core.
+             const bool outer = InCircle(p, {0, -0.3f}, 0.46f) ||
+                                InPolygon(p, {{0, 0.86f}, {-0.43f, -0.12f}, {0.43f, -0.12f}}) ||
+                                InPolygon(p, {{-0.46f, -0.22f}, {-0.62f, 0.38f}, {-0.18f, 0.08f}}) ||
+                                InPolygon(p, {{0.46f, -0.22f}, {0.62f, 0.38f}, {0.18f, 0.08f}});
+             const bool core = InCircle(p, {0, -0.4f}, 0.2f) || InPolygon(p, {{0, 0.12f}, {-0.19f, -0.34f}, {0.19f, -0.34f}});
+             return outer && !core;
          }},
     };
     return symbols;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -42,6 +43,9 @@ struct BadCase {
     nlohmann::json value;  // null removes it
     const char* reason;   // part of the message: the field and why
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class CardCatalogueBadData : public ::testing::TestWithParam<BadCase> {};
 

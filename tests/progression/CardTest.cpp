@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 
 #include "engine/prefs/Preferences.h"
@@ -45,6 +46,9 @@ struct UpgradeCase {
     // What the store and the card hold afterwards.
     int levelAfter, countAfter, coinsAfter;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
 
 class CardUpgradeTest : public CardTest, public ::testing::WithParamInterface<UpgradeCase> {};
 

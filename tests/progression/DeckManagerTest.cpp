@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ struct SavedDeckCase {
     // The cards the deck must start with, in order; the rest of its 4 are drawn at random.
     std::vector<std::string> kept;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const SavedDeckCase& c, std::ostream* os) { *os << c.name; }
 
 class SavedDeckTest : public ::testing::TestWithParam<SavedDeckCase> {};
 

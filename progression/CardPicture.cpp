@@ -81,13 +81,21 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 }
 
 // Share of a pixel's 4 × 4 sub-samples that pass `test`: smooth edges without a real rasteriser.
+// A pixel whose four corners agree lies wholly inside or outside (no symbol is finer than a pixel),
+// which spares most pixels the sixteen samples.
 float Coverage(int x, int y, int size, const std::function<bool(Vec2)>& test) {
+    const auto at = [size](float px, float py) {
+        return Vec2(px / static_cast<float>(size) * 2 - 1, py / static_cast<float>(size) * 2 - 1);
+    };
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const bool corner = test(at(fx, fy));
+    if (test(at(fx + 1, fy)) == corner && test(at(fx, fy + 1)) == corner && test(at(fx + 1, fy + 1)) == corner) {
+        return corner ? 1.0f : 0.0f;
+    }
     int hits = 0;
     for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
-            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4) / static_cast<float>(size);
-            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4) / static_cast<float>(size);
-            if (test(Vec2(u * 2 - 1, v * 2 - 1))) ++hits;
+            if (test(at(fx + (static_cast<float>(sx) + 0.5f) / 4, fy + (static_cast<float>(sy) + 0.5f) / 4))) ++hits;
         }
     }
     return static_cast<float>(hits) / 16.0f;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -150,13 +152,19 @@ TEST_F(DeckSceneTest, ASelectedCardGoesIntoTheTappedSlotAndTheDeckIsSaved) {
     EXPECT_EQ(screen.selectedCard(), cloud.card());
     EXPECT_TRUE(cloud.selectedBorder->activeSelf());
     EXPECT_TRUE(screen.replacePopup->activeSelf());
-    t.Seconds(0.3f);
-    bool rocking = false;
-    for (DeckCardUI* slot : screen.deckCards) {
-        ASSERT_TRUE(slot->jiggleSeq() && slot->jiggleSeq()->IsActive());
-        rocking = rocking || slot->transform().localEulerAngles().z != 0;
+    // Each slot rocks within a degree either way, and keeps rocking.
+    float widest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        t.Frame();
+        for (DeckCardUI* slot : screen.deckCards) {
+            float z = slot->transform().localEulerAngles().z;
+            if (z > 180) z -= 360;
+            EXPECT_LE(std::abs(z), 1.001f);
+            widest = std::max(widest, std::abs(z));
+        }
     }
-    EXPECT_TRUE(rocking);
+    EXPECT_GT(widest, 0.8f);
+    for (DeckCardUI* slot : screen.deckCards) ASSERT_TRUE(slot->jiggleSeq() && slot->jiggleSeq()->IsActive());
 
     screen.deckCards[2]->Replace();
     EXPECT_EQ(Deck(), (std::vector<std::string>{"Ace", "Bolt", "Cloud", "Ember"}));

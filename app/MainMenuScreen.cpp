@@ -66,8 +66,9 @@ void BuildDeckRow(Transform& top, SampleMainMenu& menu) {
     GameObject& row = ui::Rect(top, "DeckRow", Place::At(Vec2(0.5f, 0), Vec2(0, 340), Vec2(360, 110)));
     const int slots = DeckManager::Instance ? DeckManager::Instance->deckSize() : 4;
     for (int i = 0; i < slots; ++i) {
+        const float x = 90.0f * (static_cast<float>(i) - static_cast<float>(slots - 1) / 2.0f);
         DeckCardUI& slot = DeckCardUI::Build(row.transform(), "DeckCard" + std::to_string(i),
-                                             Place::At(Vec2(0.5f), Vec2(90.0f * (static_cast<float>(i) - (slots - 1) / 2.0f), 0), Vec2(80, 104)));
+                                             Place::At(Vec2(0.5f), Vec2(x, 0), Vec2(80, 104)));
         slot.gameObject().GetComponent<engine::Button>()->onClick.Subscribe([&menu] { menu.EditDeck(); });
         menu.deckCards.push_back(&slot);
     }

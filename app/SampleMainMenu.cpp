@@ -11,8 +11,8 @@
 #include "engine/ui/UiTweens.h"
 #include "golfers/SkinLoader.h"
 #include "kit/SceneNames.h"
-#include "progression/DeckCardUI.h"
 #include "progression/Card.h"
+#include "progression/DeckCardUI.h"
 #include "progression/DeckManager.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/LeagueManager.h"
@@ -50,9 +50,13 @@ void SampleMainMenu::Start() {
 
 void SampleMainMenu::ShowDeck() {
     if (deckCards.empty()) return;
-    if (!DeckManager::Instance) throw std::logic_error("SampleMainMenu needs the DeckManager to show the deck");
+    if (!DeckManager::Instance) {
+        throw std::logic_error("SampleMainMenu needs the DeckManager to show the deck");
+    }
     const std::vector<Card*>& deck = DeckManager::Instance->currentCards();
-    if (deck.size() < deckCards.size()) throw std::logic_error("SampleMainMenu: the deck holds fewer cards than the menu shows");
+    if (deck.size() < deckCards.size()) {
+        throw std::logic_error("SampleMainMenu: the deck holds fewer cards than the menu shows");
+    }
     std::string names;
     for (size_t i = 0; i < deckCards.size(); ++i) {
         deckCards[i]->Setup(deck[i]);

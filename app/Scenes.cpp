@@ -30,7 +30,10 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
-    eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); }); });
+    eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
+        EnsureGameServices(scene, AssetsDir());
+        BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); });
+    });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

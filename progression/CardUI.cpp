@@ -27,7 +27,8 @@ using engine::Vec2;
 using ui::Place;
 using namespace ui::Palette;
 
-engine::GameObject& Badge(engine::Transform& parent, std::string name, const Place& place, engine::Color color) {
+engine::GameObject& Badge(engine::Transform& parent, std::string name, const Place& place,
+                          engine::Color color) {
     GameObject& badge = ui::Rect(parent, std::move(name), place);
     ui::Panel(badge, color, 10);
     return badge;
@@ -45,25 +46,31 @@ CardUI& CardUI::Build(GameObject& cell) {
     engine::Button& select = tile.AddComponent<engine::Button>();
     engine::Transform& face = tile.transform();
 
-    GameObject& picture = ui::Rect(face, "Icon", Place::At(Vec2(0.5f, 1), Vec2(0, -10), Vec2(104, 104), Vec2(0.5f, 1)));
+    GameObject& picture =
+        ui::Rect(face, "Icon", Place::At(Vec2(0.5f, 1), Vec2(0, -10), Vec2(104, 104), Vec2(0.5f, 1)));
     engine::Image& icon = picture.AddComponent<engine::Image>();
     icon.cornerRadius = 14;
     icon.raycastTarget = false;
-    GameObject& level = Badge(face, "Level", Place::At(Vec2(0, 1), Vec2(4, -4), Vec2(54, 30), Vec2(0, 1)), kSun);
-    GameObject& time = Badge(face, "Time", Place::At(Vec2(0.5f, 1), Vec2(0, -92), Vec2(70, 26), Vec2(0.5f, 1)), kNavy);
-    GameObject& inDeck = Badge(face, "InDeck", Place::At(Vec2(0.5f, 1), Vec2(0, -40), Vec2(110, 30), Vec2(0.5f, 1)), kGrass);
+    GameObject& level =
+        Badge(face, "Level", Place::At(Vec2(0, 1), Vec2(4, -4), Vec2(54, 30), Vec2(0, 1)), kSun);
+    GameObject& time =
+        Badge(face, "Time", Place::At(Vec2(0.5f, 1), Vec2(0, -92), Vec2(70, 26), Vec2(0.5f, 1)), kNavy);
+    GameObject& inDeck =
+        Badge(face, "InDeck", Place::At(Vec2(0.5f, 1), Vec2(0, -40), Vec2(110, 30), Vec2(0.5f, 1)), kGrass);
     ui::Text(inDeck, "IN DECK", 18, kWhite, kGrassDark);
 
-    ui::ProgressBar& bar = ui::ProgressBar::Build(face, "Copies", Place::At(Vec2(0.5f, 0), Vec2(0, 64), Vec2(136, 26), Vec2(0.5f, 0)),
-                                                  kNavy, kSky);
+    ui::ProgressBar& bar = ui::ProgressBar::Build(
+        face, "Copies", Place::At(Vec2(0.5f, 0), Vec2(0, 64), Vec2(136, 26), Vec2(0.5f, 0)), kNavy, kSky);
     engine::TextLabel& count = ui::Text(ui::Fill(bar.transform(), "Count"), "", 18, kWhite);
-    engine::Button& upgrade =
-        ui::ChunkyButton(face, "UpgradeButton", Vec2(0.5f, 0), Vec2(0, 30), Vec2(120, 46), "", ui::kGoldButton);
-    engine::Button& info = ui::ChunkyButton(face, "InfoButton", Vec2(1, 1), Vec2(-20, -20), Vec2(36, 36), "i", ui::kBlueButton);
+    engine::Button& upgrade = ui::ChunkyButton(face, "UpgradeButton", Vec2(0.5f, 0), Vec2(0, 30),
+                                               Vec2(120, 46), "", ui::kGoldButton);
+    engine::Button& info =
+        ui::ChunkyButton(face, "InfoButton", Vec2(1, 1), Vec2(-20, -20), Vec2(36, 36), "i", ui::kBlueButton);
 
     GameObject& locked = ui::Fill(face, "Locked");
     ui::Panel(locked, kDim, 18);
-    ui::Text(ui::Rect(locked.transform(), "Caption", Place::At(Vec2(0.5f), Vec2(0, 20), Vec2(140, 40))), "LOCKED", 26, kWhite);
+    ui::Text(ui::Rect(locked.transform(), "Caption", Place::At(Vec2(0.5f), Vec2(0, 20), Vec2(140, 40))),
+             "LOCKED", 26, kWhite);
 
     CardUI& ui = cell.AddComponent<CardUI>();
     ui.selectedBorder = &border;
@@ -85,8 +92,8 @@ CardUI& CardUI::Build(GameObject& cell) {
 }
 
 void CardUI::Start() {
-    if (!slider || !cardCountText || !icon || !selectedBorder || !timerText || !upgradeButton || !upgradeCostText ||
-        !levelText || !lockedOverlay || !inDeckOverlay || !cardButton) {
+    if (!slider || !cardCountText || !icon || !selectedBorder || !timerText || !upgradeButton ||
+        !upgradeCostText || !levelText || !lockedOverlay || !inDeckOverlay || !cardButton) {
         throw std::logic_error("CardUI needs all of its parts");
     }
     selectedBorder->SetActive(false);
@@ -145,8 +152,9 @@ void CardUI::Upgrade() {
     if (!card_) return;
     const UpgradeOutcome outcome = card_->Upgrade();
     if (outcome == UpgradeOutcome::Upgraded) {
-        engine::Log::Info("deck: " + card_->cardName() + " upgraded to level " + std::to_string(card_->level()) + ", " +
-                          std::to_string(card_->cardCount()) + " copies left");
+        engine::Log::Info("deck: " + card_->cardName() + " upgraded to level " +
+                          std::to_string(card_->level()) + ", " + std::to_string(card_->cardCount()) +
+                          " copies left");
     }
     Setup(card_);
     if (DeckManagerUI::Instance) DeckManagerUI::Instance->Refresh();

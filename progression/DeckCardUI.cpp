@@ -29,9 +29,11 @@ DeckCardUI& DeckCardUI::Build(engine::Transform& parent, std::string name, const
     engine::Image& icon = picture.AddComponent<engine::Image>();
     icon.cornerRadius = 12;
     icon.raycastTarget = false;
-    engine::GameObject& badge = ui::Rect(slot.transform(), "Level", Place::At(Vec2(0, 1), Vec2(-6, 6), Vec2(52, 30), Vec2(0, 1)));
+    engine::GameObject& badge =
+        ui::Rect(slot.transform(), "Level", Place::At(Vec2(0, 1), Vec2(-6, 6), Vec2(52, 30), Vec2(0, 1)));
     ui::Panel(badge, kSun, 10);
-    engine::GameObject& time = ui::Rect(slot.transform(), "Time", Place::At(Vec2(0.5f, 0), Vec2(0, 4), Vec2(80, 30), Vec2(0.5f, 0)));
+    engine::GameObject& time =
+        ui::Rect(slot.transform(), "Time", Place::At(Vec2(0.5f, 0), Vec2(0, 4), Vec2(80, 30), Vec2(0.5f, 0)));
     ui::Panel(time, kNavyGlass, 10);
 
     DeckCardUI& ui = slot.AddComponent<DeckCardUI>();
@@ -55,7 +57,8 @@ void DeckCardUI::Replace() {
     if (!deck || !deck->selectedCard()) return;
     Card* selected = deck->selectedCard();
     const auto& slots = deck->deckCards;
-    if (std::any_of(slots.begin(), slots.end(), [selected](const DeckCardUI* s) { return s->card() == selected; })) {
+    if (std::any_of(slots.begin(), slots.end(),
+                    [selected](const DeckCardUI* s) { return s->card() == selected; })) {
         deck->Duplicate();
         return;
     }

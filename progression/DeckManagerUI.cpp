@@ -5,10 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/ui/Image.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTweens.h"
 #include "kit/SceneNames.h"
@@ -26,7 +26,9 @@
 
 namespace swingshot {
 
-void DeckManagerUI::Awake() { Instance = this; }
+void DeckManagerUI::Awake() {
+    Instance = this;
+}
 
 void DeckManagerUI::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -36,7 +38,8 @@ void DeckManagerUI::Start() {
     if (!DeckManager::Instance || !PlayerProfile::Instance) {
         throw std::logic_error("DeckManagerUI needs the DeckManager and the PlayerProfile");
     }
-    if (!infoPopup || !descText || !statsText || !infoIcon || !infoName || !replacePopup || !duplicatePopup || !cardsRoot || !coinCounter) {
+    if (!infoPopup || !descText || !statsText || !infoIcon || !infoName || !replacePopup || !duplicatePopup ||
+        !cardsRoot || !coinCounter) {
         throw std::logic_error("DeckManagerUI needs its popups, texts, grid and coin counter");
     }
     HideInfo();
@@ -117,7 +120,9 @@ void DeckManagerUI::ShowInfo(Card* card) {
     engine::Log::Info("deck: info " + card->cardName());
 }
 
-void DeckManagerUI::HideInfo() { infoPopup->Close(); }
+void DeckManagerUI::HideInfo() {
+    infoPopup->Close();
+}
 
 void DeckManagerUI::Done() {
     if (!transition) throw std::logic_error("DeckManagerUI: no way to leave the scene was given");

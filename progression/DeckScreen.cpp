@@ -29,24 +29,29 @@ constexpr float kSlotGap = 12;
 
 void BuildBackground(Transform& top) {
     ui::Panel(ui::Fill(top, "Background"), engine::Color::FromBytes(0x25, 0x4f, 0xa8), 0);
-    ui::Text(ui::Rect(top, "Title", Place::At(Vec2(0.5f, 1), Vec2(0, -22), Vec2(300, 60), Vec2(0.5f, 1))), "DECK", 48, kWhite);
+    ui::Text(ui::Rect(top, "Title", Place::At(Vec2(0.5f, 1), Vec2(0, -22), Vec2(300, 60), Vec2(0.5f, 1))),
+             "DECK", 48, kWhite);
 }
 
 void BuildDeckRow(Transform& top, DeckManagerUI& screen, int slots) {
-    GameObject& row = ui::Rect(top, "DeckRow", Place::At(Vec2(0.5f, 1), Vec2(0, -96), Vec2(520, 200), Vec2(0.5f, 1)));
+    GameObject& row =
+        ui::Rect(top, "DeckRow", Place::At(Vec2(0.5f, 1), Vec2(0, -96), Vec2(520, 200), Vec2(0.5f, 1)));
     ui::Panel(row, kNavyGlass, 24);
-    ui::Text(ui::Rect(row.transform(), "Heading", Place::At(Vec2(0.5f, 1), Vec2(0, -4), Vec2(300, 30), Vec2(0.5f, 1))),
+    ui::Text(ui::Rect(row.transform(), "Heading",
+                      Place::At(Vec2(0.5f, 1), Vec2(0, -4), Vec2(300, 30), Vec2(0.5f, 1))),
              "YOUR DECK", 22, kSun);
     const float span = static_cast<float>(slots) * kSlotWidth + static_cast<float>(slots - 1) * kSlotGap;
     for (int i = 0; i < slots; ++i) {
         const float x = -span / 2 + kSlotWidth / 2 + static_cast<float>(i) * (kSlotWidth + kSlotGap);
-        screen.deckCards.push_back(&DeckCardUI::Build(row.transform(), "Slot" + std::to_string(i),
-                                                      Place::At(Vec2(0.5f, 0), Vec2(x, 12), Vec2(kSlotWidth, 146), Vec2(0.5f, 0))));
+        screen.deckCards.push_back(
+            &DeckCardUI::Build(row.transform(), "Slot" + std::to_string(i),
+                               Place::At(Vec2(0.5f, 0), Vec2(x, 12), Vec2(kSlotWidth, 146), Vec2(0.5f, 0))));
     }
 }
 
 void BuildHints(Transform& top, DeckManagerUI& screen) {
-    GameObject& replace = ui::Rect(top, "ReplaceHint", Place::At(Vec2(0.5f, 1), Vec2(0, -300), Vec2(440, 44), Vec2(0.5f, 1)));
+    GameObject& replace =
+        ui::Rect(top, "ReplaceHint", Place::At(Vec2(0.5f, 1), Vec2(0, -300), Vec2(440, 44), Vec2(0.5f, 1)));
     ui::Panel(replace, kSun, 18);
     ui::Text(replace, "Tap a deck slot to put the card in", 22, kNavy, kWhite);
     screen.replacePopup = &replace;
@@ -58,24 +63,30 @@ void BuildHints(Transform& top, DeckManagerUI& screen) {
 }
 
 void BuildCollection(Transform& top, DeckManagerUI& screen) {
-    ui::Text(ui::Rect(top, "CollectionHeading", Place::At(Vec2(0.5f, 1), Vec2(0, -350), Vec2(300, 30), Vec2(0.5f, 1))),
+    ui::Text(ui::Rect(top, "CollectionHeading",
+                      Place::At(Vec2(0.5f, 1), Vec2(0, -350), Vec2(300, 30), Vec2(0.5f, 1))),
              "COLLECTION", 24, kWhite);
     screen.cardsRoot = &ui::ScrollView::BuildGrid(
-        top, "Collection", Place::Span(Vec2(0), Vec2(1), Vec2(0, -132), Vec2(-20, -505), Vec2(0.5f)), Vec2(160, 220), 3, 10);
+        top, "Collection", Place::Span(Vec2(0), Vec2(1), Vec2(0, -132), Vec2(-20, -505), Vec2(0.5f)),
+        Vec2(160, 220), 3, 10);
 }
 
 void BuildInfoPopup(Transform& top, DeckManagerUI& screen) {
     ui::Popup& popup = ui::Popup::Build(top, "InfoPopup", Vec2(440, 440), "CARD");
     Transform& body = popup.body();
-    GameObject& picture = ui::Rect(body, "Icon", Place::At(Vec2(0.5f, 1), Vec2(-120, -90), Vec2(120, 120), Vec2(0.5f, 1)));
+    GameObject& picture =
+        ui::Rect(body, "Icon", Place::At(Vec2(0.5f, 1), Vec2(-120, -90), Vec2(120, 120), Vec2(0.5f, 1)));
     screen.infoIcon = &picture.AddComponent<engine::Image>();
     screen.infoIcon->cornerRadius = 16;
-    screen.infoName = &ui::Text(ui::Rect(body, "Name", Place::At(Vec2(0.5f, 1), Vec2(70, -100), Vec2(240, 40), Vec2(0.5f, 1))),
-                                "", 30, kWhite);
-    screen.statsText = &ui::Text(ui::Rect(body, "Stats", Place::At(Vec2(0.5f, 1), Vec2(70, -150), Vec2(240, 60), Vec2(0.5f, 1))),
-                                 "", 24, kSun);
-    screen.descText = &ui::Text(ui::Rect(body, "Description", Place::At(Vec2(0.5f, 0), Vec2(0, 40), Vec2(380, 170), Vec2(0.5f, 0))),
-                                "", 24, kWhite);
+    screen.infoName = &ui::Text(
+        ui::Rect(body, "Name", Place::At(Vec2(0.5f, 1), Vec2(70, -100), Vec2(240, 40), Vec2(0.5f, 1))), "",
+        30, kWhite);
+    screen.statsText = &ui::Text(
+        ui::Rect(body, "Stats", Place::At(Vec2(0.5f, 1), Vec2(70, -150), Vec2(240, 60), Vec2(0.5f, 1))), "",
+        24, kSun);
+    screen.descText = &ui::Text(
+        ui::Rect(body, "Description", Place::At(Vec2(0.5f, 0), Vec2(0, 40), Vec2(380, 170), Vec2(0.5f, 0))),
+        "", 24, kWhite);
     screen.infoPopup = &popup;
 }
 }  // namespace
@@ -85,8 +96,9 @@ void BuildDeckScreen(engine::Scene& scene, std::function<void(const std::string&
     DeckManagerUI& screen = top.gameObject().AddComponent<DeckManagerUI>();
     screen.transition = std::move(transition);
     BuildBackground(top);
-    screen.coinCounter = &ui::Counter::Build(top, "Coins", Place::At(Vec2(0, 1), Vec2(14, -22), Vec2(150, 50), Vec2(0, 1)),
-                                             ui::CounterLook::Coins());
+    screen.coinCounter =
+        &ui::Counter::Build(top, "Coins", Place::At(Vec2(0, 1), Vec2(14, -22), Vec2(150, 50), Vec2(0, 1)),
+                            ui::CounterLook::Coins());
     BuildDeckRow(top, screen, DeckManager::Instance ? DeckManager::Instance->deckSize() : 4);
     BuildCollection(top, screen);
     ui::ChunkyButton(top, "DoneButton", Vec2(0.5f, 0), Vec2(0, 62), Vec2(260, 92), "DONE", ui::kGreenButton)

@@ -26,7 +26,8 @@ std::vector<std::string> MenuRow(TestEngine& t) {
     SampleMainMenu* menu = t.scene().FindObjectOfType<SampleMainMenu>(true);
     if (!menu) throw std::logic_error("no main menu");
     std::vector<std::string> row;
-    for (const DeckCardUI* slot : menu->deckCards) row.push_back(slot->card() ? slot->card()->cardName() : "");
+    for (const DeckCardUI* slot : menu->deckCards)
+        row.push_back(slot->card() ? slot->card()->cardName() : "");
     return row;
 }
 }  // namespace
@@ -37,12 +38,14 @@ TEST(MainMenuDeck, TheRowShowsTheSavedDeckWithLevelsAfterARestart) {
         TestEngine first(1, dir.path());
         const std::vector<std::string> dealt = MenuRow(first);
         ASSERT_EQ(dealt.size(), 4u);
-        for (const std::string& name : dealt) EXPECT_NE(DeckManager::Instance->FindCard(name), nullptr) << name;
+        for (const std::string& name : dealt)
+            EXPECT_NE(DeckManager::Instance->FindCard(name), nullptr) << name;
         engine::PlayerPrefs::SetString("currCards", "Fireball,LuckyStar,Bullseye,Thunderclap");
         engine::PlayerPrefs::SetInt("card-lvl-LuckyStar", 4);
     }
     TestEngine second(2, dir.path());
-    EXPECT_EQ(MenuRow(second), (std::vector<std::string>{"Fireball", "LuckyStar", "Bullseye", "Thunderclap"}));
+    EXPECT_EQ(MenuRow(second),
+              (std::vector<std::string>{"Fireball", "LuckyStar", "Bullseye", "Thunderclap"}));
     SampleMainMenu* menu = second.scene().FindObjectOfType<SampleMainMenu>(true);
     EXPECT_EQ(menu->deckCards[1]->levelText->text, "Lv4");
 }

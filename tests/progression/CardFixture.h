@@ -61,6 +61,8 @@ inline swingshot::DeckManager& MakeDeck(TestEngine& t, const std::vector<std::st
     return owner.AddComponent<swingshot::DeckManager>(std::move(cards), 4);
 }
 
-inline RecordingCardItem& ItemOf(swingshot::Card& card) { return static_cast<RecordingCardItem&>(*card.cardItem); }
+inline RecordingCardItem& ItemOf(swingshot::Card& card) {
+    return static_cast<RecordingCardItem&>(*card.cardItem);
+}
 
 }  // namespace testing_support

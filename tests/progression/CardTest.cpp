@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 
 #include "engine/prefs/Preferences.h"
@@ -48,7 +48,9 @@ struct UpgradeCase {
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const UpgradeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UpgradeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CardUpgradeTest : public CardTest, public ::testing::WithParamInterface<UpgradeCase> {};
 
@@ -59,9 +61,10 @@ TEST(UpgradeTable, CostsFollowTheLevelAndStayFlatPastTheList) {
     struct Row {
         int level, copies, coins;
     };
-    const Row rows[] = {{1, 2, 5},       {2, 4, 20},       {3, 10, 50},     {4, 20, 150},     {5, 50, 400},
-                        {6, 100, 1000},  {7, 200, 2000},   {8, 400, 4000},  {9, 800, 8000},   {10, 1000, 10000},
-                        {11, 1000, 10000}, {500, 1000, 10000}, {0, 1000, 10000}, {-3, 1000, 10000}};
+    const Row rows[] = {{1, 2, 5},        {2, 4, 20},        {3, 10, 50},       {4, 20, 150},
+                        {5, 50, 400},     {6, 100, 1000},    {7, 200, 2000},    {8, 400, 4000},
+                        {9, 800, 8000},   {10, 1000, 10000}, {11, 1000, 10000}, {500, 1000, 10000},
+                        {0, 1000, 10000}, {-3, 1000, 10000}};
     for (const Row& r : rows) {
         EXPECT_EQ(table.CopiesFor(r.level), r.copies) << "level " << r.level;
         EXPECT_EQ(table.CoinsFor(r.level), r.coins) << "level " << r.level;
@@ -105,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"OneCopyShort", 1, 1, 5, UpgradeOutcome::TooFewCopies, 1, 1, 5},
         UpgradeCase{"OneCoinShort", 2, 4, 19, UpgradeOutcome::TooFewCoins, 2, 4, 19},
         UpgradeCase{"ACoinDebtIsNeverDeepened", 1, 2, -10, UpgradeOutcome::TooFewCoins, 1, 2, -10},
-        UpgradeCase{"ANegativeStoredCountHoldsNoCopies", 1, -5, 100, UpgradeOutcome::TooFewCopies, 1, -5, 100},
+        UpgradeCase{"ANegativeStoredCountHoldsNoCopies", 1, -5, 100, UpgradeOutcome::TooFewCopies, 1, -5,
+                    100},
         UpgradeCase{"AtTheTopLevel", 20, 5000, 100000, UpgradeOutcome::AtMaxLevel, 20, 5000, 100000}),
     [](const ::testing::TestParamInfo<UpgradeCase>& info) { return std::string(info.param.name); });
 

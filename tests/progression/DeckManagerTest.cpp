@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <stdexcept>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,7 +37,9 @@ struct SavedDeckCase {
 };
 
 // Failures name the case, not its bytes.
-void PrintTo(const SavedDeckCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SavedDeckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavedDeckTest : public ::testing::TestWithParam<SavedDeckCase> {};
 
@@ -72,13 +74,15 @@ TEST_P(SavedDeckTest, LoadsTheNamedCardsInOrderAndFillsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedDeckTest,
-    ::testing::Values(SavedDeckCase{"AFullDeck", "Drop,Ace,Frost,Cloud", {"Drop", "Ace", "Frost", "Cloud"}},
-                      SavedDeckCase{"ACardThatNoLongerExistsIsSkipped", "Bolt,Retired,Ember", {"Bolt", "Ember"}},
-                      SavedDeckCase{"RepeatsAreKept", "Ace,Ace,Bolt,Bolt", {"Ace", "Ace", "Bolt", "Bolt"}},
-                      SavedDeckCase{"ALongerDeckIsCut", "Frost,Ember,Drop,Cloud,Bolt,Ace", {"Frost", "Ember", "Drop", "Cloud"}},
-                      SavedDeckCase{"AShortDeckIsFilled", "Cloud", {"Cloud"}},
-                      SavedDeckCase{"EmptyPiecesMatchNothing", ",Drop,,", {"Drop"}},
-                      SavedDeckCase{"NamesAreMatchedExactly", "ace,Bolt ,Cloud", {"Cloud"}}),
+    ::testing::Values(
+        SavedDeckCase{"AFullDeck", "Drop,Ace,Frost,Cloud", {"Drop", "Ace", "Frost", "Cloud"}},
+        SavedDeckCase{"ACardThatNoLongerExistsIsSkipped", "Bolt,Retired,Ember", {"Bolt", "Ember"}},
+        SavedDeckCase{"RepeatsAreKept", "Ace,Ace,Bolt,Bolt", {"Ace", "Ace", "Bolt", "Bolt"}},
+        SavedDeckCase{
+            "ALongerDeckIsCut", "Frost,Ember,Drop,Cloud,Bolt,Ace", {"Frost", "Ember", "Drop", "Cloud"}},
+        SavedDeckCase{"AShortDeckIsFilled", "Cloud", {"Cloud"}},
+        SavedDeckCase{"EmptyPiecesMatchNothing", ",Drop,,", {"Drop"}},
+        SavedDeckCase{"NamesAreMatchedExactly", "ace,Bolt ,Cloud", {"Cloud"}}),
     [](const ::testing::TestParamInfo<SavedDeckCase>& info) { return std::string(info.param.name); });
 
 TEST(DeckManager, AnEditedDeckIsSavedAndComesBackAfterARestart) {
@@ -86,7 +90,8 @@ TEST(DeckManager, AnEditedDeckIsSavedAndComesBackAfterARestart) {
     {
         TestEngine first(1, dir.path());
         DeckManager& deck = MakeDeck(first);
-        deck.SetDeck({deck.FindCard("Frost"), deck.FindCard("Ace"), deck.FindCard("Drop"), deck.FindCard("Bolt")});
+        deck.SetDeck(
+            {deck.FindCard("Frost"), deck.FindCard("Ace"), deck.FindCard("Drop"), deck.FindCard("Bolt")});
         EXPECT_EQ(PlayerPrefs::GetString("currCards"), "Frost,Ace,Drop,Bolt");
     }
     TestEngine second(2, dir.path());
@@ -103,11 +108,12 @@ TEST(DeckManager, SetDeckRefusesAWrongLengthOrAForeignCard) {
     const std::vector<Card*> before = deck.currentCards();
     Card& stranger = MakeCard(t, "Stranger");
     EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace")}), std::invalid_argument);
-    EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace"), deck.FindCard("Ace"), deck.FindCard("Ace"), deck.FindCard("Ace"),
-                               deck.FindCard("Ace")}),
+    EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace"), deck.FindCard("Ace"), deck.FindCard("Ace"),
+                               deck.FindCard("Ace"), deck.FindCard("Ace")}),
                  std::invalid_argument);
-    EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace"), &stranger, deck.FindCard("Bolt"), deck.FindCard("Drop")}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        deck.SetDeck({deck.FindCard("Ace"), &stranger, deck.FindCard("Bolt"), deck.FindCard("Drop")}),
+        std::invalid_argument);
     EXPECT_EQ(deck.currentCards(), before);
     EXPECT_FALSE(PlayerPrefs::HasKey("currCards"));
 }
@@ -123,7 +129,8 @@ TEST(DeckManager, FindCardKnowsOnlyTheGamesCards) {
 TEST(DeckManager, NeedsCardsToDrawFrom) {
     TestEngine t;
     EXPECT_THROW(t.Create("Deck").AddComponent<DeckManager>(std::vector<Card*>{}, 4), std::invalid_argument);
-    EXPECT_THROW(t.Create("Deck").AddComponent<DeckManager>(std::vector<Card*>{nullptr}, 4), std::invalid_argument);
+    EXPECT_THROW(t.Create("Deck").AddComponent<DeckManager>(std::vector<Card*>{nullptr}, 4),
+                 std::invalid_argument);
 }
 
 TEST(DeckManager, FillingADeckLeavesTheGamesRandomDrawsAlone) {

@@ -45,7 +45,8 @@ protected:
         PlayerPrefs::SetInt("coins", coins);
         profile.ReloadCoins();
         testing_support::MakeDeck(t, {"Cloud", "Frost"});
-        swingshot::BuildDeckScreen(t.scene(), [this](const std::string& scene) { transitions.push_back(scene); });
+        swingshot::BuildDeckScreen(t.scene(),
+                                   [this](const std::string& scene) { transitions.push_back(scene); });
         t.Frame(2);
         return *DeckManagerUI::Instance;
     }
@@ -94,7 +95,7 @@ TEST_F(DeckSceneTest, TheUpgradeButtonShowsWithCopiesEnoughAndWorksWithCoinsEnou
         const char* cost;
     };
     const Case cases[] = {
-        {1, 1, 100, false, false, ""}, {1, 2, 4, true, false, "5"},  {1, 2, 5, true, true, "5"},
+        {1, 1, 100, false, false, ""},  {1, 2, 4, true, false, "5"},   {1, 2, 5, true, true, "5"},
         {3, 25, 49, true, false, "50"}, {3, 25, 50, true, true, "50"}, {20, 5000, 99999, false, false, ""},
     };
     CardUI& ace = Tile(screen, "Ace");
@@ -105,8 +106,8 @@ TEST_F(DeckSceneTest, TheUpgradeButtonShowsWithCopiesEnoughAndWorksWithCoinsEnou
         profile.ReloadCoins();
         ace.card()->Load();
         ace.Refresh();
-        const std::string where = "level " + std::to_string(c.level) + ", " + std::to_string(c.count) + " copies, " +
-                                  std::to_string(c.coins) + " coins";
+        const std::string where = "level " + std::to_string(c.level) + ", " + std::to_string(c.count) +
+                                  " copies, " + std::to_string(c.coins) + " coins";
         EXPECT_EQ(ace.upgradeButton->gameObject().activeSelf(), c.shown) << where;
         if (!c.shown) continue;
         EXPECT_EQ(ace.upgradeButton->interactable, c.usable) << where;
@@ -208,7 +209,8 @@ TEST_F(DeckSceneTest, TheInfoPopupShowsTheCardAndDoneLeavesForTheMenu) {
     EXPECT_TRUE(screen.infoPopup->isOpen());
     EXPECT_EQ(screen.infoName->text, "Bolt");
     EXPECT_EQ(screen.statsText->text, "Level 3\nDamage: 30");
-    EXPECT_NE(screen.descText->text.find('\n'), std::string::npos) << "a long description is broken into lines";
+    EXPECT_NE(screen.descText->text.find('\n'), std::string::npos)
+        << "a long description is broken into lines";
     screen.HideInfo();
     EXPECT_FALSE(screen.infoPopup->isOpen());
 

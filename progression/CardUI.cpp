@@ -40,6 +40,7 @@ CardUI& CardUI::Build(GameObject& cell) {
     // Drawn first, so the tile lies on it as a frame.
     GameObject& border = ui::Fill(root, "SelectedBorder", -5);
     ui::Panel(border, kSun, 22);
+    border.SetActive(false);
     GameObject& tile = ui::Fill(root, "Tile");
     // Opaque, so the selection border shows only as a frame around it.
     ui::Panel(tile, engine::Color::FromBytes(0x1d, 0x3a, 0x7c), 18, ui::Hits::Block);

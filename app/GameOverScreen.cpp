@@ -22,7 +22,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "golfers/SkinLoader.h"
 #include "kit/Assets.h"
 #include "kit/GameInfo.h"
 #include "kit/SceneNames.h"
@@ -30,9 +29,9 @@
 #include "kit/ui/Layout.h"
 #include "kit/ui/Widgets.h"
 #include "match/GameOverEffect.h"
+#include "match/GameOverStage.h"
 #include "match/GameOverUI.h"
 #include "progression/Trophy.h"
-#include "shop/SkinManager.h"
 
 namespace swingshot {
 
@@ -74,22 +73,6 @@ TunnelShader& BuildTunnel(engine::Scene& scene) {
     tunnel.color1 = kSun;
     tunnel.color2 = Color::FromBytes(0xff, 0x8a, 0x3d);
     return tunnel;
-}
-
-// A roster skin the catalogue does not have is the other player's data, not ours to trust.
-GameObject& BuildGolfer(engine::Scene& scene, const char* name, int skinIndex, float x) {
-    SkinManager& skins = *SkinManager::Instance;
-    if (skinIndex < 0 || skinIndex >= skins.GetSkinsCount()) {
-        engine::Log::Error("game over: " + std::string(name) + " has skin " + std::to_string(skinIndex) +
-                           ", which is no skin; showing the first");
-        skinIndex = 0;
-    }
-    GameObject& golfer = skins.skinTemplates.at(0).Instantiate(scene);
-    golfer.name = name;
-    golfer.transform().SetPosition(Vec3(x, 0, 0));
-    golfer.transform().SetEulerAngles(Vec3(0, 180 + (x < 0 ? 20.0f : -20.0f), 0));
-    if (auto* loader = golfer.GetComponent<SkinLoader>()) loader->LoadSkin(skinIndex);
-    return golfer;
 }
 
 void BuildBurstEffect(engine::Scene& scene) {
@@ -169,12 +152,13 @@ GameObject& BuildSide(Transform& top, const SideLook& look, const PlayerInfo& pl
 GameObject& BuildSides(engine::Scene& scene, Transform& top, GameOverUI& screen) {
     const PlayerInfo& local = *GameInfo::GetLocalPlayerInfo();
     const PlayerInfo& opponent = *GameInfo::GetOpponentPlayerInfo(0);
-    screen.localScaleGOs = {&BuildSide(top, {"LocalSide", -135, ui::kBlueButton}, local, screen.localTrophyCount,
-                                       screen.localScoreText),
-                            &BuildGolfer(scene, "LocalGolfer", local.skinIndex, -kGolferX)};
+    screen.localScaleGOs = {
+        &BuildSide(top, {"LocalSide", -135, ui::kBlueButton}, local, screen.localTrophyCount, screen.localScoreText)};
     screen.opponentScaleGOs = {&BuildSide(top, {"OpponentSide", 135, ui::kRedButton}, opponent,
-                                          screen.opponentTrophyCount, screen.opponentScoreText),
-                               &BuildGolfer(scene, "OpponentGolfer", opponent.skinIndex, kGolferX)};
+                                          screen.opponentTrophyCount, screen.opponentScoreText)};
+    GameOverStage& stage = scene.CreateObject("Stage").AddComponent<GameOverStage>();
+    stage.screen = &screen;
+    stage.golferX = kGolferX;
     GameObject& vs = ui::Rect(top, "Vs", Place::At(Vec2(0.5f), Vec2(0, -80), Vec2(60, 60)));
     ui::Panel(vs, kNavy, 30);
     ui::Text(vs, "VS", 26, kSun);

@@ -54,7 +54,8 @@ bool GrantResultOnce(engine::Preferences::Transaction& t, std::string_view resul
     if (trophies != 0) t.AddInt("numTrophies", trophies, 1);
     if (rewards.coins != 0) t.AddInt("coins", rewards.coins, 0);
     if (rewards.keys != 0) {
-        const int64_t keys = static_cast<int64_t>(t.GetInt("numKeys", 0)) + rewards.keys;
+        // A stored count out of range counts as what the player was shown, as KeyManager reads it.
+        const int64_t keys = int64_t{std::clamp(t.GetInt("numKeys", 0), 0, keyCap)} + rewards.keys;
         t.SetInt("numKeys", static_cast<int32_t>(std::clamp<int64_t>(keys, 0, keyCap)));
     }
     MatchRecord::ReadFrom(t, targetWinRate).WithResult(rewards.won(), rewards.points, targetWinRate).WriteTo(t);

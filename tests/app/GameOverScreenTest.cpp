@@ -13,6 +13,7 @@
 #include "kit/SceneNames.h"
 #include "kit/ui/Counter.h"
 #include "match/GameOverUI.h"
+#include "progression/KeyManager.h"
 #include "progression/PlayerProfile.h"
 #include "support/TestEngine.h"
 
@@ -103,6 +104,9 @@ TEST(GameOverScreen, AWinIsStoredAtOnceAndShownArrivingTrophyFirstThenCoinsAndKe
     EXPECT_EQ(PlayerPrefs::GetInt("wins"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("totalPoints"), 42);
     EXPECT_TRUE(ui.grantedNow());
+    EXPECT_EQ(PlayerProfile::Instance->coins(), 5) << "the live profile and keys read what was stored";
+    EXPECT_EQ(PlayerProfile::Instance->numTrophies(), 3);
+    EXPECT_EQ(KeyManager::Instance->numKeys(), 1);
     EXPECT_EQ(ui.addedTrophiesText->text, "+2");
     EXPECT_EQ(ui.coinEarnings->text, "+5");
     EXPECT_EQ(ui.localScoreText->text, "42.5");

@@ -96,6 +96,13 @@ TEST_F(GrantResult, KeysStopAtTheCap) {
     for (int i = 0; i < 5; ++i) Grant("match-" + std::to_string(i), win);
     EXPECT_EQ(Int("numKeys"), 3);
     EXPECT_EQ(Int("coins"), 25) << "the coins of every win still land";
+    // A count out of range (a hand-edited store) counts as what the key widget shows.
+    store->SetInt("numKeys", -2);
+    Grant("match-low", win);
+    EXPECT_EQ(Int("numKeys"), 1);
+    store->SetInt("numKeys", 7);
+    Grant("match-high", win);
+    EXPECT_EQ(Int("numKeys"), 3);
 }
 
 TEST_F(GrantResult, ALossTakesOnlyWhatTheStoreHoldsWhenItIsGranted) {

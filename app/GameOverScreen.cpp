@@ -24,6 +24,7 @@
 #include "engine/ui/TextLabel.h"
 #include "kit/Assets.h"
 #include "kit/GameInfo.h"
+#include "kit/Pulse.h"
 #include "kit/SceneNames.h"
 #include "kit/ui/Counter.h"
 #include "kit/ui/Layout.h"
@@ -139,6 +140,10 @@ GameObject& BuildSide(Transform& top, const SideLook& look, const PlayerInfo& pl
     trophies = &ui::Counter::Build(face.transform(), "Trophies", Place::At(Vec2(0.5f), Vec2(0, -2), Vec2(140, 46)),
                                    ui::CounterLook::Trophies());
     trophies->ShowValue(player.numTrophies);
+    // The card bumps as the won trophies land on its counter.
+    Pulse& pulse = face.AddComponent<Pulse>();
+    pulse.pulseCurve = engine::AnimationCurve{{0.0f, 1.0f}, {0.4f, 1.12f}, {1.0f, 1.0f}};
+    pulse.frames = 18;
     GameObject& scoreRow = ui::Rect(face.transform(), "Score", Place::At(Vec2(0.5f, 0), Vec2(0, 28), Vec2(180, 40)));
     ui::Text(ui::Rect(scoreRow.transform(), "Caption", Place::At(Vec2(0, 0.5f), Vec2(45, 0), Vec2(90, 36))), "SCORE", 20,
              kWhite);

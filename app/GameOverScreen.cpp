@@ -111,6 +111,8 @@ void BuildTitles(Transform& top, GameOverUI& screen) {
     GameObject& draw = ui::Rect(top, "DrawText", at);
     ui::Text(draw, "DRAW", 68, kWhite);
     screen.enableOnDraw.push_back(&draw);
+    // Hidden from the start too, so a screen that cannot tell the result shows none of them.
+    for (GameObject* title : {&won, &lost, &draw}) title->SetActive(false);
 
     GameObject& stake = ui::Rect(top, "Stake", Place::At(Vec2(0.5f, 1), Vec2(0, -222), Vec2(200, 52)));
     ui::Panel(stake, kNavyGlass, 26);
@@ -189,6 +191,7 @@ void BuildResults(Transform& top, GameOverUI& screen) {
     ui::Icon(victory.transform(), "KeyIcon", Place::At(Vec2(1, 0.5f), Vec2(-130, 0), Vec2(44, 44)), "⚷", kSky, kNavy);
     GameObject& key = ui::Rect(victory.transform(), "KeyEarnings", Place::At(Vec2(1, 0.5f), Vec2(-60, 0), Vec2(90, 50)));
     ui::Text(key, "+1", 34, kWhite);
+    victory.SetActive(false);
     screen.victoryGroup = &victory;
 }
 

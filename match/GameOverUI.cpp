@@ -48,14 +48,16 @@ std::string GameOverUI::ScoreText(float score) {
 
 void GameOverUI::Start() {
     CheckSceneData();
-    addedTrophies = PlayerProfile::Instance->GetVictoryTrophies();
+    // First: a store that refuses the result stops the screen with its buttons still there.
+    GrantRewards();
+    // The stake of the league the result was played in, even if the win has just left it.
+    addedTrophies = rewards_.trophiesAtStake;
     SetActiveAllInList(enableOnLocalWin, false);
     SetActiveAllInList(enableOnOpponentWin, false);
     SetActiveAllInList(enableOnDraw, false);
     addedTrophiesText->SetText("+" + std::to_string(addedTrophies));
     HideBottomButtons();
     victoryGroup->SetActive(false);
-    GrantRewards();
     ShowStakes();
     Invoke("SetupWinner", delay, [this] { SetupWinner(); });
 }
@@ -83,7 +85,7 @@ void GameOverUI::GrantRewards() {
     const int32_t coinsBefore = profile.coins();
     KeyManager& keys = *KeyManager::Instance;
     const int32_t keysBefore = keys.numKeys();
-    rewards_ = ResultRewards::For(ReadOutcome(), LeagueManager::Instance->GetCurrentLeagueNumber(), trophiesBefore,
+    rewards_ = ResultRewards::For(ReadOutcome(), profile.GetVictoryTrophies(), profile.GetVictoryCoins(), trophiesBefore,
                                   GameInfo::GetLocalPlayerInfo()->score);
     const std::string& resultID = GameInfo::ResultID();
     grantedNow_ = profile.GrantResult(resultID, rewards_, keys.maxKeys());

@@ -11,10 +11,6 @@
 namespace swingshot {
 
 namespace {
-// A victory's trophies are twice the league number, its coins 3 more; a loss costs half.
-constexpr int32_t kTrophiesPerLeague = 2;
-constexpr int32_t kCoinsBase = 3;
-constexpr int32_t kCoinsPerLeague = 2;
 constexpr int32_t kKeysPerWin = 1;
 
 int32_t TruncatedPoints(float score) {
@@ -24,17 +20,19 @@ int32_t TruncatedPoints(float score) {
 }
 }  // namespace
 
-ResultRewards ResultRewards::For(MatchOutcome outcome, int32_t leagueNumber, int32_t trophiesNow, float localScore) {
+ResultRewards ResultRewards::For(MatchOutcome outcome, int32_t victoryTrophies, int32_t victoryCoins, int32_t trophiesNow,
+                                 float localScore) {
     ResultRewards r;
     r.outcome = outcome;
-    r.trophiesAtStake = kTrophiesPerLeague * leagueNumber;
+    r.trophiesAtStake = victoryTrophies;
     r.points = TruncatedPoints(localScore);
     switch (outcome) {
         case MatchOutcome::LocalWin:
             r.trophies = r.trophiesAtStake;
-            r.coins = kCoinsBase + kCoinsPerLeague * leagueNumber;
+            r.coins = victoryCoins;
             r.keys = kKeysPerWin;
             break;
+        // A loss costs half of what a win would have brought.
         case MatchOutcome::OpponentWin: r.trophies = -TrophiesTaken(trophiesNow, r.trophiesAtStake / 2); break;
         case MatchOutcome::Draw: break;
     }

@@ -202,6 +202,20 @@ TEST(GameOverScreen, ADrawOrNoWinnerCountsANonWinAndMovesNoTrophies) {
     }
 }
 
+TEST(GameOverScreen, AResultTheStoreCannotTakeIsGrantedNotAtAllAndLeavesTheWayOut) {
+    TempDir dir;
+    Screen s(dir);
+    PlayerPrefs::SetInt("coins", 2147483646);  // the victory coins would not fit
+    FillRoster(Winner::Local);
+    GameOverUI& ui = s.Open();
+    s.t.Seconds(4);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2147483646);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gamesPlayed")) << "none of the result, not part of it";
+    EXPECT_FALSE(PlayerPrefs::HasKey(kRewardedResultKey));
+    EXPECT_TRUE(ui.bottomButtons->activeSelf());
+    EXPECT_FALSE(ui.youWonText->activeSelf());
+}
+
 TEST(GameOverScreen, WithoutARosterItGrantsNothingAndKeepsTheWayOut) {
     TempDir dir;
     Screen s(dir);

@@ -1,7 +1,6 @@
 #include "app/GameOverScreen.h"
 
-#include <algorithm>
-#include <string>
+#include <memory>
 
 #include "app/GameOverRehearsal.h"
 #include "app/GameServices.h"
@@ -48,7 +47,7 @@ using namespace ui::Palette;
 // The stage: the camera looks down +z through the tunnel at the two golfers.
 constexpr Vec3 kCameraAt(0, 0.45f, -8.6f);
 constexpr float kGolferX = 1.0f;
-constexpr float kSeconds = 1.2f;  // the outcome is revealed this long after the screen opens
+constexpr float kRevealDelay = 1.2f;  // seconds from the screen opening to the outcome
 
 void BuildCamera(engine::Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
@@ -224,7 +223,7 @@ void BuildGameOverScreen(engine::Scene& scene) {
     Transform& top = ui::Canvas(scene, "GameOver").transform();
     GameOverUI& screen = top.gameObject().AddComponent<GameOverUI>();
     screen.tunnel = &tunnel;
-    screen.delay = kSeconds;
+    screen.delay = kRevealDelay;
     BuildWallet(top, screen);
     BuildTitles(top, screen);
     BuildBottomButtons(top, screen);

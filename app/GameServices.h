@@ -9,7 +9,7 @@ class Scene;
 namespace swingshot {
 
 /// Creates the long-lived services object of the start-up scene: PlayerProfile, LeagueManager,
-/// Colors, SkinManager, EmoteManager and the DeckManager with its cards, with the league, colour,
+/// Colors, KeyManager, SkinManager, EmoteManager and the DeckManager with its cards, with the league, colour,
 /// skin and card tables read from
 /// `assetsDir` (leagues.json, colors.json, skins.json, cards.json). It is kept across scene loads. Throws
 /// std::runtime_error on bad data files.

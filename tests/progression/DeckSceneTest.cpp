@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/ui/Counter.h"
 #include "kit/ui/Popup.h"
 #include "kit/ui/ProgressBar.h"
 #include "progression/Card.h"
@@ -131,11 +132,15 @@ TEST_F(DeckSceneTest, AnUpgradeShowsItsResultAndEveryTileChecksTheCoinsAgain) {
     EXPECT_FLOAT_EQ(ace.slider->value(), 0.25f);
     EXPECT_FALSE(ace.upgradeButton->gameObject().activeSelf());
     EXPECT_EQ(profile.coins(), 2);
+    EXPECT_EQ(screen.coinCounter->value(), 2);
     // 2 coins left, and Bolt's upgrade costs 5.
     EXPECT_TRUE(bolt.upgradeButton->gameObject().activeSelf());
     EXPECT_FALSE(bolt.upgradeButton->interactable);
     t.Frame();
     EXPECT_EQ(screen.deckCards[0]->levelText->text, "Lv2");
+    // The counter counts down to the new balance.
+    t.Seconds(0.7f);
+    EXPECT_EQ(screen.coinCounter->label().text, "2");
 
     // A press that arrives anyway (a double tap) is refused and changes nothing.
     bolt.Upgrade();

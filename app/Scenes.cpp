@@ -5,6 +5,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
+#include "app/SceneTransitions.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
@@ -15,6 +16,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -30,6 +32,10 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
     RegisterGameOverScenes(eng);
+    eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
+        EnsureGameServices(scene, AssetsDir());
+        BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); });
+    });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

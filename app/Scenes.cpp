@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
 #include "progression/PlayerProfile.h"
+#include "shop/SkinsScreen.h"
 
 namespace swingshot {
 
@@ -28,6 +29,7 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
+    eng.scenes().Register(scenes::kSkins, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); BuildSkinsScreen(scene); });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

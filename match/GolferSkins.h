@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace swingshot {
+
+class SkinLoader;
+
+/// Dresses the golfers of a match before its first frame, once the skins' owner is awake: the
+/// player's golfer in the selected skin, every other golfer in a random skin other than the
+/// player's, so nobody on the course looks like the player. The draws come from the game's
+/// seeded generator, so a match replayed with its seed dresses everyone alike.
+class GolferSkins : public engine::Component {
+public:
+    /// The player's golfer. Scene data.
+    SkinLoader* localGolfer = nullptr;
+    /// Everyone else, in roster order. Scene data.
+    std::vector<SkinLoader*> otherGolfers;
+
+    /// Dresses them all. Throws std::logic_error without the SkinManager or the local golfer.
+    void Start() override;
+
+    /// The skin the player's golfer wears (-1 before Start).
+    int localSkin() const { return localSkin_; }
+    /// The skins of the others, in their order (empty before Start).
+    const std::vector<int>& otherSkins() const { return otherSkins_; }
+
+private:
+    int localSkin_ = -1;
+    std::vector<int> otherSkins_;
+};
+
+}  // namespace swingshot

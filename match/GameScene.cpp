@@ -137,9 +137,9 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
 /// The golfers' dresser, with the skins' owner it needs; a scene opened without the app's
 /// services (the headless match, a test) makes its own owner from the shipped catalogue.
 GolferSkins& BuildGolferSkins(engine::Scene& scene) {
-    engine::GameObject& o = scene.CreateObject("GolferSkins");
-    if (!SkinManager::Instance) o.AddComponent<SkinManager>(DefaultSkinTemplates());
-    return o.AddComponent<GolferSkins>();
+    // On an object of its own: the owner outlives the scene, the dresser does not.
+    if (!SkinManager::Instance) scene.CreateObject("SkinManager").AddComponent<SkinManager>(DefaultSkinTemplates());
+    return scene.CreateObject("GolferSkins").AddComponent<GolferSkins>();
 }
 
 void AddToDresser(GolferSkins& dresser, PlayerController& golfer, bool isMain) {

@@ -48,6 +48,15 @@ const char* KindName(Skins::EmotesState kind) {
     return "";
 }
 
+const char* KindCaption(Skins::EmotesState kind) {
+    switch (kind) {
+        case Skins::EmotesState::Celebrate: return "Celebrate";
+        case Skins::EmotesState::Defeat: return "Defeat";
+        case Skins::EmotesState::Idle: return "Idle";
+    }
+    return "";
+}
+
 /// A figure on a ring faces the camera in front of it.
 Skin& PrepareFigure(engine::GameObject& figure) {
     figure.AddComponent<FaceDirection>().direction = engine::Vec3(0, 0, -1);
@@ -128,7 +137,8 @@ void Skins::UpdateButton() {
     }
     if (choiceName) {
         const SkinManager& skins = SkinsOwner();
-        std::string caption = std::string(KindName(emotesState)) + " " + std::to_string(index + 1);
+        // Players count their emotes from 1.
+        std::string caption = std::string(KindCaption(emotesState)) + " " + std::to_string(index + 1);
         if (state == State::Skins && index >= 0 && index < skins.GetSkinsCount()) caption = skins.skinTemplates[index].look().name;
         if (caption != choiceName->text) choiceName->SetText(caption);
     }

@@ -73,6 +73,12 @@ void BuildStage(engine::Scene& scene, const ScreenLayout& layout) {
     camera.fieldOfView = layout.fieldOfView;
     camera.clearFlags = engine::CameraClear::SolidColor;
     camera.backgroundColor = engine::Color::FromBytes(0x3f, 0x9b, 0xff);
+    // The floor hides the ring that waits below it.
+    GameObject& floor = scene.CreateObject("Floor");
+    floor.transform().SetPosition(Vec3(0, -0.24f, 0));
+    floor.AddComponent<engine::MeshRenderer>(engine::Meshes::Plane(engine::Vec2(60, 60)),
+                                             std::make_shared<engine::Material>(engine::ShaderKind::Lit,
+                                                                                engine::Color::FromBytes(0x9f, 0xd3, 0xff)));
     GameObject& sun = scene.CreateObject("Sun");
     sun.transform().SetEulerAngles(Vec3(40, 20, 0));
     sun.AddComponent<engine::Light>().intensity = 1.1f;

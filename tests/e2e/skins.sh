@@ -25,12 +25,13 @@ swipe() {
 # Pixels that differ between two screenshots in the band of the figures.
 changed() { /usr/bin/compare -metric AE -fuzz 5% -crop 540x420+0+260 "$1" "$2" null: 2>&1 || true; }
 
-# A player who chose skin 1 (Pro) before: the game makes its store, then the choice goes in.
+# A player who chose skin 1 (Pro) and the first celebration before: the game makes its store,
+# then the choices go in.
 "$bin" --headless --data-dir "$data" --scene SkinsScene --frames 2 >>"$log" 2>&1 || fail "the store could not be made"
 python3 - "$data/prefs.sqlite" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-db.execute("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES ('skinIndex', 1, 1)")
+db.execute("INSERT OR REPLACE INTO prefs(key, kind, value) VALUES ('skinIndex', 1, 1), ('celebrateIndex', 1, 0)")
 db.commit()
 PY
 
@@ -90,7 +91,7 @@ px=$(changed "$out/1-carousel.png" "$out/4-locked.png")
 mark
 click 375 155
 wait_log "skins: emote tab celebrate" 5 || fail "the EMOTES tab did not show the emotes"
-wait_log "skins: settled on celebrate" 5 || fail "the emote ring never settled"
+wait_log "skins: settled on celebrate 0, button Selected" 5 || fail "the selected celebration was not in front, Selected"
 sleep 1
 shot 5-emotes
 

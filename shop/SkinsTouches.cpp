@@ -44,8 +44,9 @@ engine::Vec2 SkinsTouches::Delta(engine::Vec2 from, engine::Vec2 to) const {
 }
 
 void SkinsTouches::Press(engine::Vec2 p, double age) {
-    // A press on a button (Select, the tabs, Back) is the button's, never the start of a swipe.
-    if (engine::UiTree::ButtonAt(engine::Engine::Current().scenes().loadedScenes(), p)) return;
+    // A press on the UI (Select, Locked included, the tabs, Back) is the UI's, never the start of
+    // a swipe.
+    if (engine::UiTree::TopmostHit(engine::Engine::Current().scenes().loadedScenes(), p)) return;
     const float height = static_cast<float>(engine::Screen::height());
     if (p.y >= kGestureTop * height) return;
     lastPoint_ = p;

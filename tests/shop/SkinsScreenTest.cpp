@@ -264,3 +264,18 @@ TEST(SkinsScreen, EmoteTabsRebuildTheRingWithTheSelectedEmoteInFront) {
     EXPECT_EQ(s.front(), 2);
     EXPECT_EQ(s.button(), Button::Selected);
 }
+
+TEST(SkinsScreen, ATapOnTheLockedButtonLeavesTheRingAlone) {
+    Screen s;
+    s.TurnBy(4);
+    ASSERT_EQ(s.button(), Button::Locked);
+    const float before = s.ring().angle();
+    // The button's middle: 270 across, 120 up from the bottom (840 down in the window).
+    Gesture tap(270, 840);
+    tap.Press().Move(30, 0.3, 3).Release();
+    bool held = false;
+    s.Play(tap, 60, 1, [&](double) { held = held || s.ring().touching(); });
+    EXPECT_FALSE(held) << "the ring took a press on the button";
+    EXPECT_EQ(s.ring().angle(), before);
+    EXPECT_EQ(SkinManager::Instance->skinIndex, 2);
+}

@@ -36,7 +36,7 @@ public:
     void SetButtonLocked();
     void ShowEmotesNavBar();
     void HideEmotesNavBar();
-    /// Bound to the button beside the screen's own Select; does nothing.
+    /// Does nothing: the press is the screen's (Skins::Select).
     void Select() {}
 
     /// The state the button was last given.

@@ -34,7 +34,6 @@
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
 #include "golfers/Skin.h"
-#include "golfers/SkinLoader.h"
 #include "golfers/SkinLook.h"
 #include "kit/Assets.h"
 #include "kit/ColorTable.h"
@@ -143,10 +142,8 @@ GolferSkins& BuildGolferSkins(engine::Scene& scene) {
 }
 
 void AddToDresser(GolferSkins& dresser, PlayerController& golfer, bool isMain) {
-    auto* loader = golfer.playerRotate ? golfer.playerRotate->gameObject().GetComponent<SkinLoader>() : nullptr;
-    if (!loader) throw std::logic_error("the golfer figure has no SkinLoader");
-    if (isMain) dresser.localGolfer = loader;
-    else dresser.otherGolfers.push_back(loader);
+    if (isMain) dresser.localGolfer = &golfer;
+    else dresser.otherGolfers.push_back(&golfer);
 }
 
 PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool isMain, bool isBot,

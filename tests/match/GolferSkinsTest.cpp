@@ -24,6 +24,8 @@ struct Dressed {
     /// Per golfer in roster order: its figure has the model of the skin the dresser gave it (the
     /// match recolours shirts and trousers, not the model).
     std::vector<bool> wearsIt;
+    /// Per golfer: its shirt shows its player colour over the skin.
+    std::vector<bool> inItsColour;
 };
 
 /// Opens a match on a store where the player owns and selected `selected`.
@@ -44,6 +46,8 @@ Dressed OpenMatch(uint64_t seed, int selected, bool bots = false) {
         const int given = i == 0 ? d.local : d.others.at(i - 1);
         const CharacterModel* model = players[i]->humanoidAnimationControl->skin->skinnedMeshRenderer->mesh.get();
         d.wearsIt.push_back(model == SkinManager::Instance->skinTemplates.at(static_cast<size_t>(given)).look().mesh.get());
+        const auto& materials = players[i]->humanoidAnimationControl->skin->skinnedMeshRenderer->materials;
+        d.inItsColour.push_back(materials.at(kShirtSlot).color == players[i]->playerColor);
     }
     return d;
 }
@@ -59,9 +63,11 @@ TEST(GolferSkins, ThePlayerWearsTheSelectionAndNoBotWearsIt) {
             ASSERT_EQ(d.others.size(), 7u);
             ASSERT_EQ(d.wearsIt.size(), 8u);
             EXPECT_TRUE(d.wearsIt[0]) << "the figure wears what the dresser says";
+            EXPECT_TRUE(d.inItsColour[0]) << "the new skin hid the player colour";
             for (size_t i = 0; i < d.others.size(); ++i) {
                 EXPECT_NE(d.others[i], 7) << "golfer " << i + 1 << " wears the player's skin";
                 EXPECT_TRUE(d.wearsIt[i + 1]) << "golfer " << i + 1;
+                EXPECT_TRUE(d.inItsColour[i + 1]) << "golfer " << i + 1;
             }
         }
     }

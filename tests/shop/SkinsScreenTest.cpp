@@ -19,6 +19,7 @@
 #include "shop/SkinManager.h"
 #include "shop/Skins.h"
 #include "shop/SkinsScreen.h"
+#include "shop/SkinsTouches.h"
 #include "shop/SkinsUI.h"
 #include "support/TestEngine.h"
 
@@ -196,15 +197,18 @@ TEST(SkinsScreen, OnlySwipesInTheLowerHalfTurnTheRing) {
         const char* name;
         float y;  // window units from the top
         bool turns;
+        int menuIndex = 0;
     };
     const Case cases[] = {
         {"in the lower half", 700, true},
         {"in the upper half, below the top fifth", 300, false},
         {"in the top fifth", 100, false},
+        {"in the lower half with a menu over the ring", 700, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Screen s;
+        s.t.scene().FindObjectOfType<SkinsTouches>()->SetMenuIndex(c.menuIndex);
         s.Play(SwipeRight(c.y));
         EXPECT_EQ(s.front() != 2, c.turns) << "front " << s.front();
         EXPECT_TRUE(s.ring().Settled());

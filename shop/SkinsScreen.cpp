@@ -50,16 +50,24 @@ Vec3 ReadVec3(const nlohmann::json& v, std::string_view where, std::string_view 
                 static_cast<float>(engine::JsonNumber(v[2], -100, 100, where, field)));
 }
 
+const nlohmann::json& Field(const nlohmann::json& section, const std::string& where, const char* name, const char* field) {
+    if (!section.contains(field)) throw std::runtime_error(where + ": " + name + "." + field + ": missing");
+    return section[field];
+}
+
 ScreenLayout LoadLayout() {
     const auto file = AssetsDir() / "skins_screen.json";
     const nlohmann::json j = engine::ReadJsonFile(file, "skins screen");
     const std::string where = file.string();
     ScreenLayout l;
-    l.angleSpacing = static_cast<float>(engine::JsonNumber(j.at("ring").at("angleSpacing"), 1, 180, where, "ring.angleSpacing"));
-    l.radius = static_cast<float>(engine::JsonNumber(j.at("ring").at("radius"), 0.1, 20, where, "ring.radius"));
-    l.cameraPosition = ReadVec3(j.at("camera").at("position"), where, "camera.position");
-    l.cameraLookAt = ReadVec3(j.at("camera").at("lookAt"), where, "camera.lookAt");
-    l.fieldOfView = static_cast<float>(engine::JsonNumber(j.at("camera").at("fieldOfView"), 10, 120, where, "camera.fieldOfView"));
+    for (const char* section : {"ring", "camera"}) {
+        if (!j.contains(section) || !j[section].is_object()) throw std::runtime_error(where + ": no \"" + section + "\" object");
+    }
+    l.angleSpacing = static_cast<float>(engine::JsonNumber(Field(j["ring"], where, "ring", "angleSpacing"), 1, 180, where, "ring.angleSpacing"));
+    l.radius = static_cast<float>(engine::JsonNumber(Field(j["ring"], where, "ring", "radius"), 0.1, 20, where, "ring.radius"));
+    l.cameraPosition = ReadVec3(Field(j["camera"], where, "camera", "position"), where, "camera.position");
+    l.cameraLookAt = ReadVec3(Field(j["camera"], where, "camera", "lookAt"), where, "camera.lookAt");
+    l.fieldOfView = static_cast<float>(engine::JsonNumber(Field(j["camera"], where, "camera", "fieldOfView"), 10, 120, where, "camera.fieldOfView"));
     return l;
 }
 

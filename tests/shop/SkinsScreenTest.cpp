@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "app/GameServices.h"
@@ -282,4 +287,41 @@ TEST(SkinsScreen, ATapOnTheLockedButtonLeavesTheRingAlone) {
     EXPECT_FALSE(held) << "the ring took a press on the button";
     EXPECT_EQ(s.ring().angle(), before);
     EXPECT_EQ(SkinManager::Instance->skinIndex, 2);
+}
+
+TEST(SkinsScreen, ABadLayoutFileFailsLoudlyNamingTheFileAndField) {
+    struct Case {
+        const char* name;
+        const char* from;
+        const char* to;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no spacing between figures", "\"angleSpacing\": 30", "\"angleSpacing\": 0", "ring.angleSpacing"},
+        {"a radius that is text", "\"radius\": 2.2", "\"radius\": \"wide\"", "ring.radius"},
+        {"a camera position of two numbers", "[0, 1.6, -8.6]", "[0, 1.6]", "camera.position"},
+        {"no field of view", "\"fieldOfView\"", "\"fov\"", "camera.fieldOfView: missing"},
+        {"no camera at all", "\"camera\"", "\"eye\"", "no \"camera\" object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir dir;
+        std::ifstream in(std::filesystem::path(SWINGSHOT_ASSETS_DIR) / "skins_screen.json");
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, std::string(c.from).size(), c.to);
+        std::ofstream(dir.path() / "skins_screen.json") << text;
+        ::setenv("SWINGSHOT_ASSETS", dir.path().c_str(), 1);
+        testing_support::TestEngine t;
+        try {
+            BuildSkinsScreen(t.scene());
+            ADD_FAILURE() << c.to << " was accepted";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("skins_screen.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+        ::unsetenv("SWINGSHOT_ASSETS");
+    }
 }

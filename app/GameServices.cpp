@@ -40,7 +40,7 @@ engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesyst
 
 void EnsureGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir) {
     if (!DeckManager::Instance && PlayerProfile::Instance) CardCatalogue::LoadFile(assetsDir / "cards.json").CreateDeckManager(scene);
-    if (LeagueManager::Instance && SkinManager::Instance && KeyManager::Instance) return;
+    if (LeagueManager::Instance && SkinManager::Instance && KeyManager::Instance && EmoteManager::Instance) return;
     if (PlayerProfile::Instance) {
         // A scene opened first (the match builds a bare profile) keeps its profile; the rest join it.
         const LeagueTable leagues = LeagueTable::LoadFile(assetsDir / "leagues.json");
@@ -49,6 +49,7 @@ void EnsureGameServices(engine::Scene& scene, const std::filesystem::path& asset
         engine::GameObject& services = scene.CreateObject("GameServices");
         if (!LeagueManager::Instance) leagues.ApplyTo(services.AddComponent<LeagueManager>());
         if (!SkinManager::Instance) services.AddComponent<SkinManager>(std::move(skins));
+        if (!EmoteManager::Instance) services.AddComponent<EmoteManager>(kCelebrationCount, kDefeatCount, 1);
         if (!KeyManager::Instance) services.AddComponent<KeyManager>();
         return;
     }

@@ -18,6 +18,7 @@
 #include "match/GameScene.h"
 #include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
+#include "shop/SkinsScreen.h"
 
 namespace swingshot {
 
@@ -31,6 +32,7 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
+    eng.scenes().Register(scenes::kSkins, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); BuildSkinsScreen(scene); });
     RegisterGameOverScenes(eng);
     eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
         EnsureGameServices(scene, AssetsDir());

@@ -143,7 +143,14 @@ mark
 click 270 898
 wait_log "main menu: open" 10 || fail "Done in DeckScene did not return to the main menu"
 sleep 0.8
-visit 205 830 SkinsScene
+mark
+click 205 830                        # SKINS: the skins screen, Back at its top left
+wait_log "skins: open with" 10 || fail "the main menu did not reach SkinsScene"
+sleep 0.5
+mark
+click 70 56
+wait_log "main menu: open" 10 || fail "Back from SkinsScene did not return to the main menu"
+sleep 0.8
 visit 335 830 ChestScene
 visit 465 830 ShopScene
 mark

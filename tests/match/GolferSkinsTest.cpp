@@ -40,7 +40,7 @@ Dressed OpenMatch(uint64_t seed, int selected, bool bots = false) {
     t.Frame();
     const GolferSkins* dresser = t.engine().scenes().activeScene().FindObjectOfType<GolferSkins>();
     if (!dresser) throw std::logic_error("the match has no GolferSkins");
-    Dressed d{dresser->localSkin(), dresser->otherSkins(), {}};
+    Dressed d{dresser->localSkin(), dresser->otherSkins(), {}, {}};
     const auto& players = GameManager::Instance->roundManager->players;
     for (size_t i = 0; i < players.size(); ++i) {
         const int given = i == 0 ? d.local : d.others.at(i - 1);

@@ -1,0 +1,103 @@
+#include "progression/Card.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "progression/CardItem.h"
+#include "progression/PlayerProfile.h"
+
+namespace swingshot {
+
+using engine::PlayerPrefs;
+using Transaction = engine::Preferences::Transaction;
+
+const std::string& Card::cardName() const { return gameObject().name; }
+
+std::string Card::LevelKey() const { return "card-lvl-" + cardName(); }
+std::string Card::CountKey() const { return "card-count-" + cardName(); }
+std::string Card::UnlockedKey() const { return "unlocked-" + cardName(); }
+
+int32_t Card::GetUpgrade(int32_t lvl) const { return upgrades.CopiesFor(lvl); }
+
+int32_t Card::GetCost(int32_t lvl) const { return upgrades.CoinsFor(lvl); }
+
+UpgradeOutcome Card::CheckUpgrade(int32_t coins) const {
+    if (level_ >= upgrades.maxLevel) return UpgradeOutcome::AtMaxLevel;
+    if (cardCount_ < GetUpgrade(level_)) return UpgradeOutcome::TooFewCopies;
+    if (coins < GetCost(level_)) return UpgradeOutcome::TooFewCoins;
+    return UpgradeOutcome::Upgraded;
+}
+
+UpgradeOutcome Card::Upgrade() {
+    PlayerProfile* profile = PlayerProfile::Instance;
+    if (!profile) throw std::logic_error("Card " + cardName() + ": an upgrade needs the PlayerProfile");
+    UpgradeOutcome outcome = UpgradeOutcome::AtMaxLevel;
+    // Decided on what the store holds, not on what this copy last read: another copy of the game
+    // may have spent the coins or the copies meanwhile.
+    PlayerPrefs::Apply([this, &outcome](Transaction& t) {
+        const int32_t level = std::max(1, t.GetInt(LevelKey(), 1));
+        const int32_t count = std::max(0, t.GetInt(CountKey(), 0));
+        if (level >= upgrades.maxLevel) {
+            outcome = UpgradeOutcome::AtMaxLevel;
+            return;
+        }
+        if (count < GetUpgrade(level)) {
+            outcome = UpgradeOutcome::TooFewCopies;
+            return;
+        }
+        if (!PlayerProfile::UseCoinsIn(t, GetCost(level))) {
+            outcome = UpgradeOutcome::TooFewCoins;
+            return;
+        }
+        t.SetInt(LevelKey(), level + 1);
+        t.SetInt(CountKey(), count - GetUpgrade(level));
+        outcome = UpgradeOutcome::Upgraded;
+    });
+    profile->ReloadCoins();
+    Load();
+    if (outcome != UpgradeOutcome::Upgraded) engine::Log::Info("Card " + cardName() + ": upgrade refused");
+    return outcome;
+}
+
+void Card::Credit(int32_t copies) { AddCopies(copies, true); }
+
+void Card::AddCount(int32_t count) { AddCopies(count, false); }
+
+void Card::AddCopies(int32_t copies, bool unlock) {
+    if (copies < 0) throw std::invalid_argument("Card " + cardName() + ": cannot add a negative number of copies");
+    PlayerPrefs::Apply([this, copies, unlock](Transaction& t) {
+        const int64_t count = static_cast<int64_t>(std::max(0, t.GetInt(CountKey(), 0))) + copies;
+        if (count > INT32_MAX) throw std::overflow_error("Card " + cardName() + ": too many copies");
+        t.SetInt(CountKey(), static_cast<int32_t>(count));
+        if (unlock) t.SetInt(UnlockedKey(), 1);
+    });
+    Load();
+}
+
+void Card::Unlock() {
+    PlayerPrefs::SetInt(UnlockedKey(), 1);
+    unlocked_ = true;
+}
+
+void Card::Load() {
+    const int32_t storedLevel = PlayerPrefs::GetInt(LevelKey(), 1);
+    if (storedLevel < 1) engine::Log::Warning("Card " + cardName() + ": stored level below 1, read as 1");
+    level_ = std::max(1, storedLevel);
+    cardCount_ = std::max(0, PlayerPrefs::GetInt(CountKey(), 0));
+    unlocked_ = PlayerPrefs::HasKey(UnlockedKey()) ? PlayerPrefs::GetInt(UnlockedKey(), 0) == 1 : intiallyUnlocked;
+    if (cardItem) cardItem->Upgrade(level_);
+}
+
+void Card::Save() {
+    PlayerPrefs::Apply([this, level = level_, count = cardCount_, unlocked = unlocked_](Transaction& t) {
+        t.SetInt(LevelKey(), level);
+        t.SetInt(CountKey(), count);
+        t.SetInt(UnlockedKey(), unlocked ? 1 : 0);
+    });
+}
+
+}  // namespace swingshot

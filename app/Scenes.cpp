@@ -4,21 +4,25 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
+#include "app/SceneTransitions.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
+#include "kit/SceneFlow.h"
 #include "kit/SceneNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "progression/ChestScreen.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
 
 void RegisterScenes(engine::Engine& eng) {
+    SceneFlow::defaultTransition = [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); };
     eng.scenes().Register(kSetupSceneName, [](engine::Scene& scene) {
         // The services outlive this scene; a later visit must not make a second profile.
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
@@ -28,6 +32,7 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
+    eng.scenes().Register(scenes::kChest, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildChestScreen(s); });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

@@ -351,3 +351,13 @@ TEST(ChestScene, AMissingControllerFileFailsTheSceneLoudly) {
     }
     ::unsetenv("SWINGSHOT_ASSETS");
 }
+
+TEST(ChestScene, TheSkinShareRollsAgainSoEveryOpeningGivesAnItem) {
+    ChestScene s;
+    // Skins nine times as likely as anything else: most rolls come up empty.
+    s.chest->chestDropper->skinChance = 18;
+    ASSERT_TRUE(s.DropDone());
+    for (int i = 0; i < 4; ++i) s.OpenOnce();
+    ASSERT_EQ(s.chest->chestItems().size(), 4u);
+    for (ChestItem* item : s.chest->chestItems()) EXPECT_GT(item->count(), 0);
+}

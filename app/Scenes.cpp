@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
 #include "progression/ChestScreen.h"
+#include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -33,6 +34,10 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
     eng.scenes().Register(scenes::kChest, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildChestScreen(s); });
+    eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
+        EnsureGameServices(scene, AssetsDir());
+        BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); });
+    });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

@@ -24,7 +24,8 @@ public:
     std::string description;
     /// Whether the card is in the collection when nothing is stored. Scene data.
     bool intiallyUnlocked = false;
-    /// Copies and coins per level, and the top level. Scene data.
+    /// Copies and coins per level, and the top level. Scene data: a kind of card that should cost
+    /// differently gets its own table.
     UpgradeTable upgrades;
 
     /// Copies held towards the next level; never below 0.
@@ -37,9 +38,9 @@ public:
     const std::string& cardName() const;
 
     /// Copies needed to go up from `lvl`.
-    virtual int32_t GetUpgrade(int32_t lvl) const;
+    int32_t GetUpgrade(int32_t lvl) const;
     /// Coins needed to go up from `lvl`.
-    virtual int32_t GetCost(int32_t lvl) const;
+    int32_t GetCost(int32_t lvl) const;
     /// Copies needed to leave the current level.
     int32_t GetNextUpgrade() const { return GetUpgrade(level_); }
     /// Copies the previous level needed.

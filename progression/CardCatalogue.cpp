@@ -60,7 +60,8 @@ public:
     engine::Color Colour(const Json& v, const std::string& field) const {
         const std::string text = v.is_string() ? v.get<std::string>() : "";
         const bool hex = text.size() == 7 && text[0] == '#' &&
-                         std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                         std::all_of(text.begin() + 1, text.end(),
+                                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
         if (!hex) Fail(field, "must be a colour \"#rrggbb\", not " + v.dump());
         const auto byte = [&text](size_t at) { return std::stoi(text.substr(at, 2), nullptr, 16); };
         return engine::Color::FromBytes(byte(1), byte(3), byte(5));
@@ -84,8 +85,10 @@ UpgradeTable ReadUpgrades(const Reader& r, const Json& doc) {
     UpgradeTable t;
     t.copies = r.Amounts(r.At(u, "copies", "upgrades."), "upgrades.copies");
     t.coins = r.Amounts(r.At(u, "coins", "upgrades."), "upgrades.coins");
-    if (t.coins.size() != t.copies.size()) r.Fail("upgrades.coins", "must list as many levels as upgrades.copies");
-    t.beyondCopies = r.Int(r.At(u, "beyondCopies", "upgrades."), "upgrades.beyondCopies", 1, kMostCoinsOrCopies);
+    if (t.coins.size() != t.copies.size())
+        r.Fail("upgrades.coins", "must list as many levels as upgrades.copies");
+    t.beyondCopies =
+        r.Int(r.At(u, "beyondCopies", "upgrades."), "upgrades.beyondCopies", 1, kMostCoinsOrCopies);
     t.beyondCoins = r.Int(r.At(u, "beyondCoins", "upgrades."), "upgrades.beyondCoins", 1, kMostCoinsOrCopies);
     t.maxLevel = r.Int(r.At(u, "maxLevel", "upgrades."), "upgrades.maxLevel", 2, kHighestLevel);
     return t;
@@ -96,7 +99,8 @@ CardPicture ReadPicture(const Reader& r, const Json& v, const std::string& path)
     CardPicture p;
     p.shape = r.String(r.At(v, "shape", path), path + "shape");
     const auto& shapes = CardPicture::Shapes();
-    if (std::find(shapes.begin(), shapes.end(), p.shape) == shapes.end()) r.Fail(path + "shape", "unknown shape \"" + p.shape + "\"");
+    if (std::find(shapes.begin(), shapes.end(), p.shape) == shapes.end())
+        r.Fail(path + "shape", "unknown shape \"" + p.shape + "\"");
     p.top = r.Colour(r.At(v, "top", path), path + "top");
     p.bottom = r.Colour(r.At(v, "bottom", path), path + "bottom");
     p.ink = r.Colour(r.At(v, "ink", path), path + "ink");
@@ -114,7 +118,8 @@ CardCatalogue::CardData ReadCard(const Reader& r, const Json& v, const std::stri
     CardCatalogue::CardData c;
     c.name = r.String(r.At(v, "name", path), path + "name");
     // The saved deck joins names with ',', so a name keeps to a plain alphabet.
-    if (!IsCardName(c.name)) r.Fail(path + "name", "must be 1 to 40 letters, digits, '-' or '_', not \"" + c.name + "\"");
+    if (!IsCardName(c.name))
+        r.Fail(path + "name", "must be 1 to 40 letters, digits, '-' or '_', not \"" + c.name + "\"");
     c.description = r.String(r.At(v, "description", path), path + "description");
     c.spawnTime = r.Float(r.At(v, "spawnTime", path), path + "spawnTime", 0, 600);
     c.damage = r.Float(r.At(v, "damage", path), path + "damage", 0, 1000000);

@@ -16,12 +16,15 @@ bool InPolygon(Vec2 p, const std::vector<Vec2>& poly) {
     bool inside = false;
     for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
         const Vec2 a = poly[i], b = poly[j];
-        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
+            inside = !inside;
     }
     return inside;
 }
 
-bool InCircle(Vec2 p, Vec2 centre, float radius) { return glm::length(p - centre) <= radius; }
+bool InCircle(Vec2 p, Vec2 centre, float radius) {
+    return glm::length(p - centre) <= radius;
+}
 
 std::vector<Vec2> StarPoints() {
     std::vector<Vec2> points;
@@ -35,31 +38,58 @@ std::vector<Vec2> StarPoints() {
 
 const std::vector<std::pair<std::string, Symbol>>& Symbols() {
     static const std::vector<std::pair<std::string, Symbol>> symbols = {
-        {"star", [](Vec2 p) { static const auto star = StarPoints(); return InPolygon(p, star); }},
-        {"bolt", [](Vec2 p) {
-             return InPolygon(p, {{0.2f, 0.85f}, {-0.5f, -0.1f}, {-0.05f, -0.1f}, {-0.25f, -0.85f}, {0.5f, 0.15f},
+        {"star",
+         [](Vec2 p) {
+             static const auto star = StarPoints();
+             return InPolygon(p, star);
+         }},
+        {"bolt",
+         [](Vec2 p) {
+             return InPolygon(p, {{0.2f, 0.85f},
+                                  {-0.5f, -0.1f},
+                                  {-0.05f, -0.1f},
+                                  {-0.25f, -0.85f},
+                                  {0.5f, 0.15f},
                                   {0.05f, 0.15f}});
          }},
-        {"shield", [](Vec2 p) {
-             return InPolygon(p, {{-0.62f, 0.72f}, {0.62f, 0.72f}, {0.62f, 0.1f}, {0, -0.82f}, {-0.62f, 0.1f}});
+        {"shield",
+         [](Vec2 p) {
+             return InPolygon(p,
+                              {{-0.62f, 0.72f}, {0.62f, 0.72f}, {0.62f, 0.1f}, {0, -0.82f}, {-0.62f, 0.1f}});
          }},
-        {"drop", [](Vec2 p) {
-             return InCircle(p, {0, -0.25f}, 0.5f) || InPolygon(p, {{0, 0.85f}, {-0.46f, -0.08f}, {0.46f, -0.08f}});
+        {"drop",
+         [](Vec2 p) {
+             return InCircle(p, {0, -0.25f}, 0.5f) ||
+                    InPolygon(p, {{0, 0.85f}, {-0.46f, -0.08f}, {0.46f, -0.08f}});
          }},
-        {"moon", [](Vec2 p) { return InCircle(p, {0, 0}, 0.72f) && !InCircle(p, {0.38f, 0.26f}, 0.6f); }},
-        {"heart", [](Vec2 p) {
+        {"moon",
+         [](Vec2 p) {
+             return InCircle(p, {0, 0}, 0.72f) && !InCircle(p, {0.38f, 0.26f}, 0.6f);
+         }},
+        {"heart",
+         [](Vec2 p) {
              return InCircle(p, {-0.32f, 0.22f}, 0.38f) || InCircle(p, {0.32f, 0.22f}, 0.38f) ||
                     InPolygon(p, {{-0.68f, 0.1f}, {0.68f, 0.1f}, {0, -0.78f}});
          }},
-        {"diamond", [](Vec2 p) { return InPolygon(p, {{0, 0.85f}, {0.62f, 0}, {0, -0.85f}, {-0.62f, 0}}); }},
-        {"target", [](Vec2 p) {
+        {"diamond",
+         [](Vec2 p) {
+             return InPolygon(p, {{0, 0.85f}, {0.62f, 0}, {0, -0.85f}, {-0.62f, 0}});
+         }},
+        {"target",
+         [](Vec2 p) {
              const float r = glm::length(p);
              return r <= 0.22f || (r >= 0.45f && r <= 0.75f);
          }},
-        {"flame", [](Vec2 p) {
-             return InCircle(p, {0, -0.32f}, 0.48f) ||
-                    InPolygon(p, {{0.05f, 0.9f}, {0.45f, 0.2f}, {0.46f, -0.3f}, {-0.46f, -0.3f}, {-0.4f, 0.1f},
-                                  {-0.15f, 0.35f}, {-0.1f, 0.05f}});
+        {"flame",
+         [](Vec2 p) {
+             // A drop with a tongue of fire on each side and a hollow core.
+             const bool outer = InCircle(p, {0, -0.3f}, 0.46f) ||
+                                InPolygon(p, {{0, 0.86f}, {-0.43f, -0.12f}, {0.43f, -0.12f}}) ||
+                                InPolygon(p, {{-0.46f, -0.22f}, {-0.62f, 0.38f}, {-0.18f, 0.08f}}) ||
+                                InPolygon(p, {{0.46f, -0.22f}, {0.62f, 0.38f}, {0.18f, 0.08f}});
+             const bool core = InCircle(p, {0, -0.4f}, 0.2f) ||
+                               InPolygon(p, {{0, 0.12f}, {-0.19f, -0.34f}, {0.19f, -0.34f}});
+             return outer && !core;
          }},
     };
     return symbols;
@@ -77,13 +107,23 @@ engine::Color Mix(engine::Color a, engine::Color b, float t) {
 }
 
 // Share of a pixel's 4 × 4 sub-samples that pass `test`: smooth edges without a real rasteriser.
+// A pixel whose four corners agree lies wholly inside or outside (no symbol is finer than a pixel),
+// which spares most pixels the sixteen samples.
 float Coverage(int x, int y, int size, const std::function<bool(Vec2)>& test) {
+    const auto at = [size](float px, float py) {
+        return Vec2(px / static_cast<float>(size) * 2 - 1, py / static_cast<float>(size) * 2 - 1);
+    };
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const bool corner = test(at(fx, fy));
+    if (test(at(fx + 1, fy)) == corner && test(at(fx, fy + 1)) == corner &&
+        test(at(fx + 1, fy + 1)) == corner) {
+        return corner ? 1.0f : 0.0f;
+    }
     int hits = 0;
     for (int sy = 0; sy < 4; ++sy) {
         for (int sx = 0; sx < 4; ++sx) {
-            const float u = (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 4) / static_cast<float>(size);
-            const float v = (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 4) / static_cast<float>(size);
-            if (test(Vec2(u * 2 - 1, v * 2 - 1))) ++hits;
+            if (test(at(fx + (static_cast<float>(sx) + 0.5f) / 4, fy + (static_cast<float>(sy) + 0.5f) / 4)))
+                ++hits;
         }
     }
     return static_cast<float>(hits) / 16.0f;
@@ -119,7 +159,8 @@ std::shared_ptr<engine::Texture2D> CardPicture::Paint(int size) const {
             const float square = Coverage(x, y, size, InRoundedSquare);
             engine::Color c = Mix(back, outline, Coverage(x, y, size, rim));
             c = Mix(c, ink, Coverage(x, y, size, symbol));
-            const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
+            const size_t i =
+                (static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4;
             rgba[i] = static_cast<uint8_t>(std::lround(std::clamp(c.r, 0.0f, 1.0f) * 255));
             rgba[i + 1] = static_cast<uint8_t>(std::lround(std::clamp(c.g, 0.0f, 1.0f) * 255));
             rgba[i + 2] = static_cast<uint8_t>(std::lround(std::clamp(c.b, 0.0f, 1.0f) * 255));

@@ -37,7 +37,8 @@ void DeckManager::Awake() {
 
 void DeckManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-    if (engine::Engine::HasCurrent()) engine::Engine::Current().prefs().reloaded.Unsubscribe(reloadSubscription_);
+    if (engine::Engine::HasCurrent())
+        engine::Engine::Current().prefs().reloaded.Unsubscribe(reloadSubscription_);
 }
 
 Card* DeckManager::FindCard(std::string_view cardName) const {
@@ -55,8 +56,8 @@ std::vector<CardItem*> DeckManager::GetCardItems() const {
 
 void DeckManager::SetDeck(std::vector<Card*> cards) {
     if (cards.size() != static_cast<size_t>(deckSize_)) {
-        throw std::invalid_argument("DeckManager: a deck holds " + std::to_string(deckSize_) + " cards, not " +
-                                    std::to_string(cards.size()));
+        throw std::invalid_argument("DeckManager: a deck holds " + std::to_string(deckSize_) +
+                                    " cards, not " + std::to_string(cards.size()));
     }
     for (Card* card : cards) {
         if (std::find(allCards_.begin(), allCards_.end(), card) == allCards_.end()) {
@@ -85,17 +86,21 @@ void DeckManager::Load() {
         while (start <= saved.size()) {
             const size_t comma = std::min(saved.find(',', start), saved.size());
             const std::string name = saved.substr(start, comma - start);
-            if (Card* card = FindCard(name)) currentCards_.push_back(card);
-            else engine::Log::Warning("DeckManager: the saved deck names no card \"" + name + "\"; skipped");
+            if (Card* card = FindCard(name))
+                currentCards_.push_back(card);
+            else
+                engine::Log::Warning("DeckManager: the saved deck names no card \"" + name + "\"; skipped");
             start = comma + 1;
         }
     }
     if (currentCards_.size() > static_cast<size_t>(deckSize_)) {
-        engine::Log::Warning("DeckManager: the saved deck holds more than " + std::to_string(deckSize_) + " cards; cut");
+        engine::Log::Warning("DeckManager: the saved deck holds more than " + std::to_string(deckSize_) +
+                             " cards; cut");
         currentCards_.resize(static_cast<size_t>(deckSize_));
     }
     while (currentCards_.size() < static_cast<size_t>(deckSize_)) {
-        currentCards_.push_back(allCards_[static_cast<size_t>(random_.Range(0, static_cast<int>(allCards_.size())))]);
+        currentCards_.push_back(
+            allCards_[static_cast<size_t>(random_.Range(0, static_cast<int>(allCards_.size())))]);
     }
 }
 

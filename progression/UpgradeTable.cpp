@@ -9,8 +9,12 @@ int32_t Lookup(const std::vector<int32_t>& listed, int32_t beyond, int32_t level
 }
 }  // namespace
 
-int32_t UpgradeTable::CopiesFor(int32_t level) const { return Lookup(copies, beyondCopies, level); }
+int32_t UpgradeTable::CopiesFor(int32_t level) const {
+    return Lookup(copies, beyondCopies, level);
+}
 
-int32_t UpgradeTable::CoinsFor(int32_t level) const { return Lookup(coins, beyondCoins, level); }
+int32_t UpgradeTable::CoinsFor(int32_t level) const {
+    return Lookup(coins, beyondCoins, level);
+}
 
 }  // namespace swingshot

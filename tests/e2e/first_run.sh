@@ -135,7 +135,14 @@ visit() {  # x y scene
   sleep 0.8
 }
 visit 270 730 SampleMatchmakingScene
-visit 75 830 DeckScene
+mark
+click 75 830                         # DECK: the deck scene, left by Done
+wait_log "deck: open" 10 || fail "the main menu did not reach DeckScene"
+sleep 0.5
+mark
+click 270 898
+wait_log "main menu: open" 10 || fail "Done in DeckScene did not return to the main menu"
+sleep 0.8
 visit 205 830 SkinsScene
 # The chest has no Back: it is opened to the end and collected.
 mark

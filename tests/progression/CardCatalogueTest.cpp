@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -24,12 +25,20 @@ namespace {
 
 // A small valid catalogue; each bad case changes one thing in it.
 nlohmann::json GoodCatalogue() {
-    nlohmann::json card = {{"name", "Bolt"},         {"description", "Zap."}, {"spawnTime", 3},
-                           {"damage", 40},           {"initiallyUnlocked", true},
-                           {"picture", {{"shape", "bolt"}, {"top", "#ffd84a"}, {"bottom", "#ff8a1f"}, {"ink", "#ffffff"}}}};
+    nlohmann::json card = {
+        {"name", "Bolt"},
+        {"description", "Zap."},
+        {"spawnTime", 3},
+        {"damage", 40},
+        {"initiallyUnlocked", true},
+        {"picture", {{"shape", "bolt"}, {"top", "#ffd84a"}, {"bottom", "#ff8a1f"}, {"ink", "#ffffff"}}}};
     nlohmann::json doc = {{"deckSize", 2},
-                          {"upgrades", {{"copies", {2, 4}}, {"coins", {5, 20}}, {"beyondCopies", 1000}, {"beyondCoins", 10000},
-                                        {"maxLevel", 20}}},
+                          {"upgrades",
+                           {{"copies", {2, 4}},
+                            {"coins", {5, 20}},
+                            {"beyondCopies", 1000},
+                            {"beyondCoins", 10000},
+                            {"maxLevel", 20}}},
                           {"cards", {card, card}}};
     doc["cards"][1]["name"] = "Moon";
     doc["cards"][1]["picture"]["shape"] = "moon";
@@ -38,10 +47,15 @@ nlohmann::json GoodCatalogue() {
 
 struct BadCase {
     const char* name;
-    const char* pointer;  // JSON pointer of the value to change or remove
+    const char* pointer;   // JSON pointer of the value to change or remove
     nlohmann::json value;  // null removes it
-    const char* reason;   // part of the message: the field and why
+    const char* reason;    // part of the message: the field and why
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CardCatalogueBadData : public ::testing::TestWithParam<BadCase> {};
 
@@ -88,8 +102,10 @@ TEST(CardCatalogue, ReadsEveryFieldAndMakesTheDeckOwner) {
 TEST_P(CardCatalogueBadData, IsRefusedNamingFileAndField) {
     nlohmann::json doc = GoodCatalogue();
     const nlohmann::json::json_pointer at(GetParam().pointer);
-    if (GetParam().value.is_null()) doc.at(at.parent_pointer()).erase(at.back());
-    else doc[at] = GetParam().value;
+    if (GetParam().value.is_null())
+        doc.at(at.parent_pointer()).erase(at.back());
+    else
+        doc[at] = GetParam().value;
     TempDir dir;
     WriteFile(dir.path() / "bad.json", doc.dump());
     try {
@@ -119,22 +135,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FractionalCoins", "/upgrades/coins/0", 2.5, "upgrades.coins[0]: must be a whole number"},
         BadCase{"TopLevelOfOne", "/upgrades/maxLevel", 1, "upgrades.maxLevel"},
         BadCase{"UnknownTopLevelKey", "/decksize", 4, "decksize: unknown key"},
-        BadCase{"UnknownUpgradeKey", "/upgrades/copys", nlohmann::json::array({1}), "upgrades.copys: unknown key"},
+        BadCase{"UnknownUpgradeKey", "/upgrades/copys", nlohmann::json::array({1}),
+                "upgrades.copys: unknown key"},
         BadCase{"UnknownCardKey", "/cards/0/dammage", 4, "cards[0].dammage: unknown key"},
-        BadCase{"UnknownPictureKey", "/cards/1/picture/colour", "#ffffff", "cards[1].picture.colour: unknown key"},
+        BadCase{"UnknownPictureKey", "/cards/1/picture/colour", "#ffffff",
+                "cards[1].picture.colour: unknown key"},
         BadCase{"UnknownShape", "/cards/1/picture/shape", "anvil", "cards[1].picture.shape: unknown shape"},
-        BadCase{"ColourWithoutHash", "/cards/0/picture/top", "ffd84a", "cards[0].picture.top: must be a colour"},
+        BadCase{"ColourWithoutHash", "/cards/0/picture/top", "ffd84a",
+                "cards[0].picture.top: must be a colour"},
         BadCase{"CommaInAName", "/cards/0/name", "Bolt,Moon", "cards[0].name: must be"},
         BadCase{"EmptyName", "/cards/0/name", "", "cards[0].name: must be"},
         BadCase{"RepeatedName", "/cards/1/name", "Bolt", "cards[1].name: \"Bolt\" is already a card"},
-        BadCase{"TablesOfDifferentLengths", "/upgrades/coins", nlohmann::json::array({5}), "upgrades.coins: must list as many"},
+        BadCase{"TablesOfDifferentLengths", "/upgrades/coins", nlohmann::json::array({5}),
+                "upgrades.coins: must list as many"},
         BadCase{"FewerCardsThanTheDeck", "/deckSize", 3, "cards: needs at least deckSize"},
         BadCase{"CardsNotAList", "/cards", "Bolt", "cards: must be a list"}),
     [](const ::testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
 
 TEST(CardPicture, EveryShapeShowsBothInkAndBackground) {
     for (const std::string& shape : swingshot::CardPicture::Shapes()) {
-        swingshot::CardPicture p{shape, engine::Color(0, 0, 1), engine::Color(0, 0, 1), engine::Color(1, 0, 0)};
+        swingshot::CardPicture p{shape, engine::Color(0, 0, 1), engine::Color(0, 0, 1),
+                                 engine::Color(1, 0, 0)};
         const auto picture = p.Paint(48);
         ASSERT_EQ(picture->width(), 48);
         int ink = 0, back = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "progression/CardFixture.h"
 #include "progression/PlayerProfile.h"
 #include "progression/ProfileFixture.h"
+#include "support/StoreLock.h"
 #include "support/TestEngine.h"
 
 using engine::PlayerPrefs;
@@ -45,6 +47,11 @@ struct UpgradeCase {
     int levelAfter, countAfter, coinsAfter;
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const UpgradeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CardUpgradeTest : public CardTest, public ::testing::WithParamInterface<UpgradeCase> {};
 
 }  // namespace
@@ -54,9 +61,10 @@ TEST(UpgradeTable, CostsFollowTheLevelAndStayFlatPastTheList) {
     struct Row {
         int level, copies, coins;
     };
-    const Row rows[] = {{1, 2, 5},       {2, 4, 20},       {3, 10, 50},     {4, 20, 150},     {5, 50, 400},
-                        {6, 100, 1000},  {7, 200, 2000},   {8, 400, 4000},  {9, 800, 8000},   {10, 1000, 10000},
-                        {11, 1000, 10000}, {500, 1000, 10000}, {0, 1000, 10000}, {-3, 1000, 10000}};
+    const Row rows[] = {{1, 2, 5},        {2, 4, 20},        {3, 10, 50},       {4, 20, 150},
+                        {5, 50, 400},     {6, 100, 1000},    {7, 200, 2000},    {8, 400, 4000},
+                        {9, 800, 8000},   {10, 1000, 10000}, {11, 1000, 10000}, {500, 1000, 10000},
+                        {0, 1000, 10000}, {-3, 1000, 10000}};
     for (const Row& r : rows) {
         EXPECT_EQ(table.CopiesFor(r.level), r.copies) << "level " << r.level;
         EXPECT_EQ(table.CoinsFor(r.level), r.coins) << "level " << r.level;
@@ -100,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"OneCopyShort", 1, 1, 5, UpgradeOutcome::TooFewCopies, 1, 1, 5},
         UpgradeCase{"OneCoinShort", 2, 4, 19, UpgradeOutcome::TooFewCoins, 2, 4, 19},
         UpgradeCase{"ACoinDebtIsNeverDeepened", 1, 2, -10, UpgradeOutcome::TooFewCoins, 1, 2, -10},
-        UpgradeCase{"ANegativeStoredCountHoldsNoCopies", 1, -5, 100, UpgradeOutcome::TooFewCopies, 1, -5, 100},
+        UpgradeCase{"ANegativeStoredCountHoldsNoCopies", 1, -5, 100, UpgradeOutcome::TooFewCopies, 1, -5,
+                    100},
         UpgradeCase{"AtTheTopLevel", 20, 5000, 100000, UpgradeOutcome::AtMaxLevel, 20, 5000, 100000}),
     [](const ::testing::TestParamInfo<UpgradeCase>& info) { return std::string(info.param.name); });
 
@@ -183,4 +192,33 @@ TEST_F(CardTest, AddCountLeavesTheLockAndSaveWritesWhatTheCardHolds) {
     EXPECT_EQ(PlayerPrefs::GetInt("card-lvl-Moon"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("card-count-Moon"), 4);
     EXPECT_EQ(PlayerPrefs::GetInt("unlocked-Moon"), 1);
+}
+
+TEST(CardStoreTrouble, AnUpgradeWhileAnotherProgramHoldsTheStoreLandsWholeLater) {
+    testing_support::TempDir dir;
+    TestEngine t(1, dir.path());
+    swingshot::PlayerProfile& profile = AddProfileAndLeagues(t);
+    Card& card = MakeCard(t, "Bolt");
+    PlayerPrefs::SetInt("card-count-Bolt", 5);
+    PlayerPrefs::SetInt("coins", 30);
+    profile.ReloadCoins();
+    card.Load();
+    {
+        testing_support::StoreLock lock(dir.path() / "prefs.sqlite");
+        EXPECT_EQ(card.Upgrade(), UpgradeOutcome::Upgraded);
+        card.Credit(2);
+        // The game goes on with what it did, before the store takes it.
+        EXPECT_EQ(card.level(), 2);
+        EXPECT_EQ(card.cardCount(), 5);
+        EXPECT_EQ(profile.coins(), 25);
+    }
+    // The card's object is gone before the store takes the waiting changes.
+    engine::Destroy(&card.gameObject());
+    t.Frame();
+    profile.AddGems(1);
+    EXPECT_EQ(t.engine().prefs().pendingChanges(), 0u);
+    EXPECT_EQ(PlayerPrefs::GetInt("card-lvl-Bolt"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("card-count-Bolt"), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 25);
+    EXPECT_EQ(PlayerPrefs::GetInt("unlocked-Bolt"), 1);
 }

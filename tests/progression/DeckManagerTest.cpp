@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,25 +17,11 @@ using engine::PlayerPrefs;
 using swingshot::Card;
 using swingshot::DeckManager;
 using testing_support::MakeCard;
+using testing_support::MakeDeck;
 using testing_support::TempDir;
 using testing_support::TestEngine;
 
 namespace {
-
-const std::vector<std::string> kNames = {"Ace", "Bolt", "Cloud", "Drop", "Ember", "Frost"};
-
-// The game's cards under a deck owner, as the start-up scene makes them; the store is filled
-// before, so the owner loads it when it wakes.
-DeckManager& MakeDeck(TestEngine& t) {
-    engine::GameObject& owner = t.Create("DeckManager");
-    std::vector<Card*> cards;
-    for (const std::string& name : kNames) {
-        Card& card = MakeCard(t, name, name != "Frost");
-        card.transform().SetParent(&owner.transform(), false);
-        cards.push_back(&card);
-    }
-    return owner.AddComponent<DeckManager>(std::move(cards), 4);
-}
 
 std::vector<std::string> Names(const std::vector<Card*>& cards) {
     std::vector<std::string> out;
@@ -48,6 +35,11 @@ struct SavedDeckCase {
     // The cards the deck must start with, in order; the rest of its 4 are drawn at random.
     std::vector<std::string> kept;
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const SavedDeckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SavedDeckTest : public ::testing::TestWithParam<SavedDeckCase> {};
 
@@ -82,13 +74,15 @@ TEST_P(SavedDeckTest, LoadsTheNamedCardsInOrderAndFillsTheRest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SavedDeckTest,
-    ::testing::Values(SavedDeckCase{"AFullDeck", "Drop,Ace,Frost,Cloud", {"Drop", "Ace", "Frost", "Cloud"}},
-                      SavedDeckCase{"ACardThatNoLongerExistsIsSkipped", "Bolt,Retired,Ember", {"Bolt", "Ember"}},
-                      SavedDeckCase{"RepeatsAreKept", "Ace,Ace,Bolt,Bolt", {"Ace", "Ace", "Bolt", "Bolt"}},
-                      SavedDeckCase{"ALongerDeckIsCut", "Frost,Ember,Drop,Cloud,Bolt,Ace", {"Frost", "Ember", "Drop", "Cloud"}},
-                      SavedDeckCase{"AShortDeckIsFilled", "Cloud", {"Cloud"}},
-                      SavedDeckCase{"EmptyPiecesMatchNothing", ",Drop,,", {"Drop"}},
-                      SavedDeckCase{"NamesAreMatchedExactly", "ace,Bolt ,Cloud", {"Cloud"}}),
+    ::testing::Values(
+        SavedDeckCase{"AFullDeck", "Drop,Ace,Frost,Cloud", {"Drop", "Ace", "Frost", "Cloud"}},
+        SavedDeckCase{"ACardThatNoLongerExistsIsSkipped", "Bolt,Retired,Ember", {"Bolt", "Ember"}},
+        SavedDeckCase{"RepeatsAreKept", "Ace,Ace,Bolt,Bolt", {"Ace", "Ace", "Bolt", "Bolt"}},
+        SavedDeckCase{
+            "ALongerDeckIsCut", "Frost,Ember,Drop,Cloud,Bolt,Ace", {"Frost", "Ember", "Drop", "Cloud"}},
+        SavedDeckCase{"AShortDeckIsFilled", "Cloud", {"Cloud"}},
+        SavedDeckCase{"EmptyPiecesMatchNothing", ",Drop,,", {"Drop"}},
+        SavedDeckCase{"NamesAreMatchedExactly", "ace,Bolt ,Cloud", {"Cloud"}}),
     [](const ::testing::TestParamInfo<SavedDeckCase>& info) { return std::string(info.param.name); });
 
 TEST(DeckManager, AnEditedDeckIsSavedAndComesBackAfterARestart) {
@@ -96,7 +90,8 @@ TEST(DeckManager, AnEditedDeckIsSavedAndComesBackAfterARestart) {
     {
         TestEngine first(1, dir.path());
         DeckManager& deck = MakeDeck(first);
-        deck.SetDeck({deck.FindCard("Frost"), deck.FindCard("Ace"), deck.FindCard("Drop"), deck.FindCard("Bolt")});
+        deck.SetDeck(
+            {deck.FindCard("Frost"), deck.FindCard("Ace"), deck.FindCard("Drop"), deck.FindCard("Bolt")});
         EXPECT_EQ(PlayerPrefs::GetString("currCards"), "Frost,Ace,Drop,Bolt");
     }
     TestEngine second(2, dir.path());
@@ -113,11 +108,12 @@ TEST(DeckManager, SetDeckRefusesAWrongLengthOrAForeignCard) {
     const std::vector<Card*> before = deck.currentCards();
     Card& stranger = MakeCard(t, "Stranger");
     EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace")}), std::invalid_argument);
-    EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace"), deck.FindCard("Ace"), deck.FindCard("Ace"), deck.FindCard("Ace"),
-                               deck.FindCard("Ace")}),
+    EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace"), deck.FindCard("Ace"), deck.FindCard("Ace"),
+                               deck.FindCard("Ace"), deck.FindCard("Ace")}),
                  std::invalid_argument);
-    EXPECT_THROW(deck.SetDeck({deck.FindCard("Ace"), &stranger, deck.FindCard("Bolt"), deck.FindCard("Drop")}),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        deck.SetDeck({deck.FindCard("Ace"), &stranger, deck.FindCard("Bolt"), deck.FindCard("Drop")}),
+        std::invalid_argument);
     EXPECT_EQ(deck.currentCards(), before);
     EXPECT_FALSE(PlayerPrefs::HasKey("currCards"));
 }
@@ -133,7 +129,8 @@ TEST(DeckManager, FindCardKnowsOnlyTheGamesCards) {
 TEST(DeckManager, NeedsCardsToDrawFrom) {
     TestEngine t;
     EXPECT_THROW(t.Create("Deck").AddComponent<DeckManager>(std::vector<Card*>{}, 4), std::invalid_argument);
-    EXPECT_THROW(t.Create("Deck").AddComponent<DeckManager>(std::vector<Card*>{nullptr}, 4), std::invalid_argument);
+    EXPECT_THROW(t.Create("Deck").AddComponent<DeckManager>(std::vector<Card*>{nullptr}, 4),
+                 std::invalid_argument);
 }
 
 TEST(DeckManager, FillingADeckLeavesTheGamesRandomDrawsAlone) {

@@ -26,7 +26,7 @@ void ChestCard::SetupCard(Card& card) {
 void ChestCard::ShowCard() {
     const int32_t needed = card_->GetUpgrade(card_->level());
     if (cardCountText) cardCountText->SetText(std::to_string(card_->cardCount()) + "/" + std::to_string(needed));
-    if (levelText) levelText->SetText(std::to_string(card_->level()));
+    if (levelText) levelText->SetText("Lv" + std::to_string(card_->level()));
     sliderValue_ = needed > 0 ? std::clamp(static_cast<float>(card_->cardCount()) / static_cast<float>(needed), 0.0f, 1.0f) : 1.0f;
     if (slider) {
         engine::Vec3 s = slider->localScale();

@@ -75,21 +75,22 @@ void Camera(engine::Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
     cam.tag = "MainCamera";
     // Far enough back for the grid of nine items both where it fills and where it ends up.
-    cam.transform().SetPosition(Vec3(0, 3, 21));
+    // Looking down +z, so that +x (the grid's order) runs to the right.
+    cam.transform().SetPosition(Vec3(0, 3, -21));
     cam.transform().LookAt(Vec3(0, 3, 0));
     engine::Camera& camera = cam.AddComponent<engine::Camera>();
     camera.fieldOfView = 52;
     camera.clearFlags = engine::CameraClear::SolidColor;
     camera.backgroundColor = Color::FromBytes(0x2c, 0x5f, 0xc8);
     GameObject& sun = scene.CreateObject("Sun");
-    sun.transform().SetEulerAngles(Vec3(35, 200, 0));
+    sun.transform().SetEulerAngles(Vec3(35, 20, 0));
     sun.AddComponent<engine::Light>().intensity = 1.15f;
 }
 
 void Stage(engine::Scene& scene) {
     GameObject& stage = scene.CreateObject("Stage");
     // Set back, so that the items landing in front of it never cut into it.
-    stage.transform().SetPosition(Vec3(0, -0.35f, -1.5f));
+    stage.transform().SetPosition(Vec3(0, -0.35f, 1.5f));
     stage.AddComponent<engine::MeshRenderer>(engine::Meshes::Cylinder(2.8f, 0.5f, 40),
                                              std::make_shared<engine::Material>(engine::ShaderKind::Lit, kDeepNavy));
 }
@@ -99,6 +100,8 @@ void Stage(engine::Scene& scene) {
 GameObject& ChestModel(engine::Scene& scene) {
     GameObject& root = scene.CreateObject("Chest");
     root.transform().SetLocalScale(Vec3(1.5f));
+    // Built with its front to +z; it faces the camera.
+    root.transform().SetEulerAngles(Vec3(0, 180, 0));
     GameObject& body = scene.CreateObject("ChestBody", root.transform());
     Part(body, "Box", engine::Meshes::Box(Vec3(2.6f, 1.5f, 1.7f)), kWood, Vec3(0, 0.75f, 0));
     Part(body, "Rim", engine::Meshes::Box(Vec3(2.7f, 0.18f, 1.8f)), kWoodDark, Vec3(0, 1.45f, 0));
@@ -127,6 +130,7 @@ engine::TrailRenderer& Trail(GameObject& o, Color color) {
 engine::ObjectTemplate CoinTemplate() {
     return engine::ObjectTemplate("ChestCoin", [](engine::Scene& scene) -> GameObject& {
         GameObject& o = scene.CreateObject("ChestCoin");
+        o.transform().SetEulerAngles(Vec3(0, 180, 0));  // its face to the camera
         auto& coin = o.AddComponent<ChestCoin>();
         coin.trailRenderer = &Trail(o, kGold);
         GameObject& face = scene.CreateObject("Face", o.transform());
@@ -143,13 +147,14 @@ engine::ObjectTemplate CoinTemplate() {
 engine::ObjectTemplate CardTemplate() {
     return engine::ObjectTemplate("ChestCard", [](engine::Scene& scene) -> GameObject& {
         GameObject& o = scene.CreateObject("ChestCard");
+        o.transform().SetEulerAngles(Vec3(0, 180, 0));  // its face to the camera
         auto& card = o.AddComponent<ChestCard>();
         card.trailRenderer = &Trail(o, kSky);
         Part(o, "Back", engine::Meshes::Box(Vec3(2.4f, 2.8f, 0.12f)), kNavy, Vec3(0));
         GameObject& picture = Part(o, "Picture", engine::Meshes::Plane(Vec2(1.6f, 1.6f)), kWhite, Vec3(0, 0.35f, 0.08f),
                                    Vec3(90, 0, 0));
         card.backgroundImage = picture.GetComponent<engine::MeshRenderer>();
-        card.levelText = &WorldText(o, "Level", Vec3(-0.8f, 1.05f, 0.2f), 0.6f, kSun);
+        card.levelText = &WorldText(o, "Level", Vec3(-0.7f, 1.05f, 0.2f), 0.5f, kSun);
         card.countText = &WorldText(o, "Count", Vec3(0.7f, 1.05f, 0.2f), 0.6f, kWhite);
         Part(o, "Track", engine::Meshes::Box(Vec3(2.0f, 0.3f, 0.05f)), kDeepNavy, Vec3(0, -0.85f, 0.08f));
         GameObject& fillPivot = o.scene().CreateObject("SliderFill", o.transform());
@@ -170,13 +175,13 @@ ChestUI& Buttons(engine::Scene& scene, Chest& chest) {
     ChestUI& chestUI = top.gameObject().AddComponent<ChestUI>();
     ui::Text(ui::Rect(top, "Title", Place::At(Vec2(0.5f, 1), Vec2(0, -40), Vec2(460, 70), Vec2(0.5f, 1))), "CHEST", 52, kSun);
     engine::Button& open =
-        ui::ChunkyButton(top, "OpenButton", Vec2(0.5f, 0), Vec2(0, 140), Vec2(280, 96), "OPEN", ui::kGreenButton);
+        ui::ChunkyButton(top, "OpenButton", Vec2(0.5f, 0), Vec2(0, 100), Vec2(280, 96), "OPEN", ui::kGreenButton);
     open.onClick.Subscribe([&chest] { chest.Open(); });
-    GameObject& badge = ui::Rect(top, "OpenCount", Place::At(Vec2(0.5f, 0), Vec2(150, 190), Vec2(64, 64)));
+    GameObject& badge = ui::Rect(top, "OpenCount", Place::At(Vec2(0.5f, 0), Vec2(150, 150), Vec2(64, 64)));
     ui::Panel(badge, kCoral, 32);
     engine::TextLabel& count = ui::Text(badge, "", 34, kWhite);
     engine::Button& collect =
-        ui::ChunkyButton(top, "CollectButton", Vec2(0.5f, 0), Vec2(0, 140), Vec2(280, 96), "COLLECT", ui::kGoldButton);
+        ui::ChunkyButton(top, "CollectButton", Vec2(0.5f, 0), Vec2(0, 100), Vec2(280, 96), "COLLECT", ui::kGoldButton);
     collect.onClick.Subscribe([&chestUI] { chestUI.Collect(); });
     chestUI.openButton = &open;
     chestUI.collectButton = &collect;
@@ -208,9 +213,9 @@ void BuildChestScreen(engine::Scene& scene) {
     content.ApplyTo(chest, dropper);
     chest.chestDropper = &dropper;
     GameObject& first = scene.CreateObject("ItemReveal");
-    first.transform().SetPosition(Vec3(0, 5, 9));
+    first.transform().SetPosition(Vec3(0, 5, -9));
     GameObject& grid = scene.CreateObject("ItemGrid");
-    grid.transform().SetPosition(Vec3(0, 7.7f, 1.5f));
+    grid.transform().SetPosition(Vec3(0, 7.2f, -1.5f));
     chest.cardMoveToFirstTranform = &first;
     chest.cardMoveToEndTranform = &grid;
     chest.chestUI = &Buttons(scene, chest);

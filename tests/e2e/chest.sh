@@ -40,7 +40,7 @@ click 462 420
 wait_log "keys: open chest" 5 || fail "the open button did nothing"
 wait_log "chest: dropping, 4 openings" 10 || fail "Open did not lead to the chest"
 [[ "$(pref numKeys)" == 0 ]] || fail "the keys were not spent by Open (numKeys $(pref numKeys))"
-sleep 0.55
+sleep 0.3
 shot 3-chest-dropping
 wait_log "chest: hit the ground" 5 || fail "the chest never touched down"
 wait_log "chest: idle, open shown" 5 || fail "the chest never offered to open"
@@ -50,9 +50,10 @@ declare -A copies=()
 coins_given=0
 for i in 1 2 3 4; do
   mark
-  click 270 820
+  click 270 860
   wait_log "chest: item $i of 4 " 5 || fail "tap $i did not open the chest"
   wait_log "chest: credited " 5 || fail "item $i was not credited"
+  (( i == 1 )) && shot 4-chest-reveal
   line="$(recent | grep -m1 "chest: credited ")"
   if [[ "$line" =~ credited\ coins\ x([0-9]+) ]]; then
     coins_given=$(( coins_given + BASH_REMATCH[1] ))
@@ -64,23 +65,23 @@ for i in 1 2 3 4; do
   if (( i < 4 )); then
     wait_log "chest: idle, open shown" 5 || fail "the chest did not come back for opening $((i + 1))"
   fi
-  (( i == 3 )) && { sleep 0.6; shot 4-chest-opening; }
+  (( i == 3 )) && { sleep 0.6; shot 5-chest-grid; }
 done
 wait_log "chest: moving off" 5 || fail "the empty chest did not move off"
 wait_log "chest: collect shown" 2 || fail "no collect button after the last item"
 sleep 1.2
-shot 5-chest-items
+shot 6-chest-emptied
 credits="$(sed -n '/keys: open chest/,$p' "$log" | grep -c "chest: credited ")"
 (( credits == 4 )) || fail "four items gave $credits credits"
 
 # --- Collect: back to the menu, the store holds what the chest showed.
 mark
-click 270 820
+click 270 860
 wait_log "chest: collect" 5 || fail "Collect did nothing"
 wait_log "main menu: open" 10 || fail "Collect did not return to the main menu"
 wait_log "keys: 0 of 3" 5 || fail "the key widget did not show the spent keys"
 sleep 0.8
-shot 6-menu-after
+shot 7-menu-after
 coins_after="$(pref coins)"
 (( coins_after == coins_before + coins_given )) ||
   fail "the store holds $coins_after coins; the chest showed $coins_given more than $coins_before"

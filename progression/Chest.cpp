@@ -153,11 +153,13 @@ void Chest::Open() {
         engine::Log::Warning(std::string("chest: open while ") + StateName(state_) + "; ignored");
         return;
     }
+    // Rolled first: a roll that fails leaves the chest idle with its open button, not stuck opening.
+    ChestItem& item = DropItem();
     state_ = State::Opening;
     chestUI->HideOpenButton();
     animator_->SetTrigger("Open");
     Effects().SpawnStreamers(Vec3(0, 1, 0), Vec3(1), Vec3(0, 1, 0));
-    AddItem();
+    AddItem(item);
     --openCount_;
     chestUI->SetOpenCount(openCount_);
 }
@@ -193,8 +195,7 @@ ChestItem& Chest::DropItem() {
     throw std::runtime_error("Chest: " + std::to_string(kMaxRolls) + " rolls in a row gave no item");
 }
 
-void Chest::AddItem() {
-    ChestItem& item = DropItem();
+void Chest::AddItem(ChestItem& item) {
     engine::Transform& t = item.transform();
     t.SetLocalScale(Vec3(0));
     t.SetPosition(Vec3(0, 1, 0));

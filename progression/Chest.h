@@ -66,7 +66,7 @@ private:
     void CheckScene() const;
     void CheckAnimation() const;
     bool Expect(State expected, const char* event) const;
-    void AddItem();
+    void AddItem(ChestItem& item);
     ChestItem& DropItem();
     void MoveOff();
 

@@ -361,3 +361,16 @@ TEST(ChestScene, TheSkinShareRollsAgainSoEveryOpeningGivesAnItem) {
     ASSERT_EQ(s.chest->chestItems().size(), 4u);
     for (ChestItem* item : s.chest->chestItems()) EXPECT_GT(item->count(), 0);
 }
+
+TEST(ChestScene, AnOpeningWhoseRollFailsLeavesTheChestReadyToOpen) {
+    ChestScene s;
+    ASSERT_TRUE(s.DropDone());
+    // The card content gone (a broken start-up): a card roll cannot be made.
+    s.chest->chestDropper->coinChance = 0;
+    engine::Destroy(&s.services.deck->gameObject());
+    s.t.Frame();
+    EXPECT_THROW(s.chest->Open(), std::logic_error);
+    EXPECT_EQ(s.chest->state(), Chest::State::Idling);
+    EXPECT_EQ(s.chest->openCount(), 4);
+    EXPECT_TRUE(Shown(s.chest->chestUI->openButton));
+}

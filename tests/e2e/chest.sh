@@ -91,4 +91,10 @@ for card in "${!copies[@]}"; do
   [[ "$(pref "unlocked-$card")" == 1 ]] || fail "card $card was given but is not unlocked"
 done
 grep -q "coins now $coins_after" "$log" || fail "the chest never showed the balance the store holds ($coins_after)"
+# The deck shows the same balance and copies (the screenshot is for a person to compare).
+mark
+click 75 830
+wait_log "deck: open with" 10 || fail "DECK did not open the deck after the chest"
+sleep 1
+shot 8-deck-after
 echo "chest: ok ($coins_given coins, cards: ${!copies[*]}; $out)"

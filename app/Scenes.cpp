@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/ComingSoonScreen.h"
+#include "app/GameOverScreen.h"
 #include "app/MainMenuScreen.h"
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
@@ -38,6 +39,7 @@ void RegisterScenes(engine::Engine& eng) {
         EnsureGameServices(scene, AssetsDir());
         BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); });
     });
+    RegisterGameOverScenes(eng);
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

@@ -34,10 +34,10 @@ public:
     bool CanOpenChest() const;
     /// Spends every key.
     void Reset();
-
-private:
+    /// Reads the keys from the store again (after a change that wrote "numKeys" with others).
     void Load();
 
+private:
     engine::SubscriptionId reloadSubscription_ = 0;
     int32_t numKeys_ = 0;
     int32_t maxKeys_ = 3;

@@ -16,6 +16,7 @@
 #include "kit/ui/Widgets.h"
 #include "progression/DeckCardUI.h"
 #include "progression/DeckManager.h"
+#include "progression/KeyChestUI.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/NicknameInputField.h"
 #include "progression/SettingsPanel.h"
@@ -137,6 +138,7 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     BuildButtons(top, menu);
     BuildNavBar(top, menu);
     menu.comingSoonPopup = &BuildComingSoonNotice(top);
+    KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
     LeagueLevelUp& league = LeagueLevelUp::Build(top);
     menu.leagueLevelUp = &league;
     ui::ChunkyButton(top, "LeagueInfoButton", Vec2(1, 1), Vec2(-44, -48), Vec2(60, 60), "i", ui::kGoldButton)

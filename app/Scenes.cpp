@@ -10,12 +10,14 @@
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
+#include "kit/SceneFlow.h"
 #include "kit/SceneNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "progression/ChestScreen.h"
 #include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
 #include "shop/SkinsScreen.h"
@@ -23,6 +25,7 @@
 namespace swingshot {
 
 void RegisterScenes(engine::Engine& eng) {
+    SceneFlow::defaultTransition = [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); };
     eng.scenes().Register(kSetupSceneName, [](engine::Scene& scene) {
         // The services outlive this scene; a later visit must not make a second profile.
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
@@ -33,6 +36,7 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
     eng.scenes().Register(scenes::kSkins, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); BuildSkinsScreen(scene); });
+    eng.scenes().Register(scenes::kChest, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildChestScreen(s); });
     RegisterGameOverScenes(eng);
     eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
         EnsureGameServices(scene, AssetsDir());

@@ -151,7 +151,20 @@ mark
 click 70 56
 wait_log "main menu: open" 10 || fail "Back from SkinsScene did not return to the main menu"
 sleep 0.8
-visit 335 830 ChestScene
+# The chest has no Back: it is opened to the end and collected.
+mark
+click 335 830
+wait_log "chest: dropping" 10 || fail "the main menu did not reach ChestScene"
+for i in 1 2 3 4; do
+  wait_log "chest: idle, open shown" 5 || fail "the chest did not offer opening $i"
+  mark
+  click 270 860
+done
+wait_log "chest: collect shown" 5 || fail "the chest did not offer Collect"
+mark
+click 270 860
+wait_log "main menu: open" 10 || fail "Collect from ChestScene did not return to the main menu"
+sleep 0.8
 visit 465 830 ShopScene
 mark
 click 78 420                         # EVENTS: coming soon

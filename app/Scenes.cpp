@@ -4,6 +4,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
+#include "app/SceneFlowHooks.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
@@ -14,6 +15,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "online/OnlineScenes.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -31,6 +33,8 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);
+    InstallSceneFlowHooks();
+    RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
 }
 
 }  // namespace swingshot

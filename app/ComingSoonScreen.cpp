@@ -23,7 +23,6 @@ constexpr ComingSoonScreenInfo kScreens[] = {
     {scenes::kSkins, "SKINS", false, false},
     {scenes::kChest, "CHEST", true, false},
     {scenes::kShop, "SHOP", true, false},
-    {scenes::kGameOver, "GAME OVER", true, false},
 };
 }  // namespace
 

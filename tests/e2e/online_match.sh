@@ -151,7 +151,7 @@ done
 [[ -n "$sent" ]] || fail "player A's shots sent no points text to the room"
 text="${sent#text spawner: sending }"
 wait_log_b "text spawner: SpawnRPC $text from actor" 5 || fail "player B never got player A's $text"
-recent | grep -q "text spawner: SpawnRPC $text from actor" || fail "player A's own $text did not come back to it"
+wait_log "text spawner: SpawnRPC $text from actor" 5 || fail "player A's own $text did not come back to it"
 echo "online_match: A's $text appeared on B's screen"
 shot 2-match-both
 
@@ -172,7 +172,9 @@ import -window root -crop 540x960+540+0 +repage "$out/4-opponent-gone.png"
 mark_b
 click 710 556                         # RESULT
 wait_log_b "connection screen: to the game-over scene" 5 || fail "RESULT did not answer"
-wait_log_b "GameOverScene" 10 || fail "RESULT did not lead to the game-over scene"
+wait_log_b "game over: result" 10 || fail "RESULT did not lead to the game-over scene"
+sleep 1
+import -window root -crop 540x960+540+0 +repage "$out/5-game-over.png"
 kill "$game_b" 2>/dev/null || true
 wait "$game_b" 2>/dev/null || true
 
@@ -190,7 +192,7 @@ waited=$(( SECONDS - t0 ))
 (( waited >= 13 )) || fail "the bot came after only $waited s"
 wait_log "matchmaking screen: match found" 2 || fail "the screen did not say Match found for the bot"
 sleep 0.3
-shot 5-bot-found
+shot 6-bot-found
 wait_log "matchmaking: offline room; playing a bot" 10 || fail "the bot match did not go offline"
 wait_log "camera: course overview, Play shown" 30 || fail "the bot match did not load"
 recent | grep -q "online match:" && fail "the bot match was taken for an online one"
@@ -207,7 +209,7 @@ mark
 click 270 730
 wait_log "matchmaking screen: no-connection notice" 10 || fail "no notice without a server"
 sleep 0.5
-shot 6-no-connection
+shot 7-no-connection
 mark
 click 270 540                         # MENU
 wait_log "main menu: open" 10 || fail "MENU did not lead back to the main menu"

@@ -125,7 +125,10 @@ echo "online_match: $nick_a and $nick_b met in ${room_a#online match: room }"
 wait_log "camera: course overview, Play shown" 30 || fail "player A's match offered no Play"
 wait_log_b "camera: course overview, Play shown" 30 || fail "player B's match offered no Play"
 sleep 1.5
+# One window at a time: a pointer that leaves a window before its frame has read the release
+# would take the click away from it.
 click 270 770
+wait_log "HUD: Play" 5 || fail "player A's Play did not answer"
 click 810 770
 wait_log "camera: following the golfers" 20 || fail "player A's round never started"
 wait_log_b "camera: following the golfers" 20 || fail "player B's round never started"

@@ -13,7 +13,10 @@ void ConnectionManager::Start() {
         r.ConnectUsingSettings();
         r.SetGameVersion(LobbycraftManager::Require().gameVersion);
     }
-    if (r.InRoom()) r.LeaveRoom(true);
+    if (r.InRoom()) {
+        engine::Log::Info("connection: leaving the room of the last match");
+        r.LeaveRoom(true);
+    }
 }
 
 void ConnectionManager::OnApplicationPause(bool paused) {

@@ -77,6 +77,7 @@ void MatchmakingManager::Update() {
 }
 
 void MatchmakingManager::Cancel() {
+    engine::Log::Info("matchmaking: cancel");
     if (rooms().InRoom()) rooms().LeaveRoom(true);
     SceneFlow::DefaultTransition(LobbycraftManager::Require().mainMenuSceneName);
 }
@@ -160,7 +161,10 @@ void MatchmakingManager::OnPlayerLeftRoom(const engine::RoomPlayer& player) {
     GameInfo::RemovePlayer(ReadRoomPlayer(player).playerID);
     RefreshRoster();
     ReportError();
-    if (rooms().InRoom()) rooms().LeaveRoom(true);
+    if (rooms().InRoom()) {
+        engine::Log::Info("matchmaking: leaving the room");
+        rooms().LeaveRoom(true);
+    }
 }
 
 void MatchmakingManager::OnHostSwitched(const engine::RoomPlayer& newHost) {

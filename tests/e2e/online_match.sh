@@ -24,7 +24,7 @@ server_bin="$(dirname "$bin")/server/swingshot-rooms"
 
 # --- The room server, on a free port.
 server_log="$out/server.log"
-"$server_bin" --bind 127.0.0.1 --port 0 --log-level info 2>"$server_log" &
+"$server_bin" --bind 127.0.0.1 --port 0 --log-level debug 2>"$server_log" &
 server=$!
 e2e_pids+=("$server")
 port=""
@@ -134,28 +134,43 @@ wait_log "camera: following the golfers" 20 || fail "player A's round never star
 wait_log_b "camera: following the golfers" 20 || fail "player B's round never started"
 sleep 1.5
 
-# Player A shoots until one of its shots ends with a points text sent to the room.
-sent=""
-for attempt in 1 2 3 4 5 6; do
-  mark
-  xdotool mousemove 270 640 mousedown 1
-  sleep 0.35
-  for i in $(seq 1 12); do xdotool mousemove $((270 - i)) $((640 - i * 28)); sleep 0.03; done
+# Both players shoot until one shot ends with a points text sent to the room; the other player
+# must see it. Player A's window is the left half, player B's the right.
+swipe() {  # x-offset
+  local x=$((270 + $1)) i
+  xdotool mousemove "$x" 640 mousedown 1
+  sleep "${SWINGSHOT_E2E_HOLD:-0.5}"
+  for i in $(seq 1 12); do xdotool mousemove $((x - i)) $((640 - i * 28)); sleep 0.03; done
   xdotool mouseup 1
-  wait_log "swipe shot:" 3 || { sleep 1; continue; }
+  sleep 0.3
+}
+sent_a="" sent_b=""
+for attempt in 1 2 3 4 5 6; do
+  swipe 0
+  swipe 540
   start=$SECONDS
-  until recent | grep -q "text spawner: sending '+[0-9]*'"; do
-    (( SECONDS - start < 25 )) || break
-    sleep 0.1
+  until [[ -n "$sent_a$sent_b" ]] || (( SECONDS - start > 20 )); do
+    sent_a="$(recent | grep -o "text spawner: sending '+[0-9]*'" | head -1 || true)"
+    sent_b="$(recent_b | grep -o "text spawner: sending '+[0-9]*'" | head -1 || true)"
+    sleep 0.2
   done
-  sent="$(recent | grep -o "text spawner: sending '+[0-9]*'" | head -1 || true)"
-  [[ -n "$sent" ]] && break
+  [[ -n "$sent_a$sent_b" ]] && break
 done
-[[ -n "$sent" ]] || fail "player A's shots sent no points text to the room"
-text="${sent#text spawner: sending }"
-wait_log_b "text spawner: SpawnRPC $text from actor" 5 || fail "player B never got player A's $text"
-wait_log "text spawner: SpawnRPC $text from actor" 5 || fail "player A's own $text did not come back to it"
-echo "online_match: A's $text appeared on B's screen"
+if [[ -n "$sent_a" ]]; then
+  text="${sent_a#text spawner: sending }"
+  wait_log_b "text spawner: SpawnRPC $text from actor" 5 || fail "player B never got player A's $text"
+  wait_log "text spawner: SpawnRPC $text from actor" 5 || fail "player A's own $text did not come back to it"
+  echo "online_match: A's $text appeared on B's screen"
+elif [[ -n "$sent_b" ]]; then
+  text="${sent_b#text spawner: sending }"
+  wait_log "text spawner: SpawnRPC $text from actor" 5 || fail "player A never got player B's $text"
+  wait_log_b "text spawner: SpawnRPC $text from actor" 5 || fail "player B's own $text did not come back to it"
+  echo "online_match: B's $text appeared on A's screen"
+else
+  fail "neither player's shots sent a points text to the room"
+fi
+recent | grep -q "Opponent Left Room" && fail "player A saw player B leave while both were playing"
+recent_b | grep -q "Opponent Left Room" && fail "player B saw player A leave while both were playing"
 shot 2-match-both
 
 # --- 2. Player A's game dies mid-match.

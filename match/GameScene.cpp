@@ -133,8 +133,9 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     return ball;
 }
 
+/// `look` picks the golfer's skin; below 0 the golfer's own (its index, or the player's choice).
 PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool isMain, bool isBot,
-                              PhysicsProjector* projector) {
+                              PhysicsProjector* projector, int look = -1) {
     const MatchContent& content = MatchContent::Default();
     engine::GameObject& g = scene.CreateObject("Golfer" + std::to_string(index));
     g.layer = engine::Layers::kGolfer;
@@ -154,6 +155,7 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
     if (looks.empty()) throw std::runtime_error("the skin catalogue is empty");
     int lookIndex = index;
     if (isMain) lookIndex = engine::PlayerPrefs::GetInt("skinIndex", 0);
+    if (look >= 0) lookIndex = look;
     lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
     engine::GameObject& figure = BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
     figure.transform().SetParent(&g.transform(), false);
@@ -269,7 +271,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         pad.moveInY = content.startingPads.moveInY;
         const bool isMain = i == 0;
         PlayerController& golfer =
-            BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
+            BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector,
+                        i == kOpponentStandIn ? OnlineOpponentSkin() : -1);
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }

@@ -1,5 +1,7 @@
 #include "match/OnlineMatch.h"
 
+#include <algorithm>
+
 #include "course/GolfBall.h"
 #include "course/TextSpawner.h"
 #include "engine/core/Log.h"
@@ -20,7 +22,20 @@ namespace {
 constexpr int kTextSpawnerViewId = 1;
 /// Each player's ball is the first object of its player's id range.
 int BallViewId(int actor) { return actor * 1000 + 1; }
+
+const engine::RoomPlayer* Opponent(const engine::Room& room) {
+    for (const engine::RoomPlayer& p : room.players) {
+        if (!p.isLocal) return &p;
+    }
+    return nullptr;
+}
 }  // namespace
+
+int OnlineOpponentSkin() {
+    if (!InOnlineRoom()) return -1;
+    const engine::RoomPlayer* opponent = Opponent(*engine::Engine::Current().roomService().CurrentRoom());
+    return opponent ? std::max(0, engine::GetInt(opponent->properties, "skinIndex", 0)) : -1;
+}
 
 bool InOnlineRoom() {
     const engine::RoomService& rooms = engine::Engine::Current().roomService();
@@ -37,15 +52,9 @@ void AddOnlineMatch(engine::Scene& scene, GameManager& session, RoundManager& ro
     if (session.mainPlayer && session.mainPlayer->golfBall) {
         session.mainPlayer->golfBall->viewId = BallViewId(rooms.LocalPlayer().actorNumber);
     }
-    const engine::RoomPlayer* opponent = nullptr;
-    for (const engine::RoomPlayer& p : room->players) {
-        if (!p.isLocal) {
-            opponent = &p;
-            break;
-        }
-    }
-    if (opponent && round.players.size() > 1 && round.players[1]) {
-        PlayerController& standIn = *round.players[1];
+    const engine::RoomPlayer* opponent = Opponent(*room);
+    if (opponent && round.players.size() > kOpponentStandIn && round.players[kOpponentStandIn]) {
+        PlayerController& standIn = *round.players[kOpponentStandIn];
         session.opponentPlayer = &standIn;
         session.opponentNickname = opponent->nickname;
         if (standIn.golfBall) standIn.golfBall->viewId = BallViewId(opponent->actorNumber);

@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "kit/GameInfo.h"
+#include "match/OnlineMatch.h"
 #include "online/GameConnectionManager.h"
 #include "online/MatchmakingManager.h"
 #include "online/OnlineTestSupport.h"
@@ -278,6 +279,19 @@ TEST_F(MatchOverTheRoom, TheMonitorRejoinsOnceASecondAndTheSecondLossHasWhatTheF
     mine->SimulateConnectionLoss();
     ASSERT_TRUE(RunUntil([&] { return reconnects == 2; }, 8));
     EXPECT_LT(monitor->RejoinTimer(), left - 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchOverTheRoom, TheStandInWearsTheOtherPlayersPublishedSkin) {
+    EXPECT_EQ(OnlineOpponentSkin(), 0) << "no skin published yet";
+    ASSERT_TRUE((*peer)->SetLocalPlayerProperties({{"skinIndex", int32_t{3}}}));
+    ASSERT_TRUE(RunUntil([&] { return OnlineOpponentSkin() == 3; }));
+    mine->LeaveRoom(false);
+    ASSERT_TRUE(RunUntil([&] { return !mine->InRoom(); }));
+    EXPECT_EQ(OnlineOpponentSkin(), -1);
 }
 
 }  // namespace

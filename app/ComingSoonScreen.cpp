@@ -18,10 +18,8 @@ using ui::Place;
 using namespace ui::Palette;
 
 constexpr ComingSoonScreenInfo kScreens[] = {
-    {scenes::kMatchmaking, "MATCHMAKING", true, true},
     {scenes::kPrivateRoom, "PRIVATE ROOM", true, false},
     {scenes::kShop, "SHOP", true, false},
-    {scenes::kConnection, "CONNECTING", true, false},
 };
 }  // namespace
 

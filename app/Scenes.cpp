@@ -1,22 +1,23 @@
 #include "app/App.h"
 #include "app/ComingSoonScreen.h"
-#include "app/GameOverScreen.h"
-#include "app/MainMenuScreen.h"
 #include "app/DemoScene.h"
+#include "app/GameOverScreen.h"
 #include "app/GameServices.h"
+#include "app/MainMenuScreen.h"
 #include "app/ProblemScene.h"
+#include "app/SceneFlowHooks.h"
 #include "app/SceneTransitions.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
-#include "kit/SceneFlow.h"
 #include "kit/SceneNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "online/OnlineScenes.h"
 #include "progression/ChestScreen.h"
 #include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
@@ -25,7 +26,6 @@
 namespace swingshot {
 
 void RegisterScenes(engine::Engine& eng) {
-    SceneFlow::defaultTransition = [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); };
     eng.scenes().Register(kSetupSceneName, [](engine::Scene& scene) {
         // The services outlive this scene; a later visit must not make a second profile.
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
@@ -45,6 +45,8 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);
+    InstallSceneFlowHooks();
+    RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
 }
 
 }  // namespace swingshot

@@ -42,6 +42,7 @@
 #include "match/Countdown.h"
 #include "match/GameHud.h"
 #include "match/GameManager.h"
+#include "match/OnlineMatch.h"
 #include "match/GameUI.h"
 #include "match/GolferSkins.h"
 #include "match/GameSceneLooks.h"
@@ -141,8 +142,10 @@ GolferSkins& BuildGolferSkins(engine::Scene& scene) {
     return scene.CreateObject("GolferSkins").AddComponent<GolferSkins>();
 }
 
-void AddToDresser(GolferSkins& dresser, PlayerController& golfer, bool isMain) {
+/// `givenSkin` (0 or more) is the skin another player chose, for the golfer that stands in for them.
+void AddToDresser(GolferSkins& dresser, PlayerController& golfer, bool isMain, int givenSkin) {
     if (isMain) dresser.localGolfer = &golfer;
+    else if (givenSkin >= 0) dresser.givenSkins.push_back({&golfer, givenSkin});
     else dresser.otherGolfers.push_back(&golfer);
 }
 
@@ -282,10 +285,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         const bool isMain = i == 0;
         PlayerController& golfer =
             BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
-        AddToDresser(dresser, golfer, isMain);
+        AddToDresser(dresser, golfer, isMain, i == kOpponentStandIn ? OnlineOpponentSkin() : -1);
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }
+
+    if (InOnlineRoom()) AddOnlineMatch(scene, session, round);
 
     GolfCameraController& golfCamera = GameSceneLooks::AddScene(scene, &session, round, *session.mainPlayer);
     // The scene's own colour table; a copy from an earlier scene, if any, stays and this one goes.
@@ -333,7 +338,7 @@ TutorialCourse BuildTutorialCourse(engine::Scene& scene) {
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     TeeOff& pad = BuildPad(scene, padsRoot.transform(), content, content.startingPads.firstPosition, "StartingTeeOff0", false);
     PlayerController& golfer = BuildGolfer(scene, 0, pad, true, false, &projector);
-    AddToDresser(BuildGolferSkins(scene), golfer, true);
+    AddToDresser(BuildGolferSkins(scene), golfer, true, -1);
     round.players.push_back(&golfer);
 
     GolfCameraController& camera = GameSceneLooks::AddScene(scene, nullptr, round, golfer);

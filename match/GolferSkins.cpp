@@ -37,6 +37,17 @@ void GolferSkins::Start() {
         Dress(*golfer, index);
         otherSkins_.push_back(index);
     }
+    for (const auto& [golfer, chosen] : givenSkins) {
+        // Another copy of the game may know skins this one does not.
+        const int count = static_cast<int>(skins.skinTemplates.size());
+        int index = chosen;
+        if (index < 0 || index >= count) {
+            engine::Log::Warning("match: another player's skin " + std::to_string(chosen) + " is not a skin here; " +
+                                 golfer->gameObject().name + " wears skin 0");
+            index = 0;
+        }
+        Dress(*golfer, index);
+    }
 }
 
 }  // namespace swingshot

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -18,6 +19,8 @@ public:
     PlayerController* localGolfer = nullptr;
     /// Everyone else, in roster order. Scene data.
     std::vector<PlayerController*> otherGolfers;
+    /// Golfers standing in for other players of a room, with the skin each of them chose. Scene data.
+    std::vector<std::pair<PlayerController*, int>> givenSkins;
 
     /// Dresses them all. Throws std::logic_error without the SkinManager or the local golfer, or
     /// for a golfer whose figure has no SkinLoader.

@@ -89,7 +89,9 @@ namespace {
 
 TEST(RegionScript, TwoProbesOnDifferentNodesOfTheLocalRegionMeet) {
     const int redisPort = FreePort();
-    const int firstPort = 21000 + ::getpid() % 20000;
+    // Three consecutive ports below the range the kernel hands out for other tests' servers and
+    // for outgoing connections, which could otherwise take one of them.
+    const int firstPort = 21000 + ::getpid() % 10000;
     const std::string probe = SWINGSHOT_BINARY_DIR "/server/swingshot-probe";
     const std::string out = "/tmp/swingshot-region-script-" + std::to_string(::getpid());
     // Probe a on the first node (the script's master address), probe b on the second.

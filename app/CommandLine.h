@@ -17,6 +17,9 @@ struct CommandLine {
     std::optional<uint64_t> frames;
     std::string dataDir;
     std::string screenshot;
+    /// An invite link ("swingshot://play?..."), as the desktop's URL handler passes it. The game
+    /// reads it strictly once running; here it only has to look like one of ours.
+    std::string link;
 };
 
 struct CommandLineResult {

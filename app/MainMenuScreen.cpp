@@ -14,6 +14,7 @@
 #include "kit/Assets.h"
 #include "kit/ui/Layout.h"
 #include "kit/ui/Widgets.h"
+#include "online/ShareManager.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/NicknameInputField.h"
 #include "progression/SettingsPanel.h"
@@ -122,6 +123,7 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     menu.namePlate = &namePlate;
     BuildButtons(top, menu);
     BuildNavBar(top, menu);
+    ShareManager::BuildButton(top);
     menu.comingSoonPopup = &BuildComingSoonNotice(top);
     LeagueLevelUp& league = LeagueLevelUp::Build(top);
     menu.leagueLevelUp = &league;

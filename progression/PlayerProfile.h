@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "progression/ResultRewards.h"
 
 namespace swingshot {
 
@@ -96,6 +97,11 @@ public:
     void AddTrophies(int32_t amt);
     /// numTrophies − amt, stored under "numTrophies"; may go below zero.
     void SubtractTrophies(int32_t amt);
+    /// Grants one match result's rewards (trophies, coins, keys up to `keyCap`, the match record)
+    /// as one transaction, unless `resultID` is the result granted last: a second showing of the
+    /// same result, even after a restart, grants nothing. Returns whether it granted them now.
+    /// The keys' owner reads "numKeys" again afterwards.
+    bool GrantResult(std::string_view resultID, const ResultRewards& rewards, int32_t keyCap);
 
 private:
     int32_t LeagueNumber() const;

@@ -128,7 +128,9 @@ int RunApp(const CommandLine& options) {
         }
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), dataDir});
         // Online play goes to the room servers of SWINGSHOT_ROOMS_REGIONS (see docs/protocol.md).
-        eng.SetRoomService(std::make_unique<engine::NetworkRoomService>(engine::RoomServiceSettings::FromEnvironment()));
+        engine::RoomServiceSettings rooms = engine::RoomServiceSettings::FromEnvironment();
+        if (!options.rooms.empty()) rooms.regionAddresses = {{rooms.EffectiveRegion(), options.rooms}};
+        eng.SetRoomService(std::make_unique<engine::NetworkRoomService>(std::move(rooms)));
         RegisterScenes(eng);
         const std::string start = options.scene.empty() ? kSetupSceneName : options.scene;
         if (!eng.scenes().IsRegistered(start)) {

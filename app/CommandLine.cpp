@@ -35,6 +35,8 @@ std::string CommandLineUsage() {
            "  --frames N           stop after N frames\n"
            "  --data-dir DIR       keep the preferences store and analytics file in DIR\n"
            "  --screenshot FILE    with a window: write the last frame to FILE as PNG before exiting\n"
+           "  --rooms HOST:PORT    the room server for online play (default: SWINGSHOT_ROOMS_REGIONS,\n"
+           "                       else 127.0.0.1:7350, the server scripts/rooms.sh starts)\n"
            "  swingshot://play?... an invite link: join the friend's private room; when a copy is already\n"
            "                       running on the data folder, the link is handed to it and this copy ends\n";
 }
@@ -72,6 +74,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--frames") ok = count(o.frames);
         else if (a == "--data-dir") ok = value(o.dataDir);
         else if (a == "--screenshot") ok = value(o.screenshot);
+        else if (a == "--rooms") ok = value(o.rooms);
         else if (a.rfind(kLinkScheme, 0) == 0) {
             if (!o.link.empty()) {
                 r.error = "give at most one invite link";
@@ -94,6 +97,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = "--match plays a whole match from Play to its winner; it takes no --frames or --scene";
     else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window; drop --headless";
     else if (o.scene.find_first_of("/\\") != std::string::npos) r.error = "--scene takes a scene name, not a path";
+    else if (!o.rooms.empty() && (o.rooms.find(':') == std::string::npos || o.rooms.front() == ':' || o.rooms.back() == ':'))
+        r.error = "--rooms takes host:port, not '" + o.rooms + "'";
     return r;
 }
 

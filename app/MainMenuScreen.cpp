@@ -14,6 +14,7 @@
 #include "kit/Assets.h"
 #include "kit/ui/Layout.h"
 #include "kit/ui/Widgets.h"
+#include "online/OnlineScenes.h"
 #include "online/ShareManager.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/NicknameInputField.h"
@@ -113,6 +114,7 @@ engine::CanvasGroup& BuildComingSoonNotice(Transform& top) {
 
 void BuildMainMenuScreen(engine::Scene& scene) {
     EnsureGameServices(scene, AssetsDir());
+    AddBackgroundConnection(scene);
     Transform& stage = BuildStage(scene);
     Transform& top = ui::Canvas(scene, "MainMenu").transform();
     SampleMainMenu& menu = top.gameObject().AddComponent<SampleMainMenu>();

@@ -5,6 +5,7 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
+#include "app/SceneFlowHooks.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
@@ -15,6 +16,7 @@
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "online/OnlineScenes.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -33,6 +35,8 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);
+    InstallSceneFlowHooks();
+    RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
 }
 
 }  // namespace swingshot

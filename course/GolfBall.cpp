@@ -233,6 +233,30 @@ void GolfBall::AddScore(int amt) {
     ballScore += amt;
     UpdateParticles();
     OnBonus.Invoke(ballScore - amt, ballScore);
+    if (viewId != 0 && service().InRoom() && !service().offlineMode() && IsMine()) Stream(ballScore);
+}
+
+void GolfBall::OnEnable() {
+    if (viewId != 0) engine::NetworkView::OnEnable();
+}
+
+void GolfBall::Remove() { NetworkDestroy(); }
+
+void GolfBall::OnStreamValue(const engine::NetValue& value, int senderActor) {
+    const int32_t* score = std::get_if<int32_t>(&value);
+    if (!score) {
+        engine::Log::Warning("ball '" + gameObject().name + "': actor " + std::to_string(senderActor) +
+                             " streamed a score that is no whole number");
+        return;
+    }
+    const int before = ballScore;
+    ballScore = *score;
+    engine::Log::Info("ball '" + gameObject().name + "': ballScore " + std::to_string(ballScore) + " from actor " +
+                      std::to_string(senderActor));
+    if (ballScore != before) {
+        UpdateParticles();
+        OnBonus.Invoke(before, ballScore);
+    }
 }
 
 engine::Vec3 GolfBall::GetPosition() const {

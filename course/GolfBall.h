@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/net/NetworkView.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/TextLabel.h"
 #include "kit/ComboRule.h"
@@ -39,9 +40,13 @@ struct ShotScore {
 /// and the wind until its first contact, rolls until its smoothed speed drops below `stopSpeed`,
 /// then scores the best ring it rests in (or a hole passed on the way). From the third
 /// consecutive shot of 20 points or more a shot counts twice.
-class GolfBall : public engine::Component {
+///
+/// A networked object in an online match (a `viewId` set by the scene): its owner streams
+/// `ballScore` to the other clients, and Remove takes the ball off every client. With no id it
+/// stays a plain local ball.
+class GolfBall : public engine::NetworkView {
 public:
-    /// Bonus score accumulated by AddScore.
+    /// Bonus score accumulated by AddScore; in a room, the owner's value on every client.
     int ballScore = 0;
     /// The ball's material colour (the golfer's colour; the renderer draws it).
     engine::Color ballColor = engine::Color::White();
@@ -106,6 +111,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    /// Joins the room's traffic only when the scene gave the ball an id.
+    void OnEnable() override;
     void FixedUpdate() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
@@ -143,8 +150,12 @@ public:
     void HideDistanceText();
     /// Removes the ball from view (the golfer is eliminated).
     void Hide();
-    /// Adds bonus score (the ball's texts show the praise).
+    /// Adds bonus score (the ball's texts show the praise); the owner streams the new value.
     void AddScore(int amt);
+    /// Destroys the ball's object on every client of the room (here only outside one).
+    void Remove();
+    /// The owner's streamed `ballScore`.
+    void OnStreamValue(const engine::NetValue& value, int senderActor) override;
     /// The best ring the ball is in: first entered among the highest priority; null when none.
     GreenArea* GetHighestPriorityGreenArea() const;
 

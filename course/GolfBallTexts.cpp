@@ -5,6 +5,7 @@
 
 #include "course/EffectsManager.h"
 #include "course/GolfBall.h"
+#include "course/TextSpawner.h"
 #include "engine/scene/GameObject.h"
 #include "kit/Colors.h"
 
@@ -24,6 +25,16 @@ void GolfBallTexts::OnDestroy() {
 }
 
 void GolfBallTexts::ShowScore(const ShotScore& s) {
+    // In an online match the player's own points go through the spawner, so the opponent sees them too.
+    if (TextSpawner* spawner = TextSpawner::Instance; s.main && spawner && spawner->SendsToRoom()) {
+        spawner->Spawn(s.position + engine::Vec3(0, 1.5f, 0), 0.5f, "+" + std::to_string(s.points), s.color,
+                       engine::Color::Black(), s.position + engine::Vec3(0, 4, 0), 1.5f, 0);
+        if (s.doubled) {
+            spawner->Spawn(s.position, 0.3f, "X2", s.color, engine::Color::Black(), s.position + engine::Vec3(0, 2.5f, 0),
+                           1.5f, 0);
+        }
+        return;
+    }
     EffectsManager* effects = EffectsManager::Instance;
     if (!effects) return;
     effects->SpawnFloatingText(s.position + engine::Vec3(0, 1.5f, 0), engine::Vec3(s.main ? 0.5f : 0.4f),

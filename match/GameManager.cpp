@@ -18,6 +18,8 @@
 #include "kit/GameInfo.h"
 #include "kit/HapticManager.h"
 #include "kit/NameGenerator.h"
+#include "kit/SceneFlow.h"
+#include "kit/SceneNames.h"
 #include "match/ControlsHelper.h"
 #include "match/DistinctNames.h"
 #include "match/GameUI.h"
@@ -25,6 +27,7 @@
 #include "match/InGameLeaderboard.h"
 #include "match/RoundManager.h"
 #include "match/ShotsUI.h"
+#include "online/LobbycraftManager.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -125,10 +128,19 @@ void GameManager::Start() {
 void GameManager::Play() {
     if (golfCamera) golfCamera->LookAtPlayersMovingIn();
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
+    if (opponentPlayer && opponentPlayer->nameText && !opponentNickname.empty()) {
+        opponentPlayer->nameText->text = opponentNickname;
+    }
     GiveDistinctNames();
     roundManager->MoveInTeeOffs();
     // The pill shows only when there is wind to tell of.
     if (gameUI && glm::length(windForce) > 0) gameUI->ShowWind();
+}
+
+void GameManager::GoToGameOver() {
+    // A match started from its own start menu has no online settings; the scene is the same one.
+    SceneFlow::DefaultTransition(LobbycraftManager::Instance ? LobbycraftManager::Instance->gameOverSceneName
+                                                             : std::string(scenes::kGameOver));
 }
 
 void GameManager::GiveDistinctNames() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Math.h"
 #include "golfers/GolferHost.h"
 #include "match/GameManagerBase.h"
@@ -45,6 +47,10 @@ public:
     GolfCameraController* golfCamera = nullptr;
     /// Shots-left indicator; null without a HUD. Scene data.
     ShotsUI* shotsUI = nullptr;
+    /// In an online match, the golfer standing in for the other player, and their nickname, which
+    /// it carries from Play on. Scene data, optional.
+    PlayerController* opponentPlayer = nullptr;
+    std::string opponentNickname;
 
     /// Registers `Instance` and swaps the local golfer's pad with a random golfer's.
     void Awake() override;
@@ -93,6 +99,9 @@ public:
     void LocalGolferStoppedAiming(PlayerController& golfer) override;
     void LocalGolferNewRound(PlayerController& golfer, int shotsLeft) override;
     void LocalGolferEliminated(PlayerController& golfer) override;
+
+    /// Fades to the game-over scene of the online kit's settings.
+    void GoToGameOver();
 
     void Disconnected() override {}
     void Reconnect() override {}

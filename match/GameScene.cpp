@@ -43,6 +43,7 @@
 #include "match/Countdown.h"
 #include "match/GameHud.h"
 #include "match/GameManager.h"
+#include "match/OnlineMatch.h"
 #include "match/GameUI.h"
 #include "match/GameSceneLooks.h"
 #include "match/GolfCameraController.h"
@@ -272,6 +273,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }
+
+    if (InOnlineRoom()) AddOnlineMatch(scene, session, round);
 
     GolfCameraController& golfCamera = GameSceneLooks::AddScene(scene, &session, round, *session.mainPlayer);
     // The scene's own colour table; a copy from an earlier scene, if any, stays and this one goes.

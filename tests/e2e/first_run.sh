@@ -134,7 +134,13 @@ visit() {  # x y scene
   wait_log "main menu: open" 10 || fail "Back from $3 did not return to the main menu"
   sleep 0.8
 }
-visit 270 730 SampleMatchmakingScene
+# Play opens matchmaking; without a room server its notice leads back (MENU), with one CANCEL does.
+mark
+click 270 730
+wait_log "matchmaking: open" 10 || fail "Play did not open matchmaking"
+if wait_log "matchmaking screen: no-connection notice" 3; then click 270 540; else click 270 820; fi
+wait_log "main menu: open" 10 || fail "matchmaking did not lead back to the main menu"
+sleep 0.8
 visit 75 830 DeckScene
 visit 205 830 SkinsScene
 visit 335 830 ChestScene

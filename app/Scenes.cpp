@@ -17,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
 #include "online/OnlineScenes.h"
+#include "online/PrivateRoomScreen.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -37,6 +38,7 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterProblemScene(eng);
     InstallSceneFlowHooks();
     RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
+    eng.scenes().Register(scenes::kPrivateRoom, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildPrivateRoomScreen(s); });
 }
 
 }  // namespace swingshot

@@ -58,7 +58,7 @@ void LinkManager::LinkActivated(const std::map<std::string, std::string>& query)
 }
 
 void LinkManager::LinkRefused(const std::string& why) {
-    if (LinkNotice::Instance) LinkNotice::Instance->Show("Invite link refused: " + why);
+    if (LinkNotice::Instance) LinkNotice::Instance->Show("Invite link refused:\n" + why);
 }
 
 }  // namespace swingshot

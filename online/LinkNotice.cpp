@@ -1,5 +1,6 @@
 #include "online/LinkNotice.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -24,9 +25,9 @@ LinkNotice& LinkNotice::Build(engine::Scene& scene) {
     using engine::Vec2;
     engine::GameObject& canvas = ui::Canvas(scene, "LinkNotice", kSortingOrder);
     engine::GameObject& face =
-        ui::Rect(canvas.transform(), "Notice", ui::Place::At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(480, 84)));
+        ui::Rect(canvas.transform(), "Notice", ui::Place::At(Vec2(0.5f, 1), Vec2(0, -130), Vec2(500, 100)));
     ui::Panel(face, ui::Palette::kNavy, 24);
-    engine::TextLabel& label = ui::Text(face, "", 26, ui::Palette::kSun);
+    engine::TextLabel& label = ui::Text(face, "", 24, ui::Palette::kSun);
     engine::CanvasGroup& group = face.AddComponent<engine::CanvasGroup>();
     group.alpha = 0;
     face.SetActive(false);
@@ -44,7 +45,9 @@ void LinkNotice::OnDestroy() {
 
 void LinkNotice::Show(const std::string& text) {
     if (!group || !label) throw std::logic_error("LinkNotice needs its group and label");
-    engine::Log::Info("invite notice: " + text);
+    std::string oneLine = text;
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    engine::Log::Info("invite notice: " + oneLine);
     text_ = text;
     label->SetText(text);
     engine::GameObject& face = group->gameObject();

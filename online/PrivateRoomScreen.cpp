@@ -87,13 +87,14 @@ void BuildPrivateRoomScreen(engine::Scene& scene) {
     PrivateRoomManager& manager = managerObject.AddComponent<PrivateRoomManager>();
     manager.maxPlayers = static_cast<uint8_t>(OnlineContent::Default().maxPlayers);
     manager.readyWhenRoomFull = true;
-    const Seat first = BuildSeat(scene, top, "Player1Display", -1.15f, -130, 25);
-    const Seat second = BuildSeat(scene, top, "Player2Display", 1.15f, 130, -25);
+    // The camera looks down -z, so +x is the left of the screen: the first player stands there.
+    const Seat first = BuildSeat(scene, top, "Player1Display", 1.0f, -130, -25);
+    const Seat second = BuildSeat(scene, top, "Player2Display", -1.0f, 130, 25);
     manager.playerDisplays = {&first.display, &second.display};
 
     engine::TextLabel& status =
-        ui::Text(ui::Rect(top, "Status", Place::At(Vec2(0.5f, 0), Vec2(0, 270), Vec2(480, 60))), "", 34, kWhite);
-    ui::ChunkyButton(top, "CancelButton", Vec2(0.5f, 0), Vec2(0, 140), Vec2(280, 96), "BACK", ui::kRedButton)
+        ui::Text(ui::Rect(top, "Status", Place::At(Vec2(0.5f, 1), Vec2(0, -190), Vec2(480, 60), Vec2(0.5f, 1))), "", 34, kSun);
+    ui::ChunkyButton(top, "CancelButton", Vec2(0.5f, 0), Vec2(0, 110), Vec2(280, 96), "BACK", ui::kRedButton)
         .onClick.Subscribe([&manager] { manager.Cancel(); });
 
     OnlineNotice notice = BuildOnlineNotice(top, "NoConnectionPopup", "NO CONNECTION",

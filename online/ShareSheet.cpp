@@ -17,7 +17,7 @@ void CopyToClipboard(const std::string& text, const ShareSheet::Callback& done) 
         done(ShareResult::Failed, "");
         return;
     }
-    ShowNotice("Invite link copied: paste it to your friend");
+    ShowNotice("Invite link copied:\npaste it to your friend");
     done(ShareResult::Shared, "clipboard");
 }
 

@@ -75,7 +75,7 @@ TEST_F(LinkManagerTest, ABadLinkIsRefusedWithANoticeAndChangesNothing) {
     EXPECT_FALSE(PrivateRoomInfo::HasLink());
     EXPECT_EQ(PrivateRoomInfo::RoomName(), "");
     EXPECT_TRUE(notice_->showing());
-    EXPECT_EQ(notice_->text(), "Invite link refused: the link's room is not a valid room name");
+    EXPECT_EQ(notice_->text(), "Invite link refused:\nthe link's room is not a valid room name");
     // The notice goes away on its own.
     t_.Seconds(4);
     EXPECT_FALSE(notice_->showing());

@@ -18,6 +18,7 @@
 #include "match/GameScene.h"
 #include "online/OnlineScenes.h"
 #include "online/PrivateRoomScreen.h"
+#include "online/RematchRehearsal.h"
 #include "progression/PlayerProfile.h"
 
 namespace swingshot {
@@ -39,6 +40,7 @@ void RegisterScenes(engine::Engine& eng) {
     InstallSceneFlowHooks();
     RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
     eng.scenes().Register(scenes::kPrivateRoom, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildPrivateRoomScreen(s); });
+    eng.scenes().Register("RematchRehearsal", [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildRematchRehearsal(s); });
 }
 
 }  // namespace swingshot

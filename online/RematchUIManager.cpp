@@ -14,13 +14,15 @@ namespace swingshot {
 
 namespace {
 using engine::GameObject;
+// Above the game-over screen's own canvas.
+constexpr int kNoticesSortingOrder = 5;
 using engine::Vec2;
 using ui::Place;
 
 /// One line of the panel, hidden until its moment.
 GameObject& NoticeLine(engine::Transform& root, const char* name, float y, const std::string& text, engine::Color color) {
-    GameObject& line = ui::Rect(root, name, Place::At(Vec2(0.5f), Vec2(0, y), Vec2(460, 44)));
-    ui::Panel(line, ui::Palette::kNavyGlass, 22);
+    GameObject& line = ui::Rect(root, name, Place::At(Vec2(0.5f, 0), Vec2(0, y), Vec2(470, 48)));
+    ui::Panel(line, ui::Palette::kNavy, 24);
     ui::Text(line, text, 24, color);
     return line;
 }
@@ -28,12 +30,12 @@ GameObject& NoticeLine(engine::Transform& root, const char* name, float y, const
 
 RematchUIManager& RematchUIManager::Build(engine::Transform& slot, RematchManager& manager) {
     GameObject& root = ui::Rect(slot, "RematchPanel", Place::Fill(0));
-    // The notices stack above the buttons; against a bot the waiting and the left notice show together.
-    GameObject& left = NoticeLine(root.transform(), "OpponentLeft", 150, "Your opponent has left", ui::Palette::kCoral);
-    GameObject& wants =
-        NoticeLine(root.transform(), "OpponentWantsRematch", 150, "Your opponent wants a rematch!", ui::Palette::kSun);
-    GameObject& waiting =
-        NoticeLine(root.transform(), "WaitingForOpponent", 100, "Waiting for your opponent...", ui::Palette::kWhite);
+    // The notices stack above the buttons on a canvas of their own, over whatever the screen drew
+    // there; against a bot the waiting and the left notice show together.
+    engine::Transform& notices = ui::Canvas(slot.gameObject().scene(), "RematchNotices", kNoticesSortingOrder).transform();
+    GameObject& left = NoticeLine(notices, "OpponentLeft", 286, "Your opponent has left", ui::Palette::kCoral);
+    GameObject& wants = NoticeLine(notices, "OpponentWantsRematch", 286, "Your opponent wants a rematch!", ui::Palette::kSun);
+    GameObject& waiting = NoticeLine(notices, "WaitingForOpponent", 234, "Waiting for your opponent...", ui::Palette::kWhite);
     engine::Button& rematch = ui::ChunkyButton(root.transform(), "RematchButton", Vec2(0.5f), Vec2(-118, 0), Vec2(220, 84),
                                                "REMATCH", ui::kBlueButton);
     engine::Button& leave =

@@ -19,38 +19,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 source "$here/tests/e2e/lib.sh"
 e2e_init invite xdotool xclip xdg-open import
-server_bin="$(dirname "$bin")/server/swingshot-rooms"
-[[ -x "$server_bin" ]] || fail "no room server at $server_bin"
-
-# --- A room server of our own on a free port.
-server_log="$out/server.log"
-"$server_bin" --bind 127.0.0.1 --port 0 2>"$server_log" &
-e2e_pids+=($!)
-for _ in $(seq 50); do grep -q '"listening"' "$server_log" && break; sleep 0.1; done
-port="$(grep -o '"port":[0-9]*' "$server_log" | head -1 | cut -d: -f2)"
-[[ -n "$port" ]] || fail "the room server did not start"
-
-# start_player NAME DATA_DIR ARG...: a game process with its own log "$out/NAME.log"; sets $pid
-# and $win (its window) for the caller.
-start_player() {
-  local name="$1" dir="$2"
-  shift 2
-  : >"$out/$name.log"
-  ALSOFT_DRIVERS=null "$bin" --data-dir "$dir" --rooms "127.0.0.1:$port" "$@" >>"$out/$name.log" 2>&1 &
-  pid=$!
-  e2e_pids+=("$pid")
-  win="$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)"
-}
-# await NAME PATTERN SECONDS: waits for PATTERN in NAME's log, or fails saying WHAT.
-await() {
-  local name="$1" pattern="$2" limit="$3" start=$SECONDS
-  until grep -q -- "$pattern" "$out/$name.log"; do
-    (( SECONDS - start < limit )) || { log="$out/$name.log"; fail "$name: no '$pattern' within ${limit}s"; }
-    sleep 0.1
-  done
-}
-# press WINDOW X Y: brings the window up and clicks there (both windows cover the whole screen).
-press() { xdotool windowraise "$1"; sleep 0.3; xdotool mousemove "$2" "$3" click 1; }
+source "$here/tests/e2e/two_players.sh"
+start_room_server
 friend_button=(462 420)
 
 # --- 1. Host shares, a friend starts the game with the link.
@@ -76,10 +46,8 @@ await guest "Launcher link" 20
 await guest "JoinExistingRoom: Ready To Join" 15
 await guest "private room: joined $room" 10
 await host "private room status: Starting game" 10
-sleep 0.6
-xdotool windowraise "$host_win"
 sleep 0.3
-shot 2-both-in-room
+shot_of "$host_win" 2-both-in-room
 await host "private room: starting the match" 10
 await host "online match: room $room, 2 player(s)" 15
 await guest "online match: room $room, 2 player(s)" 15
@@ -120,11 +88,7 @@ links_before="$(grep -c "Launcher link" "$out/friend.log")"
 "$bin" --data-dir "$xdg_home/swingshot" 'swingshot://play?roomid=../../x&region=local' >"$handed" 2>&1 \
   || fail "handing over a bad link failed: $(cat "$handed")"
 await friend "Invite link refused: the link's room is not a valid room name" 10
-sleep 0.4
-xdotool windowraise "$win"
-xdotool windowraise "$(xdotool search --onlyvisible --pid "$friend_pid" | head -1)"
-sleep 0.3
-shot 3-refused
+shot_of "$friend_pid" 3-refused
 [[ "$(grep -c "Launcher link" "$out/friend.log")" == "$links_before" ]] || fail "the bad link was passed on"
 grep -q "private room: connecting" <(tail -n +2 <(grep -n "" "$out/friend.log" | sed -n "/room is not a valid/,\$p")) \
   && fail "the bad link left the match for a private room"

@@ -95,4 +95,11 @@ bool InSameRegion(std::string_view linkRegion, std::string_view currentRegion) {
     return linkRegion.empty() || GetTrimmedRegionCode(linkRegion) == GetTrimmedRegionCode(currentRegion);
 }
 
+std::string RegionToConnect(std::string_view linkRegion, const std::map<std::string, std::string>& knownRegions) {
+    const std::string full(linkRegion);
+    if (full.empty() || knownRegions.count(full)) return full;
+    const std::string trimmed = GetTrimmedRegionCode(full);
+    return knownRegions.count(trimmed) ? trimmed : full;
+}
+
 }  // namespace swingshot

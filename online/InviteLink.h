@@ -46,5 +46,9 @@ std::string GetTrimmedRegionCode(std::string_view regionCode);
 /// True when the link's region names the same region as the current one (both trimmed), or when
 /// the link has no region.
 bool InSameRegion(std::string_view linkRegion, std::string_view currentRegion);
+/// The region code to connect to for a link's region, among the codes this client has servers for:
+/// the code itself when known, else its part before the "/" when that is known, else the code
+/// unchanged (the connection then fails and says so).
+std::string RegionToConnect(std::string_view linkRegion, const std::map<std::string, std::string>& knownRegions);
 
 }  // namespace swingshot

@@ -47,14 +47,17 @@ void PrivateRoomManager::Start() {
 void PrivateRoomManager::ConnectToHostRegion() {
     engine::Log::Info("private room: connecting to region '" + region_ + "'");
     engine::RoomServiceSettings settings;
-    settings.fixedRegion = region_;
+    settings.fixedRegion = RegionToConnect(region_, rooms().settings().regionAddresses);
     settings.appId = rooms().settings().appId;
     settings.appVersion = rooms().settings().appVersion;
     settings.defaultRegion = rooms().settings().defaultRegion;
     settings.regionAddresses = rooms().settings().regionAddresses;
     settings.startInOfflineMode = false;
     if (rooms().offlineMode()) rooms().SetOfflineMode(false);
-    if (!rooms().ConnectUsingSettings(settings)) engine::Log::Warning("private room: the connection did not start");
+    if (!rooms().ConnectUsingSettings(settings)) {
+        engine::Log::Warning("private room: no connection to region '" + region_ + "' could start");
+        OnError.Invoke();
+    }
 }
 
 void PrivateRoomManager::OnDisconnected(engine::DisconnectCause cause) {

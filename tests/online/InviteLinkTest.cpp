@@ -121,6 +121,15 @@ TEST(TrimmedRegionCodeTest, KeepsThePartBeforeTheFirstSlash) {
     EXPECT_EQ(GetTrimmedRegionCode(""), "");
 }
 
+TEST(RegionToConnectTest, FallsBackToTheCodeBeforeTheSlashOnlyWhenTheFullCodeIsUnknown) {
+    const std::map<std::string, std::string> known = {{"eu", "a:1"}, {"eu/blue", "b:2"}, {"us", "c:3"}};
+    EXPECT_EQ(RegionToConnect("eu/blue", known), "eu/blue");
+    EXPECT_EQ(RegionToConnect("us/green", known), "us");
+    EXPECT_EQ(RegionToConnect("us", known), "us");
+    EXPECT_EQ(RegionToConnect("", known), "");
+    EXPECT_EQ(RegionToConnect("asia/x", known), "asia/x") << "an unknown region is not swapped for another";
+}
+
 TEST(PrivateRoomNameTest, IsAValidRoomWithNinetySixRandomBits) {
     std::set<std::string> seen;
     for (int i = 0; i < 64; ++i) {

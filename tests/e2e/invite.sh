@@ -39,6 +39,7 @@ await host "private room status: Waiting for friend" 15
 await host "invite notice: Invite link copied" 1
 sleep 0.5
 shot 1-host-waiting
+sleep 2.5  # the copied notice has gone by the time the friend comes
 
 guest_data="$(new_data_dir)"
 start_player guest "$guest_data" --seed 12 "$link"

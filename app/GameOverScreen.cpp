@@ -1,7 +1,6 @@
 #include "app/GameOverScreen.h"
 
-#include <algorithm>
-#include <string>
+#include <memory>
 
 #include "app/GameOverRehearsal.h"
 #include "app/GameServices.h"
@@ -24,6 +23,7 @@
 #include "engine/ui/TextLabel.h"
 #include "kit/Assets.h"
 #include "kit/GameInfo.h"
+#include "kit/Pulse.h"
 #include "kit/SceneNames.h"
 #include "kit/ui/Counter.h"
 #include "kit/ui/Layout.h"
@@ -48,7 +48,7 @@ using namespace ui::Palette;
 // The stage: the camera looks down +z through the tunnel at the two golfers.
 constexpr Vec3 kCameraAt(0, 0.45f, -8.6f);
 constexpr float kGolferX = 1.0f;
-constexpr float kSeconds = 1.2f;  // the outcome is revealed this long after the screen opens
+constexpr float kRevealDelay = 1.2f;  // seconds from the screen opening to the outcome
 
 void BuildCamera(engine::Scene& scene) {
     GameObject& cam = scene.CreateObject("Main Camera");
@@ -111,6 +111,8 @@ void BuildTitles(Transform& top, GameOverUI& screen) {
     GameObject& draw = ui::Rect(top, "DrawText", at);
     ui::Text(draw, "DRAW", 68, kWhite);
     screen.enableOnDraw.push_back(&draw);
+    // Hidden from the start too, so a screen that cannot tell the result shows none of them.
+    for (GameObject* title : {&won, &lost, &draw}) title->SetActive(false);
 
     GameObject& stake = ui::Rect(top, "Stake", Place::At(Vec2(0.5f, 1), Vec2(0, -222), Vec2(200, 52)));
     ui::Panel(stake, kNavyGlass, 26);
@@ -140,6 +142,10 @@ GameObject& BuildSide(Transform& top, const SideLook& look, const PlayerInfo& pl
     trophies = &ui::Counter::Build(face.transform(), "Trophies", Place::At(Vec2(0.5f), Vec2(0, -2), Vec2(140, 46)),
                                    ui::CounterLook::Trophies());
     trophies->ShowValue(player.numTrophies);
+    // The card bumps as the won trophies land on its counter.
+    Pulse& pulse = face.AddComponent<Pulse>();
+    pulse.pulseCurve = engine::AnimationCurve{{0.0f, 1.0f}, {0.4f, 1.12f}, {1.0f, 1.0f}};
+    pulse.frames = 18;
     GameObject& scoreRow = ui::Rect(face.transform(), "Score", Place::At(Vec2(0.5f, 0), Vec2(0, 28), Vec2(180, 40)));
     ui::Text(ui::Rect(scoreRow.transform(), "Caption", Place::At(Vec2(0, 0.5f), Vec2(45, 0), Vec2(90, 36))), "SCORE", 20,
              kWhite);
@@ -185,6 +191,7 @@ void BuildResults(Transform& top, GameOverUI& screen) {
     ui::Icon(victory.transform(), "KeyIcon", Place::At(Vec2(1, 0.5f), Vec2(-130, 0), Vec2(44, 44)), "⚷", kSky, kNavy);
     GameObject& key = ui::Rect(victory.transform(), "KeyEarnings", Place::At(Vec2(1, 0.5f), Vec2(-60, 0), Vec2(90, 50)));
     ui::Text(key, "+1", 34, kWhite);
+    victory.SetActive(false);
     screen.victoryGroup = &victory;
 }
 
@@ -217,7 +224,7 @@ void BuildGameOverScreen(engine::Scene& scene) {
     Transform& top = ui::Canvas(scene, "GameOver").transform();
     GameOverUI& screen = top.gameObject().AddComponent<GameOverUI>();
     screen.tunnel = &tunnel;
-    screen.delay = kSeconds;
+    screen.delay = kRevealDelay;
     BuildWallet(top, screen);
     BuildTitles(top, screen);
     BuildBottomButtons(top, screen);

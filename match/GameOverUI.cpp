@@ -7,7 +7,6 @@
 #include "course/EffectsManager.h"
 #include "course/TunnelShader.h"
 #include "engine/core/Log.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -17,6 +16,7 @@
 #include "kit/Pulse.h"
 #include "kit/ui/Counter.h"
 #include "match/GameOverEffect.h"
+#include "progression/KeyManager.h"
 #include "progression/LeagueManager.h"
 #include "progression/PlayerProfile.h"
 #include "progression/Trophy.h"
@@ -48,22 +48,24 @@ std::string GameOverUI::ScoreText(float score) {
 
 void GameOverUI::Start() {
     CheckSceneData();
-    addedTrophies = PlayerProfile::Instance->GetVictoryTrophies();
+    // First: a store that refuses the result stops the screen with its buttons still there.
+    GrantRewards();
+    // The stake of the league the result was played in, even if the win has just left it.
+    addedTrophies = rewards_.trophiesAtStake;
     SetActiveAllInList(enableOnLocalWin, false);
     SetActiveAllInList(enableOnOpponentWin, false);
     SetActiveAllInList(enableOnDraw, false);
     addedTrophiesText->SetText("+" + std::to_string(addedTrophies));
     HideBottomButtons();
     victoryGroup->SetActive(false);
-    GrantRewards();
     ShowStakes();
     Invoke("SetupWinner", delay, [this] { SetupWinner(); });
 }
 
 // A screen that cannot tell the result keeps its buttons: the player is never stuck here.
 void GameOverUI::CheckSceneData() const {
-    if (!PlayerProfile::Instance || !LeagueManager::Instance) {
-        throw std::logic_error("GameOverUI needs the PlayerProfile and the LeagueManager");
+    if (!PlayerProfile::Instance || !LeagueManager::Instance || !KeyManager::Instance) {
+        throw std::logic_error("GameOverUI needs the PlayerProfile, the LeagueManager and the KeyManager");
     }
     if (!GameInfo::GetLocalPlayerInfo() || !GameInfo::GetOpponentPlayerInfo(0)) {
         throw std::logic_error("GameOverUI needs a roster with a local player and an opponent");
@@ -81,14 +83,16 @@ void GameOverUI::GrantRewards() {
     PlayerProfile& profile = *PlayerProfile::Instance;
     const int32_t trophiesBefore = profile.numTrophies();
     const int32_t coinsBefore = profile.coins();
-    const int32_t keysBefore = engine::PlayerPrefs::GetInt("numKeys", 0);
-    rewards_ = ResultRewards::For(ReadOutcome(), LeagueManager::Instance->GetCurrentLeagueNumber(), trophiesBefore,
+    KeyManager& keys = *KeyManager::Instance;
+    const int32_t keysBefore = keys.numKeys();
+    rewards_ = ResultRewards::For(ReadOutcome(), profile.GetVictoryTrophies(), profile.GetVictoryCoins(), trophiesBefore,
                                   GameInfo::GetLocalPlayerInfo()->score);
     const std::string& resultID = GameInfo::ResultID();
-    grantedNow_ = profile.GrantResult(resultID, rewards_, keyCap);
+    grantedNow_ = profile.GrantResult(resultID, rewards_, keys.maxKeys());
+    keys.Load();
     trophiesAfter_ = profile.numTrophies();
     coinsAfter_ = profile.coins();
-    keysAfter_ = engine::PlayerPrefs::GetInt("numKeys", 0);
+    keysAfter_ = keys.numKeys();
     if (grantedNow_) {
         engine::Log::Info("game over: result " + resultID + " granted: trophies " + Signed(trophiesAfter_ - trophiesBefore) +
                           ", coins +" + std::to_string(coinsAfter_ - coinsBefore) + ", keys +" +

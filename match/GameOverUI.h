@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -28,7 +29,7 @@ class Counter;
 /// a restart after the app was killed) grants nothing more. The animations only show what was
 /// granted, so leaving before the trophy lands keeps the trophies.
 ///
-/// Needs a PlayerProfile and a LeagueManager, and a roster with a local entry and an opponent
+/// Needs a PlayerProfile, a LeagueManager and a KeyManager, and a roster with a local entry and an opponent
 /// entry; without them Start throws and the screen keeps its buttons so the player can leave.
 class GameOverUI : public engine::Component {
 public:
@@ -64,9 +65,6 @@ public:
     engine::GameObject* bottomButtons = nullptr;
     /// "+N", "-N" or "+0": the trophies won or lost.
     engine::TextLabel* trophyDifferenceText = nullptr;
-    /// Keys held at most.
-    int32_t keyCap = 3;
-
     /// Trophies a victory is worth; replaced in Start by the profile's value.
     int32_t addedTrophies = 2;
 

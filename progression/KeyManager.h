@@ -34,9 +34,10 @@ public:
     bool CanOpenChest() const;
     /// Spends every key.
     void Reset();
+    /// Reads the keys from the store again (after a change that wrote "numKeys" with others).
+    void Load();
 
 private:
-    void Load();
 
     engine::SubscriptionId reloadSubscription_ = 0;
     int32_t numKeys_ = 0;

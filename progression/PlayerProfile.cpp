@@ -11,6 +11,7 @@
 #include "kit/NameGenerator.h"
 #include "progression/LeagueManager.h"
 #include "progression/MatchRecord.h"
+#include "progression/ResultRewards.h"
 
 namespace swingshot {
 

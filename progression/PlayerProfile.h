@@ -5,9 +5,10 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
-#include "progression/ResultRewards.h"
 
 namespace swingshot {
+
+struct ResultRewards;
 
 /// The local player's persisted record: nickname, coins, gems, trophies, match record and the
 /// difficulty derived from it. A long-lived singleton kept across scene loads; exactly one must

@@ -11,10 +11,6 @@
 namespace swingshot {
 
 namespace {
-// A victory's trophies are twice the league number, its coins 3 more; a loss costs half.
-constexpr int32_t kTrophiesPerLeague = 2;
-constexpr int32_t kCoinsBase = 3;
-constexpr int32_t kCoinsPerLeague = 2;
 constexpr int32_t kKeysPerWin = 1;
 
 int32_t TruncatedPoints(float score) {
@@ -24,17 +20,19 @@ int32_t TruncatedPoints(float score) {
 }
 }  // namespace
 
-ResultRewards ResultRewards::For(MatchOutcome outcome, int32_t leagueNumber, int32_t trophiesNow, float localScore) {
+ResultRewards ResultRewards::For(MatchOutcome outcome, int32_t victoryTrophies, int32_t victoryCoins, int32_t trophiesNow,
+                                 float localScore) {
     ResultRewards r;
     r.outcome = outcome;
-    r.trophiesAtStake = kTrophiesPerLeague * leagueNumber;
+    r.trophiesAtStake = victoryTrophies;
     r.points = TruncatedPoints(localScore);
     switch (outcome) {
         case MatchOutcome::LocalWin:
             r.trophies = r.trophiesAtStake;
-            r.coins = kCoinsBase + kCoinsPerLeague * leagueNumber;
+            r.coins = victoryCoins;
             r.keys = kKeysPerWin;
             break;
+        // A loss costs half of what a win would have brought.
         case MatchOutcome::OpponentWin: r.trophies = -TrophiesTaken(trophiesNow, r.trophiesAtStake / 2); break;
         case MatchOutcome::Draw: break;
     }
@@ -54,7 +52,8 @@ bool GrantResultOnce(engine::Preferences::Transaction& t, std::string_view resul
     if (trophies != 0) t.AddInt("numTrophies", trophies, 1);
     if (rewards.coins != 0) t.AddInt("coins", rewards.coins, 0);
     if (rewards.keys != 0) {
-        const int64_t keys = static_cast<int64_t>(t.GetInt("numKeys", 0)) + rewards.keys;
+        // A stored count out of range counts as what the player was shown, as KeyManager reads it.
+        const int64_t keys = int64_t{std::clamp(t.GetInt("numKeys", 0), 0, keyCap)} + rewards.keys;
         t.SetInt("numKeys", static_cast<int32_t>(std::clamp<int64_t>(keys, 0, keyCap)));
     }
     MatchRecord::ReadFrom(t, targetWinRate).WithResult(rewards.won(), rewards.points, targetWinRate).WriteTo(t);

@@ -14,7 +14,7 @@ enum class MatchOutcome { LocalWin, OpponentWin, Draw };
 /// record is told.
 struct ResultRewards {
     MatchOutcome outcome = MatchOutcome::Draw;
-    /// Trophies a victory is worth in the current league (shown as "+N" whatever the outcome).
+    /// Trophies a victory is worth (shown as "+N" whatever the outcome).
     int32_t trophiesAtStake = 0;
     /// Change of the trophy count: +stake on a win, minus half the stake (rounded down) on a loss
     /// but never below zero trophies, 0 on a draw.
@@ -26,10 +26,12 @@ struct ResultRewards {
 
     bool won() const { return outcome == MatchOutcome::LocalWin; }
 
-    /// The rewards in league `leagueNumber` (1 for the first) for a player holding `trophiesNow`
-    /// whose score in the match was `localScore`. A score that is not a number counts as 0, one
-    /// beyond the 32-bit range as its end.
-    static ResultRewards For(MatchOutcome outcome, int32_t leagueNumber, int32_t trophiesNow, float localScore);
+    /// The rewards of `outcome` when a victory is worth `victoryTrophies` and `victoryCoins` (the
+    /// profile's GetVictoryTrophies and GetVictoryCoins) for a player holding `trophiesNow` whose
+    /// score in the match was `localScore`. A score that is not a number counts as 0, one beyond
+    /// the 32-bit range as its end.
+    static ResultRewards For(MatchOutcome outcome, int32_t victoryTrophies, int32_t victoryCoins, int32_t trophiesNow,
+                             float localScore);
 };
 
 /// Trophies a loss of `loss` really takes from `held`: never more than there are, none from a

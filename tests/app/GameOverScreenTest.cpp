@@ -13,6 +13,7 @@
 #include "kit/SceneNames.h"
 #include "kit/ui/Counter.h"
 #include "match/GameOverUI.h"
+#include "progression/KeyManager.h"
 #include "progression/PlayerProfile.h"
 #include "support/TestEngine.h"
 
@@ -103,6 +104,9 @@ TEST(GameOverScreen, AWinIsStoredAtOnceAndShownArrivingTrophyFirstThenCoinsAndKe
     EXPECT_EQ(PlayerPrefs::GetInt("wins"), 1);
     EXPECT_EQ(PlayerPrefs::GetInt("totalPoints"), 42);
     EXPECT_TRUE(ui.grantedNow());
+    EXPECT_EQ(PlayerProfile::Instance->coins(), 5) << "the live profile and keys read what was stored";
+    EXPECT_EQ(PlayerProfile::Instance->numTrophies(), 3);
+    EXPECT_EQ(KeyManager::Instance->numKeys(), 1);
     EXPECT_EQ(ui.addedTrophiesText->text, "+2");
     EXPECT_EQ(ui.coinEarnings->text, "+5");
     EXPECT_EQ(ui.localScoreText->text, "42.5");
@@ -196,6 +200,20 @@ TEST(GameOverScreen, ADrawOrNoWinnerCountsANonWinAndMovesNoTrophies) {
         EXPECT_TRUE(ui.bottomButtons->activeSelf());
         EXPECT_FALSE(ui.victoryGroup->activeSelf());
     }
+}
+
+TEST(GameOverScreen, AResultTheStoreCannotTakeIsGrantedNotAtAllAndLeavesTheWayOut) {
+    TempDir dir;
+    Screen s(dir);
+    PlayerPrefs::SetInt("coins", 2147483646);  // the victory coins would not fit
+    FillRoster(Winner::Local);
+    GameOverUI& ui = s.Open();
+    s.t.Seconds(4);
+    EXPECT_EQ(PlayerPrefs::GetInt("coins"), 2147483646);
+    EXPECT_FALSE(PlayerPrefs::HasKey("gamesPlayed")) << "none of the result, not part of it";
+    EXPECT_FALSE(PlayerPrefs::HasKey(kRewardedResultKey));
+    EXPECT_TRUE(ui.bottomButtons->activeSelf());
+    EXPECT_FALSE(ui.youWonText->activeSelf());
 }
 
 TEST(GameOverScreen, WithoutARosterItGrantsNothingAndKeepsTheWayOut) {

@@ -25,9 +25,9 @@ void PrintTo(const RewardCase& c, std::ostream* os) { *os << c.name; }
 
 class RewardsFor : public testing::TestWithParam<RewardCase> {};
 
-TEST_P(RewardsFor, FollowTheLeagueAndNeverTakeTrophiesBelowZero) {
+TEST_P(RewardsFor, GiveAWinsWorthTakeHalfOnALossAndNeverTakeTrophiesBelowZero) {
     const RewardCase& c = GetParam();
-    const ResultRewards r = ResultRewards::For(c.outcome, c.league, c.held, 0.0f);
+    const ResultRewards r = ResultRewards::For(c.outcome, 2 * c.league, 2 * c.league + 3, c.held, 0.0f);
     EXPECT_EQ(r.trophiesAtStake, c.stake);
     EXPECT_EQ(r.trophies, c.trophies);
     EXPECT_EQ(r.coins, c.coins);
@@ -52,7 +52,7 @@ TEST(RewardsFor, ReportTheScoreTruncatedTowardZero) {
     const float inf = std::numeric_limits<float>::infinity();
     const std::pair<float, int32_t> cases[] = {{42.9f, 42}, {-3.7f, -3}, {0.0f, 0}, {nan, 0}, {1e20f, 2147483520}, {-inf, -2147483520}};
     for (const auto& [score, points] : cases) {
-        EXPECT_EQ(ResultRewards::For(MatchOutcome::Draw, 1, 1, score).points, points) << score;
+        EXPECT_EQ(ResultRewards::For(MatchOutcome::Draw, 2, 5, 1, score).points, points) << score;
     }
 }
 
@@ -69,7 +69,7 @@ protected:
 };
 
 TEST_F(GrantResult, AWinLandsWholeAndOnceAndTheNextResultLandsAgain) {
-    const ResultRewards win = ResultRewards::For(MatchOutcome::LocalWin, 1, 1, 12.5f);
+    const ResultRewards win = ResultRewards::For(MatchOutcome::LocalWin, 2, 5, 1, 12.5f);
     ASSERT_TRUE(Grant("match-a", win));
     EXPECT_EQ(Int("numTrophies", -1), 3);
     EXPECT_EQ(Int("coins"), 5);
@@ -92,15 +92,22 @@ TEST_F(GrantResult, AWinLandsWholeAndOnceAndTheNextResultLandsAgain) {
 }
 
 TEST_F(GrantResult, KeysStopAtTheCap) {
-    const ResultRewards win = ResultRewards::For(MatchOutcome::LocalWin, 1, 1, 0);
+    const ResultRewards win = ResultRewards::For(MatchOutcome::LocalWin, 2, 5, 1, 0);
     for (int i = 0; i < 5; ++i) Grant("match-" + std::to_string(i), win);
     EXPECT_EQ(Int("numKeys"), 3);
     EXPECT_EQ(Int("coins"), 25) << "the coins of every win still land";
+    // A count out of range (a hand-edited store) counts as what the key widget shows.
+    store->SetInt("numKeys", -2);
+    Grant("match-low", win);
+    EXPECT_EQ(Int("numKeys"), 1);
+    store->SetInt("numKeys", 7);
+    Grant("match-high", win);
+    EXPECT_EQ(Int("numKeys"), 3);
 }
 
 TEST_F(GrantResult, ALossTakesOnlyWhatTheStoreHoldsWhenItIsGranted) {
     // Worked out with 5 trophies; another copy of the game spent them down to 1 meanwhile.
-    const ResultRewards loss = ResultRewards::For(MatchOutcome::OpponentWin, 3, 5, 0);
+    const ResultRewards loss = ResultRewards::For(MatchOutcome::OpponentWin, 6, 9, 5, 0);
     ASSERT_EQ(loss.trophies, -3);
     store->SetInt("numTrophies", 1);
     ASSERT_TRUE(Grant("match-a", loss));
@@ -110,7 +117,7 @@ TEST_F(GrantResult, ALossTakesOnlyWhatTheStoreHoldsWhenItIsGranted) {
 }
 
 TEST_F(GrantResult, ADrawCountsAGameAsANonWinAndMovesNoTrophies) {
-    ASSERT_TRUE(Grant("match-a", ResultRewards::For(MatchOutcome::Draw, 1, 1, 7.0f)));
+    ASSERT_TRUE(Grant("match-a", ResultRewards::For(MatchOutcome::Draw, 2, 5, 1, 7.0f)));
     EXPECT_FALSE(store->HasKey("numTrophies"));
     EXPECT_FALSE(store->HasKey("coins"));
     EXPECT_FALSE(store->HasKey("numKeys"));
@@ -120,7 +127,7 @@ TEST_F(GrantResult, ADrawCountsAGameAsANonWinAndMovesNoTrophies) {
 }
 
 TEST_F(GrantResult, AResultWithoutAnIdentifierIsRefusedWhole) {
-    EXPECT_THROW(Grant("", ResultRewards::For(MatchOutcome::LocalWin, 1, 1, 0)), std::invalid_argument);
+    EXPECT_THROW(Grant("", ResultRewards::For(MatchOutcome::LocalWin, 2, 5, 1, 0)), std::invalid_argument);
     EXPECT_FALSE(store->HasKey("coins"));
     EXPECT_FALSE(store->HasKey("gamesPlayed"));
 }

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kKeyCap = 3;
 // A first-league win: 2 trophies, 5 coins, a key and 4 points.
-const ResultRewards kWin = ResultRewards::For(MatchOutcome::LocalWin, 1, 1, 4.0f);
+const ResultRewards kWin = ResultRewards::For(MatchOutcome::LocalWin, 2, 5, 1, 4.0f);
 
 std::string ResultName(int i) { return "result-" + std::to_string(i); }
 

@@ -63,8 +63,10 @@ void GameConnectionManager::OnJoinRoomFailed(int code, const std::string& messag
     lostConnection = false;
 }
 
-void GameConnectionManager::OnPlayerLeftRoom(const engine::RoomPlayer&) {
+void GameConnectionManager::OnPlayerLeftRoom(const engine::RoomPlayer& player) {
     engine::Log::Info("Opponent Left Room - Disconnect");
+    engine::Log::Info("connection monitor: " + player.nickname + " (actor " + std::to_string(player.actorNumber) +
+                      ") left the room");
     OnOpponentDisconnect.Invoke();
     opponentLostConnection = true;
 }

@@ -54,10 +54,10 @@ PlayerDisplay& BuildDisplay(engine::Scene& scene, Transform& top, const std::str
         golfer.transform().SetEulerAngles(Vec3(0, turn, 0));
         display.skin = golfer.GetComponent<SkinLoader>();
     }
-    GameObject& plate = ui::Rect(top, name + "Plate", Place::At(Vec2(0.5f), Vec2(plateX, -250), Vec2(230, 100)));
+    GameObject& plate = ui::Rect(top, name + "Plate", Place::At(Vec2(0.5f), Vec2(plateX, -250), Vec2(200, 100)));
     ui::Panel(plate, kNavyGlass, 24);
     display.playerInfoCanvas = &plate.transform();
-    display.nickNameText = &ui::Text(ui::Rect(plate.transform(), "NickName", Place::At(Vec2(0.5f, 1), Vec2(0, -28), Vec2(220, 44))),
+    display.nickNameText = &ui::Text(ui::Rect(plate.transform(), "NickName", Place::At(Vec2(0.5f, 1), Vec2(0, -28), Vec2(190, 44))),
                                      "", 24, kWhite);
     display.trophyCountText = &ui::Text(ui::Rect(plate.transform(), "Trophies", Place::At(Vec2(0.5f, 0), Vec2(14, 26), Vec2(150, 40))),
                                         "", 26, kSun);
@@ -80,11 +80,11 @@ void BuildMatchmakingScreen(engine::Scene& scene) {
     manager.maxWaitTime = content.matchmakingMaxWaitTime;
     manager.maxPlayers = static_cast<uint8_t>(content.maxPlayers);
     manager.matchFoundDelay = content.matchFoundDelay;
-    manager.playerDisplays.push_back(&BuildDisplay(scene, top, "LocalDisplay", -1.15f, -130, 25));
-    manager.playerDisplays.push_back(&BuildDisplay(scene, top, "OpponentDisplay", 1.15f, 130, -25));
+    manager.playerDisplays.push_back(&BuildDisplay(scene, top, "LocalDisplay", -0.95f, -140, 25));
+    manager.playerDisplays.push_back(&BuildDisplay(scene, top, "OpponentDisplay", 0.95f, 140, -25));
 
     engine::TextLabel& status =
-        ui::Text(ui::Rect(top, "Status", Place::At(Vec2(0.5f, 0), Vec2(0, 270), Vec2(480, 60))), "", 34, kWhite);
+        ui::Text(ui::Rect(top, "Status", Place::At(Vec2(0.5f, 1), Vec2(0, -190), Vec2(480, 60), Vec2(0.5f, 1))), "", 34, kSun);
     engine::Button& exit =
         ui::ChunkyButton(top, "CancelButton", Vec2(0.5f, 0), Vec2(0, 140), Vec2(280, 96), "CANCEL", ui::kRedButton);
     exit.onClick.Subscribe([&manager] { manager.Cancel(); });

@@ -40,7 +40,7 @@ void RegisterScenes(engine::Engine& eng) {
     InstallSceneFlowHooks();
     RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
     eng.scenes().Register(scenes::kPrivateRoom, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildPrivateRoomScreen(s); });
-    eng.scenes().Register("RematchRehearsal", [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildRematchRehearsal(s); });
+    eng.scenes().Register(kRematchRehearsalSceneName, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildRematchRehearsal(s); });
 }
 
 }  // namespace swingshot

@@ -43,8 +43,6 @@ public:
     void StartNewGame();
     /// Leaves the room and goes back to the main menu (the panel's leave button).
     void Leave();
-    /// Does nothing; kept for the panel's wiring.
-    void OpponentLeft() {}
 
     bool requestedRematch() const { return requestedRematch_; }
     bool opponentRequestedRematch() const { return opponentRequestedRematch_; }

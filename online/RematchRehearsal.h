@@ -9,6 +9,8 @@ class Scene;
 
 namespace swingshot {
 
+inline constexpr const char* kRematchRehearsalSceneName = "RematchRehearsal";
+
 /// Stands in for an online match that ended with both players still in their room, so the
 /// rematch offer can be tried by hand or by a test: both copies join the hidden room `roomName`,
 /// fill the roster from it (the room host wins), and the room host then takes both to the

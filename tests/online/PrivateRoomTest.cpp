@@ -100,6 +100,17 @@ TEST_F(PrivateRoomTest, AGuestWhoseLinkRegionHasASuffixJoinsTheHostAndFollowsIts
     EXPECT_EQ(errors_, 0);
 }
 
+TEST_F(PrivateRoomTest, ALinkOpenedAfterABotMatchLeavesOfflineModeAndJoins) {
+    local_->SetOfflineMode(true);
+    ASSERT_TRUE(local_->CreateRoom("", {}));
+    PeerJoins("fab17");
+    EnterWithLink("fab17", "local");
+    ASSERT_TRUE(PumpUntil([&] { return ready_ == 1; }));
+    EXPECT_FALSE(local_->offlineMode());
+    EXPECT_EQ(local_->CurrentRoom()->name, "fab17");
+    EXPECT_EQ(errors_, 0);
+}
+
 TEST_F(PrivateRoomTest, AGuestWhoArrivesFirstMakesTheRoomAndStartsTheMatchForTheHost) {
     EnterWithLink("fab13", "local");
     ASSERT_TRUE(PumpUntil([&] { return local_->InRoom(); }));

@@ -2,11 +2,13 @@
 
 #include <iostream>
 
+#include "app/SceneTransitions.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/prefs/DataDirLock.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
 #include "online/DeepLinkHandler.h"
 #include "online/LinkManager.h"
 #include "online/LinkNotice.h"
@@ -21,6 +23,10 @@ void StartLinkHandling(engine::Engine& eng, engine::DataDirLock& lock, const std
     engine::GameObject& object = kept.CreateObject("LinkManager");
     LinkManager& links = object.AddComponent<LinkManager>();
     links.takeHandedOverLinks = [&lock] { return lock.TakeMessages(); };
+    links.sceneChangeUnderWay = [] {
+        const SceneTransitions* fade = SceneTransitions::Existing();
+        return fade && fade->rootCanvas && fade->rootCanvas->gameObject().activeSelf();
+    };
     if (!startLink.empty()) DeepLinkHandler::Post(startLink);
 }
 

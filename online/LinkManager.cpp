@@ -45,7 +45,7 @@ void LinkManager::Update() {
             DeepLinkHandler::Post(std::move(link));
         }
     }
-    DeepLinkHandler::ActivateNext();
+    if (!sceneChangeUnderWay || !sceneChangeUnderWay()) DeepLinkHandler::ActivateNext();
 }
 
 void LinkManager::LinkActivated(const std::map<std::string, std::string>& query) {

@@ -35,6 +35,7 @@ protected:
         notice_ = &LinkNotice::Build(kept);
         LinkManager& links = kept.CreateObject("LinkManager").AddComponent<LinkManager>();
         links.takeHandedOverLinks = [this] { return lock_->TakeMessages(); };
+        links.sceneChangeUnderWay = [this] { return fading_; };
         t_.Frame();
     }
     void TearDown() override {
@@ -48,6 +49,7 @@ protected:
     TestEngine t_;
     std::unique_ptr<engine::DataDirLock> lock_;
     LinkNotice* notice_ = nullptr;
+    bool fading_ = false;
 };
 
 TEST_F(LinkManagerTest, AHandedOverLinkOpensThePrivateRoomAsTheGuest) {
@@ -92,6 +94,17 @@ TEST_F(LinkManagerTest, ALinkGivenAtStartUpIsNotOvertakenByTheStartUpScene) {
     t_.engine().scenes().LoadScene("Startup");
     DeepLinkHandler::Post("swingshot://play?roomid=f0abc");
     t_.Frame(4);
+    EXPECT_EQ(ActiveScene(), scenes::kPrivateRoom);
+}
+
+TEST_F(LinkManagerTest, ALinkWaitsForAFadeUnderWayInsteadOfBeingOvertakenByIt) {
+    fading_ = true;
+    DeepLinkHandler::Post("swingshot://play?roomid=f0abc");
+    t_.Frame(5);
+    EXPECT_EQ(ActiveScene(), "Menu");
+    EXPECT_EQ(DeepLinkHandler::pending(), 1u);
+    fading_ = false;
+    t_.Frame(3);
     EXPECT_EQ(ActiveScene(), scenes::kPrivateRoom);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderModule.h"
 #include "engine/netclient/NetworkRoomService.h"
+#include "app/LinkHandling.h"
 #include "engine/ui/UiEventModule.h"
 #include "match/HeadlessMatch.h"
 #include "match/PauseMenu.h"
@@ -32,15 +33,17 @@ std::filesystem::path ResolveDataDir(const std::string& flag) {
 
 namespace {
 
+void ReportAlreadyRunning(const std::filesystem::path& dir, const std::string& holder) {
+    std::cerr << "swingshot: another copy of Swingshot (" << holder << ") is already running on the data folder "
+              << dir.string() << "; close it first, or start this copy with its own --data-dir DIR\n";
+}
+
 /// The lock that keeps a second copy off `dir`, or null (with the reason printed) when another
 /// copy holds it.
 std::unique_ptr<engine::DataDirLock> LockDataDir(const std::filesystem::path& dir) {
     std::string holder;
     std::unique_ptr<engine::DataDirLock> lock = engine::DataDirLock::TryAcquire(dir, holder);
-    if (!lock) {
-        std::cerr << "swingshot: another copy of Swingshot (" << holder << ") is already running on the data folder "
-                  << dir.string() << "; close it first, or start this copy with its own --data-dir DIR\n";
-    }
+    if (!lock) ReportAlreadyRunning(dir, holder);
     return lock;
 }
 
@@ -115,8 +118,14 @@ int RunApp(const CommandLine& options) {
     }
     try {
         const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
-        const std::unique_ptr<engine::DataDirLock> lock = LockDataDir(dataDir);
-        if (!lock) return kExitAlreadyRunning;
+        std::string holder;
+        const std::unique_ptr<engine::DataDirLock> lock = engine::DataDirLock::TryAcquire(dataDir, holder);
+        // An invite opened while the game runs belongs to the running copy, not to a second window.
+        if (!lock && !options.link.empty()) return HandLinkToRunningCopy(dataDir, holder, options.link);
+        if (!lock) {
+            ReportAlreadyRunning(dataDir, holder);
+            return kExitAlreadyRunning;
+        }
         engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), dataDir});
         // Online play goes to the room servers of SWINGSHOT_ROOMS_REGIONS (see docs/protocol.md).
         engine::RoomServiceSettings rooms = engine::RoomServiceSettings::FromEnvironment();
@@ -129,6 +138,7 @@ int RunApp(const CommandLine& options) {
             return 2;
         }
         eng.scenes().LoadScene(start);
+        StartLinkHandling(eng, *lock, options.link);
         const int code = options.headless ? RunHeadless(eng, options) : RunWindowed(eng, options);
         eng.prefs().FlushBeforeExit(kExitWaitSeconds);
         return code;

@@ -12,6 +12,10 @@
 namespace swingshot {
 
 namespace {
+constexpr const char* kLinkScheme = "swingshot:";
+// Far above any real link; keeps a pasted page of text out of the hand-over to a running copy.
+constexpr size_t kMaxLinkArgBytes = 1024;
+
 bool ParseCount(const std::string& text, uint64_t& out) {
     if (text.empty() || text[0] == '-' || text[0] == '+') return false;
     const char* end = text.data() + text.size();
@@ -32,7 +36,9 @@ std::string CommandLineUsage() {
            "  --data-dir DIR       keep the preferences store and analytics file in DIR\n"
            "  --screenshot FILE    with a window: write the last frame to FILE as PNG before exiting\n"
            "  --rooms HOST:PORT    the room server for online play (default: SWINGSHOT_ROOMS_REGIONS,\n"
-           "                       else 127.0.0.1:7350, the server scripts/rooms.sh starts)\n";
+           "                       else 127.0.0.1:7350, the server scripts/rooms.sh starts)\n"
+           "  swingshot://play?... an invite link: join the friend's private room; when a copy is already\n"
+           "                       running on the data folder, the link is handed to it and this copy ends\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -69,13 +75,24 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--data-dir") ok = value(o.dataDir);
         else if (a == "--screenshot") ok = value(o.screenshot);
         else if (a == "--rooms") ok = value(o.rooms);
-        else {
+        else if (a.rfind(kLinkScheme, 0) == 0) {
+            if (!o.link.empty()) {
+                r.error = "give at most one invite link";
+                ok = false;
+            } else if (a.size() > kMaxLinkArgBytes) {
+                r.error = "the invite link is too long";
+                ok = false;
+            } else {
+                o.link = a;
+            }
+        } else {
             r.error = "unknown option '" + a + "'";
             ok = false;
         }
         if (!ok) return r;
     }
-    if (o.match && !o.headless) r.error = "--match needs --headless";
+    if (o.match && !o.link.empty()) r.error = "--match plays bots only; it takes no invite link";
+    else if (o.match && !o.headless) r.error = "--match needs --headless";
     else if (o.match && (o.frames || !o.scene.empty()))
         r.error = "--match plays a whole match from Play to its winner; it takes no --frames or --scene";
     else if (!o.screenshot.empty() && o.headless) r.error = "--screenshot needs a window; drop --headless";

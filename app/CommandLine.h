@@ -19,6 +19,9 @@ struct CommandLine {
     std::string screenshot;
     /// host:port of the room server for online play; empty: SWINGSHOT_ROOMS_REGIONS, else 127.0.0.1:7350.
     std::string rooms;
+    /// An invite link ("swingshot://play?..."), as the desktop's URL handler passes it. The game
+    /// reads it strictly once running; here it only has to look like one of ours.
+    std::string link;
 };
 
 struct CommandLineResult {

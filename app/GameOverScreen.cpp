@@ -31,6 +31,7 @@
 #include "match/GameOverEffect.h"
 #include "match/GameOverStage.h"
 #include "match/GameOverUI.h"
+#include "online/RematchUIManager.h"
 #include "progression/Trophy.h"
 
 namespace swingshot {
@@ -197,7 +198,7 @@ void BuildResults(Transform& top, GameOverUI& screen) {
 /// The buttons at the bottom: back to the main menu. The rematch panel takes the slot above it.
 void BuildBottomButtons(Transform& top, GameOverUI& screen) {
     GameObject& buttons = ui::Rect(top, "BottomButtons", Place::Span(Vec2(0), Vec2(1, 0), Vec2(0, 0), Vec2(0, 200), Vec2(0.5f, 0)));
-    ui::Rect(buttons.transform(), "RematchSlot", Place::At(Vec2(0.5f, 0), Vec2(0, 108), Vec2(460, 84), Vec2(0.5f, 0)));
+    RematchUIManager::BuildOffer(ui::Rect(buttons.transform(), "RematchSlot", Place::At(Vec2(0.5f, 0), Vec2(0, 108), Vec2(460, 84), Vec2(0.5f, 0))).transform());
     ui::ChunkyButton(buttons.transform(), "MainMenuButton", Vec2(0.5f, 0), Vec2(0, 60), Vec2(300, 84), "MAIN MENU",
                      ui::kGreenButton)
         .onClick.Subscribe([] {

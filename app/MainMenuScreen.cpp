@@ -15,6 +15,7 @@
 #include "kit/ui/Layout.h"
 #include "kit/ui/Widgets.h"
 #include "online/OnlineScenes.h"
+#include "online/ShareManager.h"
 #include "progression/DeckCardUI.h"
 #include "progression/DeckManager.h"
 #include "progression/KeyChestUI.h"
@@ -139,6 +140,7 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     menu.namePlate = &namePlate;
     BuildButtons(top, menu);
     BuildNavBar(top, menu);
+    ShareManager::BuildButton(top);
     menu.comingSoonPopup = &BuildComingSoonNotice(top);
     KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
     LeagueLevelUp& league = LeagueLevelUp::Build(top);

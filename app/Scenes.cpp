@@ -18,6 +18,8 @@
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
 #include "online/OnlineScenes.h"
+#include "online/PrivateRoomScreen.h"
+#include "online/RematchRehearsal.h"
 #include "progression/ChestScreen.h"
 #include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
@@ -47,6 +49,8 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterProblemScene(eng);
     InstallSceneFlowHooks();
     RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
+    eng.scenes().Register(scenes::kPrivateRoom, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildPrivateRoomScreen(s); });
+    eng.scenes().Register(kRematchRehearsalSceneName, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildRematchRehearsal(s); });
 }
 
 }  // namespace swingshot

@@ -15,6 +15,8 @@ TEST(CommandLine, ParsesEveryFlag) {
     EXPECT_EQ(r.options.frames, 120u);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_EQ(ParseCommandLine({"--rooms", "127.0.0.1:7411"}).options.rooms, "127.0.0.1:7411");
+    // The desktop's URL handler passes the link alone, as it was clicked.
+    EXPECT_EQ(ParseCommandLine({"swingshot://play?roomid=a&region=eu"}).options.link, "swingshot://play?roomid=a&region=eu");
 }
 
 TEST(CommandLine, RejectsBadInput) {
@@ -25,6 +27,8 @@ TEST(CommandLine, RejectsBadInput) {
         // A whole match has its own length and scene: a frame count or scene would be ignored.
         {"--headless", "--match", "--frames", "600"}, {"--headless", "--match", "--scene", "GameScene"},
         {"--rooms", "localhost"}, {"--rooms", ":7350"}, {"--rooms", "localhost:"},
+        {"swingshot://play?roomid=a", "swingshot://play?roomid=b"}, {"swingshot://play?roomid=" + std::string(2000, 'a')},
+        {"--headless", "--match", "swingshot://play?roomid=a"}, {"play?roomid=a"},
     };
     for (const auto& args : bad) {
         EXPECT_NE(ParseCommandLine(args).error, "") << args[0];

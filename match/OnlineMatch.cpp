@@ -82,7 +82,8 @@ void AddOnlineMatch(engine::Scene& scene, GameManager& session, RoundManager& ro
         if (standIn.golfBall) standIn.golfBall->viewId = BallViewId(opponent->actorNumber);
     }
     engine::Log::Info("online match: room " + room->name + ", " + std::to_string(room->PlayerCount()) +
-                      " player(s), match " + std::to_string(matchInRoom) + " there, opponent " + (opponent ? opponent->nickname : std::string("none")));
+                      " player(s), opponent " + (opponent ? opponent->nickname : std::string("none")) +
+                      ", match " + std::to_string(matchInRoom) + " in this room");
 }
 
 }  // namespace swingshot

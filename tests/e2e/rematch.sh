@@ -30,7 +30,7 @@ hud_continue=(270 790)
 rematch_button=(152 810)
 leave_button=(388 810)
 
-# Short matches: one round that leaves one golfer, a five-second countdown.
+# Short matches: one round that leaves one golfer, a six-second countdown.
 assets="$(new_data_dir)"
 cp -r "$here/assets/." "$assets"
 python3 - "$assets/match.json" <<'EOF'
@@ -38,7 +38,8 @@ import json, sys
 path = sys.argv[1]
 match = json.load(open(path))
 match["roundPlayerCutoff"] = [1]
-match["countdown"]["startCount"] = 5
+match["countdown"]["startCount"] = 6
+match["finalCountdown"]["startCount"] = 3
 json.dump(match, open(path, "w"), indent=2)
 EOF
 export SWINGSHOT_ASSETS="$assets"
@@ -90,6 +91,7 @@ await guest "connection: connected to the master server" 20
 sleep 1
 press "$guest_win" "${menu_play[@]}"
 await guest "matchmaking: opponent" 15
+shot_of "$guest_win" 0-matchmaking-found
 await host "online match: room .*, 2 player(s)" 20
 await guest "online match: room .*, 2 player(s)" 20
 room="$(grep -o 'online match: room [^,]*' "$out/host.log" | head -1 | sed 's/online match: room //')"

@@ -118,11 +118,11 @@ void BuildNavBar(Transform& top, SampleMainMenu& menu) {
     });
 }
 
-engine::CanvasGroup& BuildComingSoonNotice(Transform& top) {
+void BuildNotice(Transform& top, SampleMainMenu& menu) {
     GameObject& notice = ui::Rect(top, "ComingSoonNotice", Place::At(Vec2(0.5f), Vec2(0, -20), Vec2(380, 96)));
     ui::Panel(notice, kNavy, 30);
-    ui::Text(notice, "COMING SOON!", 40, kSun);
-    return notice.AddComponent<engine::CanvasGroup>();
+    menu.noticeText = &ui::Text(notice, "COMING SOON!", 40, kSun);
+    menu.comingSoonPopup = &notice.AddComponent<engine::CanvasGroup>();
 }
 
 }  // namespace
@@ -141,8 +141,8 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     BuildButtons(top, menu);
     BuildNavBar(top, menu);
     ShareManager::BuildButton(top);
-    menu.comingSoonPopup = &BuildComingSoonNotice(top);
-    KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
+    BuildNotice(top, menu);
+    menu.keyChest = &KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
     LeagueLevelUp& league = LeagueLevelUp::Build(top);
     menu.leagueLevelUp = &league;
     ui::ChunkyButton(top, "LeagueInfoButton", Vec2(1, 1), Vec2(-44, -48), Vec2(60, 60), "i", ui::kGoldButton)

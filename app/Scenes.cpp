@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
 #include "progression/PlayerProfile.h"
+#include "app/ShopScene.h"
 
 namespace swingshot {
 
@@ -28,6 +29,7 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
+    RegisterShopScene(eng);
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

@@ -30,6 +30,19 @@ public:
     uint32_t cullingMask = ~0u;
     /// Draws into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    /// For a texture camera whose picture seldom changes (a menu preview): it draws only at the
+    /// first drawn frame after each RequestDraw(), and its texture keeps the last picture between.
+    bool drawOnRequest = false;
+
+    /// Asks a drawOnRequest camera for one more picture.
+    void RequestDraw() { drawRequested_ = true; }
+    /// Whether the renderer should draw this camera now; a request is used up by the answer.
+    bool TakeDrawTurn() {
+        if (!drawOnRequest) return true;
+        const bool requested = drawRequested_;
+        drawRequested_ = false;
+        return requested;
+    }
 
     /// The first active camera tagged "MainCamera" in the loaded scenes, null when none.
     static Camera* main();
@@ -44,6 +57,9 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world) const;
     /// Pixels (origin bottom-left) and z = distance in front of the camera to a world point.
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
+
+private:
+    bool drawRequested_ = false;
 };
 
 }  // namespace engine

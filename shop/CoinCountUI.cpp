@@ -32,7 +32,8 @@ void CoinCountUI::LateUpdate() {
         // The first value is shown as it is; later changes count there.
         if (first_) {
             counter_->ShowValue(value);
-        } else {
+        } else if (value != counter_->value()) {
+            // Asked again while counting, the counter would start over.
             counter_->SetValue(value);
         }
         coinText->SetText(FormatThousands(counter_->shownValue()));

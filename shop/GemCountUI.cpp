@@ -32,7 +32,8 @@ void GemCountUI::LateUpdate() {
         // The first value is shown as it is; later changes count there.
         if (first_) {
             counter_->ShowValue(value);
-        } else {
+        } else if (value != counter_->value()) {
+            // Asked again while counting, the counter would start over.
             counter_->SetValue(value);
         }
         gemText->SetText(FormatThousands(counter_->shownValue()));

@@ -1,18 +1,45 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 
 namespace engine {
 
+Camera::Camera() { Live().push_back(this); }
+
+Camera::~Camera() { std::erase(Live(), this); }
+
+std::vector<Camera*>& Camera::Live() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;
-    for (Camera* c : Engine::Current().FindObjectsOfType<Camera>()) {
-        if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
+    const std::vector<Scene*> loaded = Engine::Current().scenes().loadedScenes();
+    auto isMain = [&](const Camera* c) {
+        return c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera") &&
+               std::find(loaded.begin(), loaded.end(), &c->gameObject().scene()) != loaded.end();
+    };
+    Camera* found = nullptr;
+    for (Camera* c : Live()) {
+        if (!isMain(c)) continue;
+        if (found) {
+            // Several main cameras: the first in scene and hierarchy order wins, as the scene
+            // walk finds it.
+            for (Camera* first : Engine::Current().FindObjectsOfType<Camera>()) {
+                if (isMain(first)) return first;
+            }
+        }
+        found = c;
     }
-    return nullptr;
+    return found;
 }
 
 Vec2 Camera::pixelSize() const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
@@ -17,6 +18,11 @@ enum class CameraClear { Sky, SolidColor };
 /// to the screen, in order of `depth`.
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
+    Camera(const Camera&) = delete;
+    Camera& operator=(const Camera&) = delete;
+
     /// Vertical field of view, degrees.
     float fieldOfView = 60.0f;
     float nearClipPlane = 0.3f;
@@ -59,6 +65,9 @@ public:
     Vec3 ScreenToWorldPoint(const Vec3& screen) const;
 
 private:
+    /// Every live camera: many components ask for the main camera each frame, and a walk over
+    /// the whole scene tree for it cost more than the rest of a headless match.
+    static std::vector<Camera*>& Live();
     bool drawRequested_ = false;
 };
 

@@ -14,51 +14,9 @@ out="${2:-$here/build/e2e-first-run}"
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$bin" "$out"
 fi
-for tool in xdotool import; do
-  command -v "$tool" >/dev/null || { echo "first_run: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
-done
-[[ -x "$bin" ]] || { echo "first_run: no game binary at $bin" >&2; exit 2; }
+source "$here/tests/e2e/lib.sh"
+e2e_init first_run xdotool import
 
-mkdir -p "$out"
-rm -f "$out"/*.png
-log="$out/game.log"
-: >"$log"
-data="$(mktemp -d)"
-game=""
-cleanup() {
-  [[ -n "$game" ]] && kill "$game" 2>/dev/null || true
-  rm -rf "$data"
-}
-trap cleanup EXIT
-fail() {
-  echo "first_run: FAIL: $*" >&2
-  grep -v botDifficulty "$log" | tail -25 >&2 || true
-  exit 1
-}
-from=1
-recent() { tail -n "+$from" "$log"; }
-mark() { from=$(( $(wc -l <"$log") + 1 )); }
-wait_log() {
-  local pattern="$1" limit="$2" start=$SECONDS
-  until recent | grep -q -- "$pattern"; do
-    kill -0 "$game" 2>/dev/null || fail "the game quit while waiting for '$pattern'"
-    (( SECONDS - start < limit )) || return 1
-    sleep 0.1
-  done
-}
-shot() { import -window root "$out/$1.png"; }
-start_game() {
-  mark
-  ALSOFT_DRIVERS=null "$bin" --data-dir "$data" --seed 3 >>"$log" 2>&1 &
-  game=$!
-  xdotool search --sync --name Swingshot >/dev/null
-}
-stop_game() {
-  kill "$game" 2>/dev/null || true
-  wait "$game" 2>/dev/null || true
-  game=""
-}
-click() { xdotool mousemove "$1" "$2" click 1; }
 # Holds still to wind up for $3 seconds (the time held sets the shot's power), then flicks up;
 # $1 is the sideways drift and $2 the rise per step.
 flick() {
@@ -81,7 +39,7 @@ tutorial_shot() {
 }
 
 # --- The tutorial on a fresh data dir.
-start_game
+start_game --seed 3
 wait_log "tutorial: swipe hint shown" 30 || fail "a fresh start did not show the tutorial's swipe hint"
 sleep 1.5
 shot 1-tutorial-hint
@@ -128,7 +86,7 @@ shot 4-name-refused
 stop_game
 
 # --- A restart: the match first, the settings kept; Home to the main menu.
-start_game
+start_game --seed 3
 wait_log "camera: course overview, Play shown" 40 || fail "the second start did not go to the match"
 recent | grep -q "tutorial:" && fail "the tutorial showed again after it was finished"
 click 496 120
@@ -155,7 +113,7 @@ xdotool key Return
 wait_log "nickname: set to Ann 安娜" 5 || fail "the typed name was not stored"
 wait_log "main menu: name plate Ann 安娜" 2 || fail "the golfer's name plate did not take the new name"
 stop_game
-start_game
+start_game --seed 3
 wait_log "camera: course overview, Play shown" 40 || fail "the third start did not go to the match"
 click 496 120
 wait_log "settings: open" 5 || fail "the settings panel did not open after the restart"

@@ -13,49 +13,11 @@ out="${2:-$here/build/e2e}"
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$bin" "$out"
 fi
-for tool in xdotool import /usr/bin/convert; do
-  command -v "$tool" >/dev/null || { echo "play_match: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
-done
-[[ -x "$bin" ]] || { echo "play_match: no game binary at $bin" >&2; exit 2; }
-
-mkdir -p "$out"
-rm -f "$out"/*.png
-log="$out/game.log"
-data="$(mktemp -d)"
-game=""
-cleanup() {
-  [[ -n "$game" ]] && kill "$game" 2>/dev/null || true
-  rm -rf "$data"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "play_match: FAIL: $*" >&2
-  echo "--- last lines of the game's log:" >&2
-  grep -v botDifficulty "$log" | tail -25 >&2 || true
-  exit 1
-}
-# Lines of the log from line $from on (the game appends; nothing rewrites the file).
-from=1
-recent() { tail -n "+$from" "$log"; }
-# Waits up to $2 seconds for a line matching $1 in the log from line $from on.
-wait_log() {
-  local pattern="$1" limit="$2" start=$SECONDS
-  until recent | grep -q -- "$pattern"; do
-    kill -0 "$game" 2>/dev/null || fail "the game quit while waiting for '$pattern'"
-    (( SECONDS - start < limit )) || return 1
-    sleep 0.1
-  done
-}
-shot() { import -window root "$out/$1.png"; }
-# Share of the pixels of a region (WxH+X+Y, from the top left) within 10% of a colour.
-share() { /usr/bin/convert "$1" -crop "$2" +repage -fuzz 10% -fill white -opaque "$3" -fill black +opaque white \
-            -colorspace gray -format "%[fx:mean]" info:; }
+source "$here/tests/e2e/lib.sh"
+e2e_init play_match xdotool import /usr/bin/convert
 
 # A fresh data dir starts in the tutorial (tests/e2e/first_run.sh plays it); this one is the match.
-ALSOFT_DRIVERS=null "$bin" --data-dir "$data" --seed 5 --scene GameScene >"$log" 2>&1 &
-game=$!
-xdotool search --sync --name Swingshot >/dev/null
+start_game --seed 5 --scene GameScene
 wait_log "camera: course overview, Play shown" 30 || fail "the course overview never offered Play"
 sleep 1.5
 shot 1-overview

@@ -12,28 +12,10 @@ out="${2:-$here/build/e2e-text}"
 if [[ -z "${DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 540x960x24" "$0" "$bin" "$out"
 fi
-for tool in xdotool import; do
-  command -v "$tool" >/dev/null || { echo "text_field: $tool is missing (scripts/setup.sh installs it)" >&2; exit 2; }
-done
-[[ -x "$bin" ]] || { echo "text_field: no game binary at $bin" >&2; exit 2; }
+source "$here/tests/e2e/lib.sh"
+e2e_init text_field xdotool import
 
-mkdir -p "$out"
-log="$out/game.log"
-data="$(mktemp -d)"
-game=""
-cleanup() {
-  [[ -n "$game" ]] && kill "$game" 2>/dev/null || true
-  rm -rf "$data"
-}
-trap cleanup EXIT
-fail() {
-  echo "text_field: FAIL: $*" >&2
-  tail -15 "$log" >&2 || true
-  exit 1
-}
-
-ALSOFT_DRIVERS=null "$bin" --scene UiKitGallery --data-dir "$data" >"$log" 2>&1 &
-game=$!
+start_game --scene UiKitGallery
 window=$(xdotool search --sync --name Swingshot | head -1)
 sleep 1
 # The name field: 300 × 64 at 20, 405 from the top left of the 540 × 960 layout.

@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libstb-dev libbullet-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-wqy-microhei libopenal-dev
   libboost-dev libhiredis-dev libssl-dev redis-server libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 libegl-mesa0 imagemagick
+  xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 libegl-mesa0 imagemagick sqlite3
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "shop/GemCountUI.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
@@ -32,9 +33,11 @@ void GemCountUI::LateUpdate() {
         // The first value is shown as it is; later changes count there.
         if (first_) {
             counter_->ShowValue(value);
+            engine::Log::Info("gem counter: " + FormatThousands(value));
         } else if (value != counter_->value()) {
             // Asked again while counting, the counter would start over.
             counter_->SetValue(value);
+            engine::Log::Info("gem counter: " + FormatThousands(value));
         }
         gemText->SetText(FormatThousands(counter_->shownValue()));
     } else {

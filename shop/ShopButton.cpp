@@ -67,7 +67,9 @@ void ShopButton::ShowCost() {
 
 void ShopButton::ShowPurchased(bool purchased) {
     if (purchasedOverlay) purchasedOverlay->SetActive(purchased);
-    if (purchased && buyButton) buyButton->interactable = false;
+    if (!purchased) return;
+    if (buyButton) buyButton->interactable = false;
+    engine::Log::Info("shop button " + shopItem->gameObject().name + ": purchased");
 }
 
 const ShopSprite& ShopButton::GetCurrencySprite() const {
@@ -111,7 +113,9 @@ void ShopButton::PurchaseResult(const std::string& result) {
 }
 
 void ShopButton::RVResult(bool result) {
-    if (result) ShowCost();
+    if (!result) return;
+    ShowCost();
+    if (shopItem && costText) engine::Log::Info("views counted: " + shopItem->gameObject().name + " " + costText->text);
 }
 
 bool ShopButton::HasEnoughToBuy() const {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -271,6 +272,7 @@ void BuildShopScreen(engine::Scene& scene, const std::filesystem::path& assetsDi
     BuildTopBar(top, shop);
     BuildRotatingSection(top, content, items, look);
     BuildShelf(top, content, items, look);
+    engine::Log::Info("shop: open");
 }
 
 }  // namespace swingshot

@@ -138,7 +138,14 @@ visit 270 730 SampleMatchmakingScene
 visit 75 830 DeckScene
 visit 205 830 SkinsScene
 visit 335 830 ChestScene
-visit 465 830 ShopScene
+mark
+click 465 830                        # STORE: the shop itself
+wait_log "shop: open" 10 || fail "the main menu did not reach the shop"
+sleep 0.5
+mark
+click 70 46                          # the shop's Back
+wait_log "main menu: open" 10 || fail "Back from the shop did not return to the main menu"
+sleep 0.8
 mark
 click 78 420                         # EVENTS: coming soon
 wait_log "main menu: coming soon" 5 || fail "the coming-soon button showed no notice"

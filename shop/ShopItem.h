@@ -46,7 +46,6 @@ public:
     virtual void BuySuccessful();
     /// The callback hears "insufficient-funds"; nothing was spent.
     virtual void BuyFailed();
-    virtual ~ShopItem() = default;
 
     /// Bought at least once.
     bool HasBought() const;

@@ -54,20 +54,36 @@ struct ButtonLook {
     ShopPopupTemplate info;
 };
 
-ShopItem& AddItem(GameObject& holder, const ShopContent::Item& it) {
-    ShopItem* item = nullptr;
+/// The component of the item's kind, with what that kind delivers.
+ShopItem& AddKind(GameObject& holder, const ShopContent::Item& it) {
     switch (it.kind) {
-        case ShopContent::Kind::Coins: item = &holder.AddComponent<CoinShopItem>(); static_cast<CoinShopItem*>(item)->numCoins = it.amount; break;
-        case ShopContent::Kind::Gems: item = &holder.AddComponent<GemShopItem>(); static_cast<GemShopItem*>(item)->numGems = it.amount; break;
-        case ShopContent::Kind::Chest: item = &holder.AddComponent<ChestShopItem>(); break;
-        case ShopContent::Kind::Skin: item = &holder.AddComponent<SkinShopItem>(); static_cast<SkinShopItem*>(item)->skinIdx = it.amount; break;
+        case ShopContent::Kind::Coins: {
+            auto& pack = holder.AddComponent<CoinShopItem>();
+            pack.numCoins = it.amount;
+            return pack;
+        }
+        case ShopContent::Kind::Gems: {
+            auto& pack = holder.AddComponent<GemShopItem>();
+            pack.numGems = it.amount;
+            return pack;
+        }
+        case ShopContent::Kind::Chest: return holder.AddComponent<ChestShopItem>();
+        case ShopContent::Kind::Skin: {
+            auto& skin = holder.AddComponent<SkinShopItem>();
+            skin.skinIdx = it.amount;
+            return skin;
+        }
         case ShopContent::Kind::Emote: {
             auto& emote = holder.AddComponent<EmoteShopItem>();
             emote.emoteAnimator = ShopEmoteAnimator::Template(it.amount);
-            item = &emote;
-            break;
+            return emote;
         }
     }
+    throw std::logic_error("shop: item " + it.name + " has no kind");
+}
+
+ShopItem& AddItem(GameObject& holder, const ShopContent::Item& it) {
+    ShopItem* item = &AddKind(holder, it);
     item->cost = it.cost;
     item->currencyType = it.currency;
     item->icon = it.icon;
@@ -97,7 +113,7 @@ ShopItem* Lookup(const std::vector<std::pair<std::string, ShopItem*>>& items, co
 }
 
 /// The figure or icon area of a button: a preview image with its renderer, and an icon beside it.
-void BuildPicture(GameObject& cell, ShopButton& button, const ButtonLook& look, float fps, Vec2 size, float top) {
+void BuildPicture(GameObject& cell, ShopButton& button, float fps, Vec2 size, float top) {
     GameObject& picture = ui::Rect(cell.transform(), "Preview", Place::At(Vec2(0.5f, 1), Vec2(0, top), size, Vec2(0.5f, 1)));
     engine::Image& image = ui::Panel(picture, engine::Color::White(), 14);
     UI3DRenderer& renderer = picture.AddComponent<UI3DRenderer>();
@@ -107,7 +123,6 @@ void BuildPicture(GameObject& cell, ShopButton& button, const ButtonLook& look, 
     cell.AddComponent<Shop3dRend>().uI3DRenderer = &renderer;
     button.iconImage = &ui::Icon(cell.transform(), "Icon", Place::At(Vec2(0.5f, 1), Vec2(0, top - size.y * 0.5f + 40), Vec2(80), Vec2(0.5f, 1)),
                                  "?", kSun, kWhite);
-    (void)look;
 }
 
 /// The buy button: currency icon and price on a gold button.
@@ -145,7 +160,7 @@ ShopButton& BuildButton(GameObject& cell, const ButtonLook& look, float fps) {
     ui::Panel(cell, kNavyGlass, 18);
     ShopButton& button = cell.AddComponent<ShopButton>();
     Wire(button, look);
-    BuildPicture(cell, button, look, fps, Vec2(132, 132), -6);
+    BuildPicture(cell, button, fps, Vec2(132, 132), -6);
     GameObject& name = ui::Rect(cell.transform(), "Name", Place::At(Vec2(0.5f, 0), Vec2(0, 82), Vec2(150, 30)));
     button.itemNameText = &ui::Text(name, "", 22, kWhite);
     BuildBuyButton(cell, button);
@@ -180,7 +195,7 @@ GameObject& BuildInfoPopup(Transform& canvas, const ButtonLook& look) {
     info.initAtRuntime = true;
     info.root = &popup.gameObject();
     Wire(info, look);
-    BuildPicture(card, info, look, look.skinFps, Vec2(220, 220), -20);
+    BuildPicture(card, info, look.skinFps, Vec2(220, 220), -20);
     GameObject& name = ui::Rect(card.transform(), "Name", Place::At(Vec2(0.5f, 1), Vec2(0, -250), Vec2(400, 40), Vec2(0.5f, 1)));
     info.itemNameText = &ui::Text(name, "", 32, kSun);
     GameObject& desc = ui::Rect(card.transform(), "Description", Place::At(Vec2(0.5f, 1), Vec2(0, -300), Vec2(400, 110), Vec2(0.5f, 1)));

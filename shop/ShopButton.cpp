@@ -141,6 +141,12 @@ void ShopButton::ShowInfo() {
     if (!popup) throw std::logic_error("ShopButton: the info popup has no ShopItemPopup");
     popup->shopButton = this;
     popup->shopItem = shopItem;
+    // The popup's figure moves as the button's does (an emote dances in both).
+    Shop3dRend* own = gameObject().GetComponent<Shop3dRend>();
+    Shop3dRend* theirs = popup->gameObject().GetComponent<Shop3dRend>();
+    if (own && theirs && own->uI3DRenderer && theirs->uI3DRenderer) {
+        theirs->uI3DRenderer->framesPerSecond = own->uI3DRenderer->framesPerSecond;
+    }
     popup->Setup();
 }
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The shop with real pointer events under Xvfb: a skin bought with coins (the counter drops by its
+# The shop with real pointer events under Xvfb: the main menu's coin counter leads there; a skin bought with coins (the counter drops by its
 # price, the button shows purchased, still after a restart), a skin refused for too few gems (the
 # not-enough popup, closed again), three rewarded views on a 3-view emote, and the daily offer
 # counting down and changing to the next group when its clock passes local midnight.
@@ -23,9 +23,15 @@ sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,
 gentleman=(100 672); champion=(270 672); dance=(440 672)
 ok_button=(270 584)
 
-start_game --scene ShopScene
-wait_log "shop: open" 20 || fail "the shop did not open"
-wait_log "coin counter: 600" 5 || fail "the coin counter did not show 600"
+# The main menu's coin counter leads to the shop.
+start_game --scene SampleMainMenuScene
+wait_log "main menu: open" 20 || fail "the main menu did not open"
+wait_log "coin counter: 600" 5 || fail "the main menu's coin counter did not show 600"
+sleep 1
+mark
+click 313 186
+wait_log "shop: open" 10 || fail "the coin counter did not lead to the shop"
+wait_log "coin counter: 600" 5 || fail "the shop's coin counter did not show 600"
 group="$(recent | sed -n 's/.*rotating shop daily-: group \([0-9]\).*/\1/p' | head -1)"
 [[ -n "$group" ]] || fail "the daily offer showed no group"
 sleep 1.5

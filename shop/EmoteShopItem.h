@@ -10,6 +10,8 @@ class EmoteShopItem : public ShopItem, public I_UI3DRendItem {
 public:
     /// The emote animator shown in the preview (ShopEmoteAnimator::Template). Scene data.
     engine::ObjectTemplate emoteAnimator;
+    /// The celebrate emote it shows. Scene data.
+    int emoteIdx = 0;
 
     /// The emote animator; throws std::logic_error when it is not set.
     engine::ObjectTemplate GetGOToRend() const override;

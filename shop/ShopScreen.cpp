@@ -75,6 +75,7 @@ ShopItem& AddKind(GameObject& holder, const ShopContent::Item& it) {
         }
         case ShopContent::Kind::Emote: {
             auto& emote = holder.AddComponent<EmoteShopItem>();
+            emote.emoteIdx = it.amount;
             emote.emoteAnimator = ShopEmoteAnimator::Template(it.amount);
             return emote;
         }

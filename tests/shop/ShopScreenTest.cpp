@@ -2,6 +2,7 @@
 // what a press does, popups, the counters and the scene changes.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,27 @@ TEST(ShopScreen, CountersShowThousandsAndLeadToTheShop) {
     EXPECT_EQ(coins->coinText->text, "2,250") << "a change counts there and keeps its separators";
     coins->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(s.transitions, std::vector<std::string>{scenes::kShop});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShopScreen, ASkinTheGameDoesNotHaveIsReportedAndTheShopStaysUp) {
+    testing_support::TempDir assets;
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(AssetsDir() / "shop.json"));
+    j["items"][0]["amount"] = 42;
+    std::ofstream(assets.path() / "shop.json") << j.dump();
+    testing_support::TestEngine t;
+    t.engine().scenes().Register(scenes::kShop, [&assets](engine::Scene& scene) {
+        EnsureGameServices(scene, AssetsDir());
+        BuildShopScreen(scene, assets.path());
+    });
+    engine::LogCapture log;
+    t.engine().scenes().LoadScene(scenes::kShop);
+    t.Frame(2);
+    EXPECT_TRUE(log.Contains("sells skin 42"));
+    EXPECT_NE(t.scene().Find("BackButton"), nullptr) << "the rest of the shop is there";
 }
 
 }  // namespace

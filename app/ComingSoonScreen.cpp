@@ -25,7 +25,6 @@ constexpr ComingSoonScreenInfo kScreens[] = {
     {scenes::kChest, "CHEST", true, false},
     {scenes::kShop, "SHOP", true, false},
     {scenes::kConnection, "CONNECTING", true, false},
-    {scenes::kGameOver, "GAME OVER", true, false},
 };
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "golfers/GolferRig.h"
 #include "kit/ColorTable.h"
 #include "kit/Colors.h"
+#include "progression/KeyManager.h"
 #include "progression/LeagueManager.h"
 #include "progression/LeagueTable.h"
 #include "progression/PlayerProfile.h"
@@ -26,6 +27,7 @@ engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesyst
     services.AddComponent<PlayerProfile>();
     leagues.ApplyTo(services.AddComponent<LeagueManager>());
     colors.ApplyTo(services.AddComponent<Colors>());
+    services.AddComponent<KeyManager>();
     services.AddComponent<SkinManager>(std::move(skins));
     // The golfer has one plain idle, which is what idle previews play.
     services.AddComponent<EmoteManager>(kCelebrationCount, kDefeatCount, 1);
@@ -33,7 +35,7 @@ engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesyst
 }
 
 void EnsureGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir) {
-    if (LeagueManager::Instance && SkinManager::Instance) return;
+    if (LeagueManager::Instance && SkinManager::Instance && KeyManager::Instance) return;
     if (PlayerProfile::Instance) {
         // A scene opened first (the match builds a bare profile) keeps its profile; the rest join it.
         const LeagueTable leagues = LeagueTable::LoadFile(assetsDir / "leagues.json");
@@ -42,6 +44,7 @@ void EnsureGameServices(engine::Scene& scene, const std::filesystem::path& asset
         engine::GameObject& services = scene.CreateObject("GameServices");
         if (!LeagueManager::Instance) leagues.ApplyTo(services.AddComponent<LeagueManager>());
         if (!SkinManager::Instance) services.AddComponent<SkinManager>(std::move(skins));
+        if (!KeyManager::Instance) services.AddComponent<KeyManager>();
         return;
     }
     CreateGameServices(scene, assetsDir);

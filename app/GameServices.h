@@ -9,7 +9,7 @@ class Scene;
 namespace swingshot {
 
 /// Creates the long-lived services object of the start-up scene: PlayerProfile, LeagueManager,
-/// Colors, SkinManager and EmoteManager, with the league, colour and skin tables read from
+/// Colors, KeyManager, SkinManager and EmoteManager, with the league, colour and skin tables read from
 /// `assetsDir` (leagues.json, colors.json, skins.json). It is kept across scene loads. Throws
 /// std::runtime_error on bad data files.
 engine::GameObject& CreateGameServices(engine::Scene& scene, const std::filesystem::path& assetsDir);

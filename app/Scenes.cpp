@@ -1,5 +1,6 @@
 #include "app/App.h"
 #include "app/ComingSoonScreen.h"
+#include "app/GameOverScreen.h"
 #include "app/MainMenuScreen.h"
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
@@ -30,6 +31,7 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
     RegisterShopScene(eng);
+    RegisterGameOverScenes(eng);
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

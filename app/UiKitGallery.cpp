@@ -103,7 +103,7 @@ void BuildScrollers(Transform& top, engine::TextLabel& status) {
     Caption(top, "GRID", Vec2(280, -490), 240);
     ui::ScrollView& grid = ui::ScrollView::BuildGrid(
         top, "Grid", Place::At(Vec2(0, 1), Vec2(280, -520), Vec2(240, 270), Vec2(0, 1)), Vec2(70, 80), 3, 8);
-    const char* glyphs[] = {"◆", "★", "$", "钥"};
+    const char* glyphs[] = {"◆", "★", "$", "⚷"};
     const engine::Color discs[] = {kBerry, kSun, kGrass, kSky};
     for (int i = 0; i < 15; ++i) {
         GameObject& cell = grid.AddItem("Cell" + std::to_string(i));

@@ -2,12 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/core/Random.h"
+
 namespace swingshot {
 
 void GameInfo::Reset() {
     winnerPlayerID.clear();
     playerInfos = {};
+    BeginMatch();
 }
+
+const std::string& GameInfo::ResultID() {
+    if (resultID_.empty()) BeginMatch();
+    return resultID_;
+}
+
+// From the OS's entropy source, not the game's seeded generator: a replayed seed must not draw
+// the same identifier, and a match's random stream stays as it was.
+void GameInfo::BeginMatch() { resultID_ = engine::Guid::New().ToString(); }
 
 void GameInfo::PlayerInRoom(std::string_view playerID, std::string_view nickName, int32_t skinIndex,
                             PlayerType playerType, int32_t numTrophies) {

@@ -51,6 +51,17 @@ public:
     static bool DidLocalPlayerWin();
     /// True when the winner has an entry of type Opponent or OpponentBot.
     static bool DidOpponentPlayerWin();
+
+    /// Names the result the roster holds now, so that its rewards are granted once however often
+    /// the game-over screen shows it. Random and never repeating; drawn afresh by Reset and
+    /// BeginMatch, and on first use when neither has run.
+    static const std::string& ResultID();
+    /// A new match begins, so a new result will follow: draws a new ResultID. The game scene calls
+    /// it when its match starts (a rematch keeps the roster but is a new result).
+    static void BeginMatch();
+
+private:
+    static inline std::string resultID_;
 };
 
 }  // namespace swingshot

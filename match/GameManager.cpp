@@ -15,6 +15,7 @@
 #include "engine/ui/TextLabel.h"
 #include "golfers/HumanoidAnimationControl.h"
 #include "golfers/PlayerController.h"
+#include "kit/GameInfo.h"
 #include "kit/HapticManager.h"
 #include "kit/NameGenerator.h"
 #include "match/ControlsHelper.h"
@@ -117,6 +118,7 @@ void GameManager::Start() {
     if (controlsHelper) controlsHelper->Hide();
     firstGame = PlayerProfile::Instance && PlayerProfile::Instance->gamesPlayed() == 0;
     engine::Analytics::Get().GameStarted();
+    GameInfo::BeginMatch();
     if (firstGame) engine::Analytics::Get().DesignEvent("FirstGame:Start");
 }
 

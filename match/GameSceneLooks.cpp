@@ -223,7 +223,7 @@ void AddServices(engine::Scene& scene) {
 }
 
 /// The swipe canvas's setup and its wind-up gauge.
-MeterWindUp& AddWindUpGauge(engine::Scene& scene, engine::GameObject& canvasObject) {
+MeterWindUp& AddWindUpGauge(engine::GameObject& canvasObject) {
     canvasObject.layer = engine::Layers::kUI;
     auto& canvas = canvasObject.AddComponent<engine::Canvas>();
     canvas.sortingOrder = 5;
@@ -310,7 +310,7 @@ GolfCameraController& AddScene(engine::Scene& scene, GameManager* session, Round
     GolfCameraController& golfCamera = AddMatchCamera(scene, round, local);
     AddServices(scene);
     engine::GameObject& canvasObject = scene.CreateObject("SwipeCanvas");
-    MeterWindUp& windUp = AddWindUpGauge(scene, canvasObject);
+    MeterWindUp& windUp = AddWindUpGauge(canvasObject);
     SwipeTrace& trace = AddSwipeTrace(scene);
     GestureHint& hint = AddGestureHint(scene, canvasObject);
     AddComboMeter(scene, canvasObject, local);

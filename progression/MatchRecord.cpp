@@ -46,4 +46,24 @@ MatchRecord MatchRecord::WithResult(bool won, int32_t points, float targetWinRat
     return next;
 }
 
+MatchRecord MatchRecord::ReadFrom(engine::Preferences::Transaction& t, float targetWinRate) {
+    MatchRecord r;
+    r.streak = t.GetInt("streak", 0);
+    r.winRate = t.GetFloat("winRate", targetWinRate);
+    r.baseDifficulty = t.GetFloat("baseDifficulty", kMinDifficulty);
+    r.gamesPlayed = t.GetInt("gamesPlayed", 0);
+    r.wins = t.GetInt("wins", 0);
+    r.totalPoints = t.GetInt("totalPoints", 0);
+    return r;
+}
+
+void MatchRecord::WriteTo(engine::Preferences::Transaction& t) const {
+    t.SetFloat("winRate", winRate);
+    t.SetInt("streak", streak);
+    t.SetFloat("baseDifficulty", baseDifficulty);
+    t.SetInt("gamesPlayed", gamesPlayed);
+    t.SetInt("wins", wins);
+    t.SetInt("totalPoints", totalPoints);
+}
+
 }  // namespace swingshot

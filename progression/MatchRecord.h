@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/prefs/Preferences.h"
+
 namespace swingshot {
 
 /// The part of the profile one finished match changes, as one value: games, wins, streak, the
@@ -16,6 +18,12 @@ struct MatchRecord {
 
     /// The record after one more match. Throws std::overflow_error when a counter would not fit.
     MatchRecord WithResult(bool won, int32_t points, float targetWinRate) const;
+
+    /// The stored record ("streak", "winRate", "baseDifficulty", "gamesPlayed", "wins",
+    /// "totalPoints"), with a new profile's values for absent keys.
+    static MatchRecord ReadFrom(engine::Preferences::Transaction& t, float targetWinRate);
+    /// Writes the six keys, in the order the profile has always written them.
+    void WriteTo(engine::Preferences::Transaction& t) const;
 };
 
 }  // namespace swingshot

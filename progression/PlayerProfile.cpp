@@ -11,6 +11,7 @@
 #include "kit/NameGenerator.h"
 #include "progression/LeagueManager.h"
 #include "progression/MatchRecord.h"
+#include "progression/ResultRewards.h"
 
 namespace swingshot {
 
@@ -18,27 +19,6 @@ using engine::PlayerPrefs;
 
 namespace {
 constexpr float kMinDifficulty = 0.4f;
-
-// The keys of the match record; one finished match changes all of them in one transaction.
-MatchRecord ReadRecord(engine::Preferences::Transaction& t, float targetWinRate) {
-    MatchRecord r;
-    r.streak = t.GetInt("streak", 0);
-    r.winRate = t.GetFloat("winRate", targetWinRate);
-    r.baseDifficulty = t.GetFloat("baseDifficulty", kMinDifficulty);
-    r.gamesPlayed = t.GetInt("gamesPlayed", 0);
-    r.wins = t.GetInt("wins", 0);
-    r.totalPoints = t.GetInt("totalPoints", 0);
-    return r;
-}
-
-void WriteRecord(engine::Preferences::Transaction& t, const MatchRecord& r) {
-    t.SetFloat("winRate", r.winRate);
-    t.SetInt("streak", r.streak);
-    t.SetFloat("baseDifficulty", r.baseDifficulty);
-    t.SetInt("gamesPlayed", r.gamesPlayed);
-    t.SetInt("wins", r.wins);
-    t.SetInt("totalPoints", r.totalPoints);
-}
 
 // Subtracting is adding the negative, except for the one amount whose negative does not exist.
 int32_t Subtract(const char* key, int32_t amt, int32_t absentValue) {
@@ -111,9 +91,20 @@ void PlayerProfile::ReportResult(bool won, int32_t points) {
     // One transaction over the stored record: a kill leaves the match counted whole or not at all,
     // and another copy's results in between are not overwritten.
     PlayerPrefs::Apply([won, points, target = targetWinRate](engine::Preferences::Transaction& t) {
-        WriteRecord(t, ReadRecord(t, target).WithResult(won, points, target));
+        MatchRecord::ReadFrom(t, target).WithResult(won, points, target).WriteTo(t);
     });
     LoadRecord();
+}
+
+bool PlayerProfile::GrantResult(std::string_view resultID, const ResultRewards& rewards, int32_t keyCap) {
+    // The change itself decides from the store; this only tells the caller what it will find.
+    const bool granted = PlayerPrefs::GetString(kRewardedResultKey) != resultID;
+    PlayerPrefs::Apply([id = std::string(resultID), rewards, keyCap, target = targetWinRate](
+                           engine::Preferences::Transaction& t) { GrantResultOnce(t, id, rewards, keyCap, target); });
+    numTrophies_ = PlayerPrefs::GetInt("numTrophies", 1);
+    coins_ = PlayerPrefs::GetInt("coins", 0);
+    LoadRecord();
+    return granted;
 }
 
 void PlayerProfile::ReportBoosterUsed() { boostersUsed_ = PlayerPrefs::AddInt("boostersUsed", 1); }

@@ -8,6 +8,8 @@
 
 namespace swingshot {
 
+struct ResultRewards;
+
 /// The local player's persisted record: nickname, coins, gems, trophies, match record and the
 /// difficulty derived from it. A long-lived singleton kept across scene loads; exactly one must
 /// exist. Values are read from the preferences store in Awake (and again if the store could only
@@ -99,6 +101,11 @@ public:
     void AddTrophies(int32_t amt);
     /// numTrophies − amt, stored under "numTrophies"; may go below zero.
     void SubtractTrophies(int32_t amt);
+    /// Grants one match result's rewards (trophies, coins, keys up to `keyCap`, the match record)
+    /// as one transaction, unless `resultID` is the result granted last: a second showing of the
+    /// same result, even after a restart, grants nothing. Returns whether it granted them now.
+    /// The keys' owner reads "numKeys" again afterwards.
+    bool GrantResult(std::string_view resultID, const ResultRewards& rewards, int32_t keyCap);
 
 private:
     int32_t LeagueNumber() const;

@@ -4,8 +4,9 @@
 #include "engine/scene/Component.h"
 
 namespace engine {
+class RectTransform;
 class Transform;
-}
+}  // namespace engine
 
 namespace swingshot {
 
@@ -22,11 +23,13 @@ public:
     OnMovedTo onMovedToHandler;
 
     /// Grows to scale 1 over 0.5 s (OutExpo); 1 s later flies to `target`'s world position over
-    /// 1 s while shrinking to 0 (both Linear), then calls `onMovedTo`. Game time.
+    /// 1 s while shrinking to 0 (both Linear), then calls `onMovedTo`. Game time. On a canvas
+    /// (both are UI elements) it flies to the centre of the target's rectangle.
     void ShowAndMoveTo(engine::Transform& target, OnMovedTo onMovedTo);
 
 private:
     void MoveTo();
+    void FlyOnCanvas(engine::RectTransform& rect, engine::RectTransform& target, engine::Transform& canvasRoot);
 };
 
 }  // namespace swingshot

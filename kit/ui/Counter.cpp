@@ -26,7 +26,7 @@ CounterLook CounterLook::Trophies() {
     return {Palette::kNavy, Palette::kSun, "★", Palette::kNavy};
 }
 CounterLook CounterLook::Keys() {
-    return {Palette::kNavy, Palette::kSky, "钥", Palette::kWhite};
+    return {Palette::kNavy, Palette::kSky, "⚷", Palette::kWhite};
 }
 
 Counter& Counter::Build(engine::Transform& parent, std::string name, const Place& place,

@@ -8,7 +8,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/TextLabel.h"
 #include "shop/ShopButton.h"
-#include "shop/UI3DRenderer.h"
 
 namespace swingshot {
 
@@ -60,10 +59,7 @@ void RotatingShop::Spawn() {
     CalcNextRotateTime();
     SetIdx();
     for (auto& ref : spawned_) {
-        if (engine::GameObject* o = ref.Get()) {
-            UI3DRenderer::ReleaseRigsIn(*o);
-            engine::Destroy(o);
-        }
+        if (engine::GameObject* o = ref.Get()) engine::Destroy(o);
     }
     spawned_.clear();
     int slot = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/TextLabel.h"
-#include "shop/UI3DRenderer.h"
 
 namespace swingshot {
 
@@ -42,10 +41,6 @@ void ShopItemPopup::Buy() {
     Hide();
 }
 
-void ShopItemPopup::Hide() {
-    engine::GameObject& popup = root ? *root : gameObject();
-    UI3DRenderer::ReleaseRigsIn(popup);
-    engine::Destroy(&popup);
-}
+void ShopItemPopup::Hide() { engine::Destroy(root ? root : &gameObject()); }
 
 }  // namespace swingshot

@@ -36,8 +36,6 @@ void UI3DRenderer::ReleaseRig() {
     uiRendCam = nullptr;
 }
 
-void UI3DRenderer::ReleaseRigsIn(engine::GameObject& object) {
-    for (UI3DRenderer* r : object.GetComponentsInChildren<UI3DRenderer>(true)) r->ReleaseRig();
-}
+void UI3DRenderer::OnDestroy() { ReleaseRig(); }
 
 }  // namespace swingshot

@@ -17,8 +17,7 @@ class UI3DRendererCam;
 /// A live 3D figure inside a UI element: Setup makes a 256 × 256 texture for `rawImage` and a
 /// camera rig far from the scene's content, which draws its own copy of the figure into it.
 /// Rigs stand 5 m apart along −x from x = −100 and never repeat a place in a run. The rig goes
-/// stays until ReleaseRig or the end of the scene: whoever removes a preview while the scene goes
-/// on (a rebuilt offer, a closed popup) releases its rig.
+/// goes with the renderer, or earlier with ReleaseRig.
 class UI3DRenderer : public engine::Component {
 public:
     /// Where the preview shows. Scene data.
@@ -39,8 +38,8 @@ public:
     void Setup(const engine::ObjectTemplate& goToRend);
     /// Destroys the rig built by Setup (nothing before).
     void ReleaseRig();
-    /// Releases the rigs of every renderer in `object` and below.
-    static void ReleaseRigsIn(engine::GameObject& object);
+    /// Takes the rig along.
+    void OnDestroy() override;
 
     /// World position of rig number `index` of the run.
     static engine::Vec3 RigPosition(int index);

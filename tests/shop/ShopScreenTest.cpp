@@ -28,6 +28,7 @@
 #include "shop/ShopScreen.h"
 #include "shop/SkinManager.h"
 #include "shop/UI3DRenderer.h"
+#include "shop/UI3DRendererCam.h"
 #include "support/TestEngine.h"
 
 using namespace swingshot;
@@ -68,6 +69,7 @@ struct Shop {
         b.buyButton->onClick.Invoke();
         t->Frame();
     }
+    size_t Rigs() { return t->scene().FindObjectsOfType<UI3DRendererCam>(true).size(); }
     int Popups() { return static_cast<int>(t->scene().FindObjectsOfType<NotEnoughPopup>(true).size()); }
 };
 
@@ -176,8 +178,10 @@ TEST(ShopScreen, TheInfoPopupShowsTheDescriptionInLinesAndBuysForItsButton) {
     Shop s;
     s.Open(1000, 0);
     ShopButton& b = s.Button("SkinGentleman");
+    const size_t rigs = s.Rigs();
     b.ShowInfo();
     s.t->Frame();
+    EXPECT_EQ(s.Rigs(), rigs + 1) << "the popup previews the figure with a rig of its own";
     ShopItemPopup* popup = s.t->scene().FindObjectOfType<ShopItemPopup>(true);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->descText->text, "Tweed, a bow tie and perfect manners.\nYours for good.");
@@ -185,6 +189,7 @@ TEST(ShopScreen, TheInfoPopupShowsTheDescriptionInLinesAndBuysForItsButton) {
     popup->buyButton->onClick.Invoke();
     s.t->Frame();
     EXPECT_EQ(s.t->scene().FindObjectOfType<ShopItemPopup>(true), nullptr) << "the popup closes";
+    EXPECT_EQ(s.Rigs(), rigs) << "its rig goes with it";
     EXPECT_TRUE(b.purchasedOverlay->activeSelf()) << "the originating button shows the outcome";
     EXPECT_EQ(PlayerProfile::Instance->coins(), 500);
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "shop/CoinShopItem.h"
 #include "shop/GemShopItem.h"
+#include "shop/ShopButton.h"
 #include "shop/StoreProvider.h"
 #include "ShopFixture.h"
 
@@ -170,6 +171,45 @@ TEST(ShopItem, AnInstalledStoreDecidesMoneyAndViews) {
     later.pending(true);
     EXPECT_EQ(views.GetCostLeft(), 2);
     swingshot::StoreProvider::Install(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct EnoughCase {
+    const char* name;
+    CurrencyType currency;
+    int coins, gems;
+    bool enough;
+};
+
+void PrintTo(const EnoughCase& c, std::ostream* os) { *os << c.name; }
+
+class HasEnoughToBuy : public ::testing::TestWithParam<EnoughCase> {};
+
+TEST_P(HasEnoughToBuy, ComparesTheRightBalanceWithThePrice) {
+    const EnoughCase& c = GetParam();
+    shop_test::ShopWorld w;
+    w.SetWallet(c.coins, c.gems);
+    swingshot::ShopButton& button = w.t->Create("Button").AddComponent<swingshot::ShopButton>();
+    button.initAtRuntime = true;
+    button.shopItem = &w.Item("Thing", c.currency, 100);
+    EXPECT_EQ(button.HasEnoughToBuy(), c.enough);
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, HasEnoughToBuy,
+                         ::testing::Values(EnoughCase{"CoinsEqualToThePrice", CurrencyType::Coin, 100, 0, true},
+                                           EnoughCase{"CoinsOneShort", CurrencyType::Coin, 99, 500, false},
+                                           EnoughCase{"GemsEqualToThePrice", CurrencyType::Gem, 0, 100, true},
+                                           EnoughCase{"GemsOneShortWithCoinsToSpare", CurrencyType::Gem, 500, 99, false},
+                                           EnoughCase{"ViewsNeedNoBalance", CurrencyType::RV, 0, 0, true},
+                                           EnoughCase{"MoneyNeedsNoBalance", CurrencyType::Money, 0, 0, true}),
+                         [](const ::testing::TestParamInfo<EnoughCase>& info) { return std::string(info.param.name); });
+
+TEST(HasEnoughToBuy, TrueWithoutAnItem) {
+    testing_support::TestEngine t;
+    EXPECT_TRUE(t.Create("Button").AddComponent<swingshot::ShopButton>().HasEnoughToBuy());
 }
 
 }  // namespace

@@ -20,9 +20,6 @@ using namespace ui::Palette;
 constexpr ComingSoonScreenInfo kScreens[] = {
     {scenes::kMatchmaking, "MATCHMAKING", true, true},
     {scenes::kPrivateRoom, "PRIVATE ROOM", true, false},
-    {scenes::kDeck, "DECK", true, false},
-    {scenes::kSkins, "SKINS", false, false},
-    {scenes::kChest, "CHEST", true, false},
     {scenes::kShop, "SHOP", true, false},
     {scenes::kConnection, "CONNECTING", true, false},
 };

@@ -14,6 +14,9 @@
 #include "kit/Assets.h"
 #include "kit/ui/Layout.h"
 #include "kit/ui/Widgets.h"
+#include "progression/DeckCardUI.h"
+#include "progression/DeckManager.h"
+#include "progression/KeyChestUI.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/NicknameInputField.h"
 #include "progression/SettingsPanel.h"
@@ -60,9 +63,21 @@ engine::TextLabel& BuildNamePlate(Transform& top) {
     return ui::Text(plate, "", 30, kWhite);
 }
 
+// The current deck above Play; a tap on it opens the deck scene.
+void BuildDeckRow(Transform& top, SampleMainMenu& menu) {
+    GameObject& row = ui::Rect(top, "DeckRow", Place::At(Vec2(0.5f, 0), Vec2(0, 340), Vec2(360, 110)));
+    const int slots = DeckManager::Instance ? DeckManager::Instance->deckSize() : 4;
+    for (int i = 0; i < slots; ++i) {
+        const float x = 90.0f * (static_cast<float>(i) - static_cast<float>(slots - 1) / 2.0f);
+        DeckCardUI& slot = DeckCardUI::Build(row.transform(), "DeckCard" + std::to_string(i),
+                                             Place::At(Vec2(0.5f), Vec2(x, 0), Vec2(80, 104)));
+        slot.gameObject().GetComponent<engine::Button>()->onClick.Subscribe([&menu] { menu.EditDeck(); });
+        menu.deckCards.push_back(&slot);
+    }
+}
+
 void BuildButtons(Transform& top, SampleMainMenu& menu) {
-    // The deck's cards go in this row once the deck exists; the menu keeps its place.
-    ui::Rect(top, "DeckRow", Place::At(Vec2(0.5f, 0), Vec2(0, 320), Vec2(500, 100)));
+    BuildDeckRow(top, menu);
     ui::ChunkyButton(top, "PlayButton", Vec2(0.5f, 0), Vec2(0, 230), Vec2(320, 100), "PLAY", ui::kGreenButton)
         .onClick.Subscribe([&menu] { menu.Play(); });
     struct Entry {
@@ -125,6 +140,7 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     BuildButtons(top, menu);
     BuildNavBar(top, menu);
     menu.comingSoonPopup = &BuildComingSoonNotice(top);
+    KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
     LeagueLevelUp& league = LeagueLevelUp::Build(top);
     menu.leagueLevelUp = &league;
     ui::ChunkyButton(top, "LeagueInfoButton", Vec2(1, 1), Vec2(-44, -48), Vec2(60, 60), "i", ui::kGoldButton)

@@ -11,6 +11,9 @@
 #include "engine/ui/UiTweens.h"
 #include "golfers/SkinLoader.h"
 #include "kit/SceneNames.h"
+#include "progression/Card.h"
+#include "progression/DeckCardUI.h"
+#include "progression/DeckManager.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/LeagueManager.h"
 #include "progression/PlayerProfile.h"
@@ -37,12 +40,29 @@ void SampleMainMenu::Start() {
     namePlate->SetText(PlayerProfile::Instance->nickname());
     engine::Log::Info("main menu: open; name plate " + namePlate->text);
     comingSoonPopup->gameObject().SetActive(false);
-    // The deck row of the menu is filled by the deck's own screen code once it exists.
+    ShowDeck();
     LeagueManager* leagues = LeagueManager::Instance;
     if (leagues && leagues->ShowLevelUp()) {
         leagueLevelUp->Show(leagues->GetPrevLeagueName(), leagues->GetCurrentLeagueName());
         leagues->ResetLevelUp();
     }
+}
+
+void SampleMainMenu::ShowDeck() {
+    if (deckCards.empty()) return;
+    if (!DeckManager::Instance) {
+        throw std::logic_error("SampleMainMenu needs the DeckManager to show the deck");
+    }
+    const std::vector<Card*>& deck = DeckManager::Instance->currentCards();
+    if (deck.size() < deckCards.size()) {
+        throw std::logic_error("SampleMainMenu: the deck holds fewer cards than the menu shows");
+    }
+    std::string names;
+    for (size_t i = 0; i < deckCards.size(); ++i) {
+        deckCards[i]->Setup(deck[i]);
+        names += (i ? "," : "") + deck[i]->cardName();
+    }
+    engine::Log::Info("main menu: deck " + names);
 }
 
 void SampleMainMenu::Play() { SceneTransitions::Instance().DefaultTransition(scenes::kMatchmaking); }

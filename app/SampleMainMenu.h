@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
@@ -10,6 +12,7 @@ class Transform;
 
 namespace swingshot {
 
+class DeckCardUI;
 class LeagueLevelUp;
 class SkinLoader;
 
@@ -26,11 +29,13 @@ public:
     SkinLoader* skin = nullptr;
     /// The coming-soon notice. Scene data.
     engine::CanvasGroup* comingSoonPopup = nullptr;
+    /// The menu's view of the current deck, one widget per card. Scene data.
+    std::vector<DeckCardUI*> deckCards;
     /// Shown when the player reached a new league. Scene data.
     LeagueLevelUp* leagueLevelUp = nullptr;
 
-    /// Puts the golfer on the stage and dresses it, shows the nickname, hides the notice and
-    /// announces a climb once.
+    /// Puts the golfer on the stage and dresses it, shows the nickname, hides the notice, shows
+    /// the deck and announces a climb once.
     void Start() override;
 
     /// Random matchmaking, behind the fade.
@@ -52,6 +57,7 @@ public:
     const engine::SequenceHandle& comingSoonSeq() const { return comingSoonSeq_; }
 
 private:
+    void ShowDeck();
     engine::SequenceHandle comingSoonSeq_;
 };
 

@@ -5,22 +5,28 @@
 #include "app/DemoScene.h"
 #include "app/GameServices.h"
 #include "app/ProblemScene.h"
+#include "app/SceneTransitions.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
 #include "kit/Assets.h"
+#include "kit/SceneFlow.h"
 #include "kit/SceneNames.h"
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "match/GameScene.h"
+#include "progression/ChestScreen.h"
+#include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
 #include "app/ShopScene.h"
+#include "shop/SkinsScreen.h"
 
 namespace swingshot {
 
 void RegisterScenes(engine::Engine& eng) {
+    SceneFlow::defaultTransition = [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); };
     eng.scenes().Register(kSetupSceneName, [](engine::Scene& scene) {
         // The services outlive this scene; a later visit must not make a second profile.
         if (!PlayerProfile::Instance) CreateGameServices(scene, AssetsDir());
@@ -31,7 +37,13 @@ void RegisterScenes(engine::Engine& eng) {
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
     RegisterComingSoonScreens(eng);
     RegisterShopScene(eng);
+    eng.scenes().Register(scenes::kSkins, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); BuildSkinsScreen(scene); });
+    eng.scenes().Register(scenes::kChest, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildChestScreen(s); });
     RegisterGameOverScenes(eng);
+    eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
+        EnsureGameServices(scene, AssetsDir());
+        BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); });
+    });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);
     RegisterProblemScene(eng);

@@ -21,7 +21,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/prefs/Preferences.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
@@ -44,6 +43,7 @@
 #include "match/GameHud.h"
 #include "match/GameManager.h"
 #include "match/GameUI.h"
+#include "match/GolferSkins.h"
 #include "match/GameSceneLooks.h"
 #include "match/GolfCameraController.h"
 #include "match/PauseMenu.h"
@@ -51,6 +51,7 @@
 #include "progression/NicknameInputField.h"
 #include "progression/PlayerProfile.h"
 #include "progression/SettingsPanel.h"
+#include "shop/SkinManager.h"
 
 namespace swingshot {
 
@@ -132,6 +133,19 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     return ball;
 }
 
+/// The golfers' dresser, with the skins' owner it needs; a scene opened without the app's
+/// services (the headless match, a test) makes its own owner from the shipped catalogue.
+GolferSkins& BuildGolferSkins(engine::Scene& scene) {
+    // On an object of its own: the owner outlives the scene, the dresser does not.
+    if (!SkinManager::Instance) scene.CreateObject("SkinManager").AddComponent<SkinManager>(DefaultSkinTemplates());
+    return scene.CreateObject("GolferSkins").AddComponent<GolferSkins>();
+}
+
+void AddToDresser(GolferSkins& dresser, PlayerController& golfer, bool isMain) {
+    if (isMain) dresser.localGolfer = &golfer;
+    else dresser.otherGolfers.push_back(&golfer);
+}
+
 PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool isMain, bool isBot,
                               PhysicsProjector* projector) {
     const MatchContent& content = MatchContent::Default();
@@ -151,10 +165,8 @@ PlayerController& BuildGolfer(engine::Scene& scene, int index, TeeOff& pad, bool
 
     const auto& looks = DefaultSkinCatalogue();
     if (looks.empty()) throw std::runtime_error("the skin catalogue is empty");
-    int lookIndex = index;
-    if (isMain) lookIndex = engine::PlayerPrefs::GetInt("skinIndex", 0);
-    lookIndex = std::clamp(lookIndex % static_cast<int>(looks.size()), 0, static_cast<int>(looks.size()) - 1);
-    engine::GameObject& figure = BuildGolferFigure(scene, looks[static_cast<size_t>(lookIndex)]);
+    // Dressed in its skin by GolferSkins once the skins' owner is awake.
+    engine::GameObject& figure = BuildGolferFigure(scene, looks.front());
     figure.transform().SetParent(&g.transform(), false);
     // The match never ragdolls its golfers: their bone bodies and colliders stay out of the world,
     // so the animated bones cost the course's physics nothing.
@@ -260,6 +272,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         }
     }
 
+    GolferSkins& dresser = BuildGolferSkins(scene);
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     for (int i = 0; i < kGolferCount; ++i) {
         TeeOff& pad = BuildPad(scene, padsRoot.transform(), content,
@@ -269,6 +282,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         const bool isMain = i == 0;
         PlayerController& golfer =
             BuildGolfer(scene, i, pad, isMain, !isMain || options.localGolferIsBot, projector);
+        AddToDresser(dresser, golfer, isMain);
         round.players.push_back(&golfer);
         if (isMain) session.mainPlayer = &golfer;
     }
@@ -319,6 +333,7 @@ TutorialCourse BuildTutorialCourse(engine::Scene& scene) {
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     TeeOff& pad = BuildPad(scene, padsRoot.transform(), content, content.startingPads.firstPosition, "StartingTeeOff0", false);
     PlayerController& golfer = BuildGolfer(scene, 0, pad, true, false, &projector);
+    AddToDresser(BuildGolferSkins(scene), golfer, true);
     round.players.push_back(&golfer);
 
     GolfCameraController& camera = GameSceneLooks::AddScene(scene, nullptr, round, golfer);

@@ -38,7 +38,6 @@ public:
     void Load();
 
 private:
-
     engine::SubscriptionId reloadSubscription_ = 0;
     int32_t numKeys_ = 0;
     int32_t maxKeys_ = 3;

@@ -142,6 +142,15 @@ void PlayerProfile::AddCoins(int32_t amt) { coins_ = PlayerPrefs::AddInt("coins"
 
 void PlayerProfile::UseCoins(int32_t amt) { coins_ = Subtract("coins", amt, 0); }
 
+bool PlayerProfile::UseCoinsIn(engine::Preferences::Transaction& t, int32_t amt) {
+    const int32_t coins = t.GetInt("coins", 0);
+    if (amt < 0 || coins < amt) return false;
+    t.SetInt("coins", coins - amt);
+    return true;
+}
+
+void PlayerProfile::ReloadCoins() { coins_ = PlayerPrefs::GetInt("coins", 0); }
+
 void PlayerProfile::AddGems(int32_t amt) { gems_ = PlayerPrefs::AddInt("gems", amt); }
 
 void PlayerProfile::UseGems(int32_t amt) { gems_ = Subtract("gems", amt, 0); }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Event.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/Component.h"
 
 namespace swingshot {
@@ -90,6 +91,12 @@ public:
     void AddCoins(int32_t amt);
     /// coins − amt, stored under "coins"; may go below zero.
     void UseCoins(int32_t amt);
+    /// Spends `amt` coins inside a larger transaction `t` (a card upgrade pays and levels up at
+    /// once): false, with nothing written, when the stored balance is below `amt`. Call
+    /// ReloadCoins on the profile after the transaction.
+    static bool UseCoinsIn(engine::Preferences::Transaction& t, int32_t amt);
+    /// Reads the coins from the store again.
+    void ReloadCoins();
     /// gems + amt, stored under "gems".
     void AddGems(int32_t amt);
     /// gems − amt, stored under "gems"; may go below zero.

@@ -46,7 +46,7 @@ echo >> "$WORK/region-secret"
 timeout "$SECONDS_BOUND" redis-server --port "$REDIS_PORT" --bind 127.0.0.1 --save '' --appendonly no \
   >"$WORK/redis.log" 2>&1 &
 PIDS+=($!)
-for _ in $(seq 1 50); do
+for _ in $(seq 1 200); do
   (exec 3<>"/dev/tcp/127.0.0.1/$REDIS_PORT") 2>/dev/null && break
   sleep 0.1
 done
@@ -57,10 +57,16 @@ for i in $(seq 0 $((NODES - 1))); do
     --redis "127.0.0.1:$REDIS_PORT" --region-secret-file "$WORK/region-secret" 2>"$WORK/node$i.log" &
   PIDS+=($!)
 done
+# A loaded machine can take a while to start three servers: wait up to 20 s for each, and say why
+# one never answered (its log goes with the work folder).
 for i in $(seq 0 $((NODES - 1))); do
   port=$((FIRST_PORT + i))
-  for _ in $(seq 1 50); do healthy "$port" && break; sleep 0.1; done
-  healthy "$port" || { echo "region.sh: node$i does not answer on 127.0.0.1:$port, see $WORK/node$i.log" >&2; exit 1; }
+  for _ in $(seq 1 200); do healthy "$port" && break; sleep 0.1; done
+  if ! healthy "$port"; then
+    echo "region.sh: node$i does not answer on 127.0.0.1:$port; its log:" >&2
+    tail -n 20 "$WORK/node$i.log" >&2
+    exit 1
+  fi
 done
 echo "region.sh: Redis on 127.0.0.1:$REDIS_PORT, $NODES nodes from 127.0.0.1:$FIRST_PORT (logs in $WORK)" >&2
 

@@ -47,6 +47,12 @@ void SkinManager::Awake() {
     const int count = GetSkinsCount();
     skinIndex = engine::PlayerPrefs::HasKey("skinIndex") ? engine::PlayerPrefs::GetInt("skinIndex")
                                                          : engine::Random::RangeI(0, count);
+    if (skinIndex < 0 || skinIndex >= count) {
+        // A store written by another build (more skins then) must not dress anyone in nothing.
+        engine::Log::Warning("SkinManager: stored skinIndex " + std::to_string(skinIndex) + " is not a skin (0-" +
+                             std::to_string(count - 1) + "); the first skin instead");
+        skinIndex = 0;
+    }
     unlocked.assign(count, false);
     for (int i = 0; i < count; ++i) unlocked[i] = engine::PlayerPrefs::GetInt(UnlockKey(i), 0) == 1;
     for (int i = 0; i < 4; ++i) Unlock(i);

@@ -180,7 +180,7 @@ TEST(Nickname, ARefusedNameSaysWhyAndKeepsTheStoredOne) {
     EXPECT_EQ(entry.field->text(), before);
     EXPECT_EQ(plate.text, before);
 
-    for (const std::string bad : {std::string(), std::string("   "), std::string("ABCDEFGHIJKLMNOPQ")}) {
+    for (const std::string& bad : {std::string(), std::string("   "), std::string("ABCDEFGHIJKLMNOPQ")}) {
         EXPECT_FALSE(entry.SetPlayerName(bad)) << bad;
         EXPECT_FALSE(entry.reasonText->text.empty()) << bad;
         EXPECT_EQ(PlayerProfile::Instance->nickname(), before);

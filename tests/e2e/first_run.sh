@@ -135,9 +135,36 @@ visit() {  # x y scene
   sleep 0.8
 }
 visit 270 730 SampleMatchmakingScene
-visit 75 830 DeckScene
-visit 205 830 SkinsScene
-visit 335 830 ChestScene
+mark
+click 75 830                         # DECK: the deck scene, left by Done
+wait_log "deck: open" 10 || fail "the main menu did not reach DeckScene"
+sleep 0.5
+mark
+click 270 898
+wait_log "main menu: open" 10 || fail "Done in DeckScene did not return to the main menu"
+sleep 0.8
+mark
+click 205 830                        # SKINS: the skins screen, Back at its top left
+wait_log "skins: open with" 10 || fail "the main menu did not reach SkinsScene"
+sleep 0.5
+mark
+click 70 56
+wait_log "main menu: open" 10 || fail "Back from SkinsScene did not return to the main menu"
+sleep 0.8
+# The chest has no Back: it is opened to the end and collected.
+mark
+click 335 830
+wait_log "chest: dropping" 10 || fail "the main menu did not reach ChestScene"
+for i in 1 2 3 4; do
+  wait_log "chest: idle, open shown" 5 || fail "the chest did not offer opening $i"
+  mark
+  click 270 860
+done
+wait_log "chest: collect shown" 5 || fail "the chest did not offer Collect"
+mark
+click 270 860
+wait_log "main menu: open" 10 || fail "Collect from ChestScene did not return to the main menu"
+sleep 0.8
 mark
 click 465 830                        # STORE: the shop itself
 wait_log "shop: open" 10 || fail "the main menu did not reach the shop"

@@ -103,10 +103,15 @@ TEST(RegionScript, TwoProbesOnDifferentNodesOfTheLocalRegionMeet) {
          "SWINGSHOT_REGION_FIRST_PORT=" + std::to_string(firstPort)});
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::ifstream in(out);
-    const std::string log((std::istreambuf_iterator<char>(in)), {});
-    std::remove(out.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log;
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::remove(path.c_str());
+        return text;
+    };
+    const std::string log = slurp(out);
+    const std::string errors = slurp(out + ".err");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << log << errors;
     EXPECT_NE(log.find("hello from a"), std::string::npos) << log;
     EXPECT_NE(log.find("hello from b"), std::string::npos) << log;
     // The script stops every process it started.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/prefs/Preferences.h"
 #include "golfers/CharacterMesh.h"
@@ -180,4 +181,30 @@ TEST(SkinManager, NoTemplatesIsAnError) {
     testing_support::TestEngine te;
     EXPECT_THROW(te.Create("M").AddComponent<SkinManager>(std::vector<swingshot::SkinTemplate>{}),
                  std::logic_error);
+}
+
+TEST(SkinManager, AStoredIndexOutsideTheCatalogueFallsBackToTheFirstSkinAndSaysSo) {
+    struct Case {
+        const char* name;
+        int stored;
+        int expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"one past the last skin", 6, 0, true},
+        {"far past it", 42, 0, true},
+        {"negative", -1, 0, true},
+        {"the last skin itself", 5, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestEngine te;
+        PlayerPrefs::SetInt("skinIndex", c.stored);
+        engine::LogCapture log;
+        SkinManager& m = Start(te);
+        EXPECT_EQ(m.skinIndex, c.expected);
+        EXPECT_EQ(log.Contains("stored skinIndex " + std::to_string(c.stored) + " is not a skin"), c.warned);
+        // The fallback is for this run only: the store keeps what the player chose.
+        EXPECT_EQ(PlayerPrefs::GetInt("skinIndex", -99), c.stored);
+    }
 }

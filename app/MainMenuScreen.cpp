@@ -23,6 +23,7 @@
 #include "progression/NicknameInputField.h"
 #include "progression/SettingsPanel.h"
 #include "progression/TrophyUI.h"
+#include "shop/ShopScreen.h"
 
 namespace swingshot {
 
@@ -136,6 +137,7 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     menu.stage = &stage;
 
     TrophyUI::Build(top, Place::At(Vec2(0, 1), Vec2(14, -16), Vec2(440, 110), Vec2(0, 1)));
+    BuildCurrencyCounters(top, Vec2(-14, -162));
     engine::TextLabel& namePlate = BuildNamePlate(top);
     menu.namePlate = &namePlate;
     BuildButtons(top, menu);

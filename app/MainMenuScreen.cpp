@@ -23,6 +23,7 @@
 #include "progression/NicknameInputField.h"
 #include "progression/SettingsPanel.h"
 #include "progression/TrophyUI.h"
+#include "shop/ShopScreen.h"
 
 namespace swingshot {
 
@@ -118,11 +119,11 @@ void BuildNavBar(Transform& top, SampleMainMenu& menu) {
     });
 }
 
-engine::CanvasGroup& BuildComingSoonNotice(Transform& top) {
+void BuildNotice(Transform& top, SampleMainMenu& menu) {
     GameObject& notice = ui::Rect(top, "ComingSoonNotice", Place::At(Vec2(0.5f), Vec2(0, -20), Vec2(380, 96)));
     ui::Panel(notice, kNavy, 30);
-    ui::Text(notice, "COMING SOON!", 40, kSun);
-    return notice.AddComponent<engine::CanvasGroup>();
+    menu.noticeText = &ui::Text(notice, "COMING SOON!", 40, kSun);
+    menu.comingSoonPopup = &notice.AddComponent<engine::CanvasGroup>();
 }
 
 }  // namespace
@@ -136,13 +137,14 @@ void BuildMainMenuScreen(engine::Scene& scene) {
     menu.stage = &stage;
 
     TrophyUI::Build(top, Place::At(Vec2(0, 1), Vec2(14, -16), Vec2(440, 110), Vec2(0, 1)));
+    BuildCurrencyCounters(top, Vec2(-14, -162));
     engine::TextLabel& namePlate = BuildNamePlate(top);
     menu.namePlate = &namePlate;
     BuildButtons(top, menu);
     BuildNavBar(top, menu);
     ShareManager::BuildButton(top);
-    menu.comingSoonPopup = &BuildComingSoonNotice(top);
-    KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
+    BuildNotice(top, menu);
+    menu.keyChest = &KeyChestUI::Build(top, Place::At(Vec2(1, 0.5f), Vec2(-78, 60), Vec2(136, 110)));
     LeagueLevelUp& league = LeagueLevelUp::Build(top);
     menu.leagueLevelUp = &league;
     ui::ChunkyButton(top, "LeagueInfoButton", Vec2(1, 1), Vec2(-44, -48), Vec2(60, 60), "i", ui::kGoldButton)

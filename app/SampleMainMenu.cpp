@@ -14,6 +14,8 @@
 #include "progression/Card.h"
 #include "progression/DeckCardUI.h"
 #include "progression/DeckManager.h"
+#include "progression/KeyChestUI.h"
+#include "progression/KeyManager.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/LeagueManager.h"
 #include "progression/PlayerProfile.h"
@@ -68,11 +70,28 @@ void SampleMainMenu::ShowDeck() {
 void SampleMainMenu::Play() { SceneTransitions::Instance().DefaultTransition(scenes::kMatchmaking); }
 void SampleMainMenu::EditDeck() { SceneTransitions::Instance().DefaultTransition(scenes::kDeck); }
 void SampleMainMenu::Skins() { engine::Engine::Current().scenes().LoadScene(scenes::kSkins); }
-void SampleMainMenu::Chest() { engine::Engine::Current().scenes().LoadScene(scenes::kChest); }
+void SampleMainMenu::Chest() {
+    // Every chest is paid for, with keys or in the shop: a free one behind this button would hand
+    // out coins and cards without end.
+    const KeyManager* keys = KeyManager::Instance;
+    if (!keys || !keyChest) throw std::logic_error("SampleMainMenu needs the KeyManager and the key widget");
+    if (keys->CanOpenChest()) {
+        keyChest->Open();
+        return;
+    }
+    const std::string held = std::to_string(keys->numKeys()) + "/" + std::to_string(keys->maxKeys());
+    engine::Log::Info("main menu: a chest needs every key, " + held + " held");
+    ShowNotice("WIN FOR KEYS: " + held);
+}
 void SampleMainMenu::Store() { SceneTransitions::Instance().DefaultTransition(scenes::kShop); }
 
 void SampleMainMenu::ComingSoon() {
     engine::Log::Info("main menu: coming soon");
+    ShowNotice("COMING SOON!");
+}
+
+void SampleMainMenu::ShowNotice(const std::string& text) {
+    if (noticeText) noticeText->SetText(text);
     engine::GameObject& notice = comingSoonPopup->gameObject();
     notice.SetActive(true);
     comingSoonPopup->alpha = 0;

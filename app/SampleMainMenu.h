@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -13,6 +14,7 @@ class Transform;
 namespace swingshot {
 
 class DeckCardUI;
+class KeyChestUI;
 class LeagueLevelUp;
 class SkinLoader;
 
@@ -29,6 +31,10 @@ public:
     SkinLoader* skin = nullptr;
     /// The coming-soon notice. Scene data.
     engine::CanvasGroup* comingSoonPopup = nullptr;
+    /// The notice's text. Scene data.
+    engine::TextLabel* noticeText = nullptr;
+    /// The key widget, which opens a chest for the keys. Scene data.
+    KeyChestUI* keyChest = nullptr;
     /// The menu's view of the current deck, one widget per card. Scene data.
     std::vector<DeckCardUI*> deckCards;
     /// Shown when the player reached a new league. Scene data.
@@ -44,12 +50,16 @@ public:
     void EditDeck();
     /// The skins screen, at once.
     void Skins();
-    /// Chest opening, at once.
+    /// A chest for the keys of won matches, as the key widget opens it; without them, a notice of
+    /// how many there are.
     void Chest();
     /// The shop, behind the fade.
     void Store();
-    /// Fades the notice in, holds it 1 s and fades it out; a second call restarts it from clear.
+    /// Shows "COMING SOON!" as ShowNotice does.
     void ComingSoon();
+    /// Fades the notice in with `text`, holds it 1 s and fades it out; a second call restarts it
+    /// from clear.
+    void ShowNotice(const std::string& text);
     /// Dresses the menu golfer in the selected skin.
     void LoadSkin();
 

@@ -1,5 +1,4 @@
 #include "app/App.h"
-#include "app/ComingSoonScreen.h"
 #include "app/DemoScene.h"
 #include "app/GameOverScreen.h"
 #include "app/GameServices.h"
@@ -22,6 +21,7 @@
 #include "progression/ChestScreen.h"
 #include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
+#include "app/ShopScene.h"
 #include "shop/SkinsScreen.h"
 
 namespace swingshot {
@@ -35,7 +35,7 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterMatchScenes(eng);
     eng.scenes().Register(scenes::kTutorial, BuildTutorialScene);
     eng.scenes().Register(scenes::kMainMenu, BuildMainMenuScreen);
-    RegisterComingSoonScreens(eng);
+    RegisterShopScene(eng);
     eng.scenes().Register(scenes::kSkins, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); BuildSkinsScreen(scene); });
     eng.scenes().Register(scenes::kChest, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildChestScreen(s); });
     RegisterGameOverScenes(eng);

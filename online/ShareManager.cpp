@@ -15,8 +15,8 @@
 namespace swingshot {
 
 ShareManager& ShareManager::BuildButton(engine::Transform& parent) {
-    engine::Button& button = ui::ChunkyButton(parent, "PlayWithFriendButton", engine::Vec2(1, 0.5f),
-                                              engine::Vec2(-78, 60), engine::Vec2(128, 64), "FRIEND", ui::kBlueButton);
+    engine::Button& button = ui::ChunkyButton(parent, "PlayWithFriendButton", engine::Vec2(0, 0.5f),
+                                              engine::Vec2(78, -20), engine::Vec2(128, 64), "FRIEND", ui::kBlueButton);
     ShareManager& share = button.gameObject().AddComponent<ShareManager>();
     share.privateRoomSceneName = scenes::kPrivateRoom;
     button.onClick.Subscribe([&share] { share.PlayWithFriend(); });

@@ -77,6 +77,19 @@ void DeckManager::Save() const {
     PlayerPrefs::SetString(saveID, names);
 }
 
+void DeckManager::FillAtRandom() {
+    // Drawn from the cards not in the deck yet: the deck editor refuses a card twice, so a first
+    // deck must not hold one twice either. Only a catalogue smaller than a deck repeats cards.
+    while (currentCards_.size() < static_cast<size_t>(deckSize_)) {
+        std::vector<Card*> left;
+        for (Card* card : allCards_) {
+            if (std::find(currentCards_.begin(), currentCards_.end(), card) == currentCards_.end()) left.push_back(card);
+        }
+        const std::vector<Card*>& from = left.empty() ? allCards_ : left;
+        currentCards_.push_back(from[static_cast<size_t>(random_.Range(0, static_cast<int>(from.size())))]);
+    }
+}
+
 void DeckManager::Load() {
     for (Card* card : allCards_) card->Load();
     const std::string saved = PlayerPrefs::GetString(saveID, "");
@@ -98,10 +111,7 @@ void DeckManager::Load() {
                              " cards; cut");
         currentCards_.resize(static_cast<size_t>(deckSize_));
     }
-    while (currentCards_.size() < static_cast<size_t>(deckSize_)) {
-        currentCards_.push_back(
-            allCards_[static_cast<size_t>(random_.Range(0, static_cast<int>(allCards_.size())))]);
-    }
+    FillAtRandom();
 }
 
 }  // namespace swingshot

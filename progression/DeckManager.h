@@ -53,6 +53,9 @@ public:
     void Load();
 
 private:
+    /// Tops the deck up to its size with random cards.
+    void FillAtRandom();
+
     std::vector<Card*> allCards_;
     std::vector<Card*> currentCards_;
     int32_t deckSize_;

@@ -155,6 +155,11 @@ void PlayerProfile::AddGems(int32_t amt) { gems_ = PlayerPrefs::AddInt("gems", a
 
 void PlayerProfile::UseGems(int32_t amt) { gems_ = Subtract("gems", amt, 0); }
 
+void PlayerProfile::ReloadWallet() {
+    coins_ = PlayerPrefs::GetInt("coins", 0);
+    gems_ = PlayerPrefs::GetInt("gems", 0);
+}
+
 void PlayerProfile::AddTrophies(int32_t amt) { numTrophies_ = PlayerPrefs::AddInt("numTrophies", amt, 1); }
 
 void PlayerProfile::SubtractTrophies(int32_t amt) { numTrophies_ = Subtract("numTrophies", amt, 1); }

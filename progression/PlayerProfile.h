@@ -101,6 +101,9 @@ public:
     void AddGems(int32_t amt);
     /// gems − amt, stored under "gems"; may go below zero.
     void UseGems(int32_t amt);
+    /// Reads coins and gems again from the store, after a change made there in one transaction
+    /// with something else (a shop purchase and its payment).
+    void ReloadWallet();
     /// numTrophies + amt, stored under "numTrophies".
     void AddTrophies(int32_t amt);
     /// numTrophies − amt, stored under "numTrophies"; may go below zero.

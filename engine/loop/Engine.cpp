@@ -297,7 +297,8 @@ void Engine::RunDestroyHooks(GameObject& object) {
 }
 
 void Engine::ProcessDestroys() {
-    // Hooks may destroy more; loop until quiet.
+    // Hooks may destroy more; loop until quiet, and delete only then: an object a hook destroyed
+    // is pending at once, and deleting it before its own hooks ran would skip them.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         std::vector<Ref<Component>> components;
         components.swap(componentDestroyQueue_);
@@ -310,15 +311,11 @@ void Engine::ProcessDestroys() {
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(destroyQueue_);
-        std::vector<Scene*> touched;
         for (auto& ref : objects) {
-            GameObject* o = ref.Get();
-            if (!o) continue;
-            RunDestroyHooks(*o);
-            touched.push_back(o->scene_);
+            if (GameObject* o = ref.Get()) RunDestroyHooks(*o);
         }
-        for (Scene* s : scenes_.loadedScenes()) s->DeleteDestroyed();
     }
+    for (Scene* s : scenes_.loadedScenes()) s->DeleteDestroyed();
 }
 
 }  // namespace engine

@@ -36,6 +36,19 @@ public:
     uint32_t cullingMask = ~0u;
     /// Draws into this texture instead of the screen.
     std::shared_ptr<RenderTexture> targetTexture;
+    /// For a texture camera whose picture seldom changes (a menu preview): it draws only at the
+    /// first drawn frame after each RequestDraw(), and its texture keeps the last picture between.
+    bool drawOnRequest = false;
+
+    /// Asks a drawOnRequest camera for one more picture.
+    void RequestDraw() { drawRequested_ = true; }
+    /// Whether the renderer should draw this camera now; a request is used up by the answer.
+    bool TakeDrawTurn() {
+        if (!drawOnRequest) return true;
+        const bool requested = drawRequested_;
+        drawRequested_ = false;
+        return requested;
+    }
 
     /// The first active camera tagged "MainCamera" in the loaded scenes, null when none.
     static Camera* main();
@@ -55,6 +68,7 @@ private:
     /// Every live camera: many components ask for the main camera each frame, and a walk over
     /// the whole scene tree for it cost more than the rest of a headless match.
     static std::vector<Camera*>& Live();
+    bool drawRequested_ = false;
 };
 
 }  // namespace engine

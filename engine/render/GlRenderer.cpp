@@ -731,6 +731,7 @@ void GlRenderer::Render(const RenderFrame& f) {
     bool screenDrawn = false;
     for (Camera* c : cams) {
         if (!c->targetTexture && (f.screenWidth <= 0 || f.screenHeight <= 0)) continue;
+        if (c->targetTexture && !c->TakeDrawTurn()) continue;
         im.DrawCamera(f, *c, f.screenWidth, f.screenHeight);
         screenDrawn = screenDrawn || !c->targetTexture;
     }

@@ -112,10 +112,13 @@ const std::vector<GameObject*>& Scene::ObjectsWithHook(uint8_t hookBit) {
 }
 
 void Scene::DestroyAllNow() {
-    for (auto& o : objects_) {
-        if (o->destroyPending_) continue;
-        o->MarkDestroyPending();
-        if (Engine::HasCurrent()) Engine::Current().RunDestroyHooks(*o);
+    // Every object's hooks run, also those of an object another hook destroyed a moment ago (its
+    // queued destroy would come after the scene is gone); running them twice does nothing. By
+    // index: a hook may create objects.
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& o = *objects_[i];
+        o.MarkDestroyPending();
+        if (Engine::HasCurrent()) Engine::Current().RunDestroyHooks(o);
     }
     DeleteDestroyed();
     roots_.clear();

@@ -23,6 +23,7 @@
 #include "kit/ui/TextField.h"
 #include "kit/ui/Toggle.h"
 #include "kit/ui/Widgets.h"
+#include "progression/KeyManager.h"
 #include "progression/LeagueLevelUp.h"
 #include "progression/LeagueManager.h"
 #include "progression/NicknameInputField.h"
@@ -103,6 +104,32 @@ TEST(MainMenu, ASecondComingSoonRestartsTheNoticeAndTheFirstNeverHidesIt) {
     EXPECT_TRUE(notice.gameObject().activeSelf());
     m.t.Seconds(1.0f);
     EXPECT_FALSE(notice.gameObject().activeSelf());
+}
+
+TEST(MainMenu, TheChestButtonOpensAChestOnlyForEveryKey) {
+    TempDir dir;
+    Menu m(dir);
+    bool chestOpened = false;
+    m.t.engine().scenes().Register(scenes::kChest, [&chestOpened](engine::Scene&) { chestOpened = true; });
+    SampleMainMenu& menu = m.Find<SampleMainMenu>();
+    KeyManager& keys = *KeyManager::Instance;
+
+    for (int held : {0, 2}) {
+        keys.Reset();
+        keys.AddKeys(held);
+        menu.Chest();
+        m.t.Frame(2);
+        EXPECT_FALSE(chestOpened) << held;
+        EXPECT_TRUE(menu.comingSoonPopup->gameObject().activeSelf()) << held;
+        EXPECT_EQ(menu.noticeText->text, "WIN FOR KEYS: " + std::to_string(held) + "/3");
+        EXPECT_EQ(keys.numKeys(), held);
+    }
+
+    keys.AddKeys(1);
+    menu.Chest();
+    m.t.Seconds(1.5f);  // the fade
+    EXPECT_TRUE(chestOpened);
+    EXPECT_EQ(keys.numKeys(), 0);
 }
 
 TEST(MainMenu, ALeagueClimbIsAnnouncedOnceAndThenReset) {

@@ -124,16 +124,6 @@ sleep 1
 shot 6-main-menu
 
 # --- Every main-menu button and back.
-visit() {  # x y scene
-  mark
-  click "$1" "$2"
-  wait_log "coming soon: $3" 10 || fail "the main menu did not reach $3"
-  sleep 0.5
-  mark
-  click 270 820                      # Back
-  wait_log "main menu: open" 10 || fail "Back from $3 did not return to the main menu"
-  sleep 0.8
-}
 # Play opens matchmaking; without a room server its notice leads back (MENU), with one CANCEL does.
 mark
 click 270 730
@@ -157,21 +147,22 @@ mark
 click 70 56
 wait_log "main menu: open" 10 || fail "Back from SkinsScene did not return to the main menu"
 sleep 0.8
-# The chest has no Back: it is opened to the end and collected.
+# A chest is paid for with keys: without them CHEST only says how many there are.
 mark
 click 335 830
-wait_log "chest: dropping" 10 || fail "the main menu did not reach ChestScene"
-for i in 1 2 3 4; do
-  wait_log "chest: idle, open shown" 5 || fail "the chest did not offer opening $i"
-  mark
-  click 270 860
-done
-wait_log "chest: collect shown" 5 || fail "the chest did not offer Collect"
+wait_log "main menu: a chest needs every key, 0/3 held" 10 || fail "CHEST without keys did not say what a chest needs"
+sleep 0.3
+shot 6b-chest-needs-keys
+recent | grep -q "chest: dropping" && fail "CHEST opened a chest without keys"
+sleep 2
 mark
-click 270 860
-wait_log "main menu: open" 10 || fail "Collect from ChestScene did not return to the main menu"
+click 465 830                        # STORE: the shop itself
+wait_log "shop: open" 10 || fail "the main menu did not reach the shop"
+sleep 0.5
+mark
+click 70 46                          # the shop's Back
+wait_log "main menu: open" 10 || fail "Back from the shop did not return to the main menu"
 sleep 0.8
-visit 465 830 ShopScene
 mark
 click 78 420                         # EVENTS: coming soon
 wait_log "main menu: coming soon" 5 || fail "the coming-soon button showed no notice"

@@ -21,7 +21,7 @@ source "$here/tests/e2e/lib.sh"
 e2e_init invite xdotool xclip xdg-open import
 source "$here/tests/e2e/two_players.sh"
 start_room_server
-friend_button=(462 420)
+friend_button=(78 500)
 
 # --- 1. Host shares, a friend starts the game with the link.
 host_data="$(new_data_dir)"

@@ -60,6 +60,19 @@ TEST(DeckManager, AFreshStoreGivesFourCardsOfTheGameAndWritesNothing) {
     EXPECT_FALSE(PlayerPrefs::HasKey("currCards"));
 }
 
+TEST(DeckManager, ARandomFillNeverHoldsACardTwice) {
+    // The deck editor refuses a card already in the deck; the first deck must agree with it.
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        TestEngine t(seed);
+        PlayerPrefs::SetString("currCards", "Bolt");
+        std::vector<std::string> names = Names(MakeDeck(t).currentCards());
+        ASSERT_EQ(names.size(), 4u);
+        EXPECT_EQ(names.front(), "Bolt");
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "seed " << seed;
+    }
+}
+
 TEST_P(SavedDeckTest, LoadsTheNamedCardsInOrderAndFillsTheRest) {
     TestEngine t;
     PlayerPrefs::SetString("currCards", GetParam().saved);

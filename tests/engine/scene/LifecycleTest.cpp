@@ -198,3 +198,46 @@ TEST(HookDetection, LateComersGetStartOnce) {
     t.engine().Step(1.0f / 60.0f);
     EXPECT_EQ(gCalls, 2);
 }
+
+namespace {
+/// Destroys another object from its own OnDestroy, as an owner takes a helper object along.
+class TakesAlong : public Component {
+public:
+    GameObject* other = nullptr;
+    void OnDestroy() override {
+        gEvents.push_back("owner.OnDestroy");
+        Destroy(other);
+    }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AnObjectDestroyedFromAHookGetsItsHooksBeforeItIsDeleted) {
+    GameObject& owner = t.Create("owner");
+    GameObject& helper = t.Create("helper");
+    helper.AddComponent<Recorder>().id = "helper";
+    owner.AddComponent<TakesAlong>().other = &helper;
+    t.Frame();
+    gEvents.clear();
+    Ref<GameObject> helperRef(&helper);
+    Destroy(&owner);
+    t.Frame();
+    // The helper still updates in this frame; its hooks come at the frame's end, after the owner's.
+    ASSERT_GE(gEvents.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(gEvents.end() - 3, gEvents.end()),
+              (std::vector<std::string>{"owner.OnDestroy", "helper.OnDisable", "helper.OnDestroy"}));
+    EXPECT_FALSE(helperRef) << "both are gone at the end of the frame";
+}
+
+TEST_F(LifecycleTest, AnObjectDestroyedFromAHookWhileItsSceneGoesStillGetsItsHooks) {
+    t.engine().scenes().Register("Next", [](Scene& s) { s.CreateObject("Empty"); });
+    GameObject& owner = t.Create("owner");
+    GameObject& helper = t.Create("helper");
+    helper.AddComponent<Recorder>().id = "helper";
+    owner.AddComponent<TakesAlong>().other = &helper;
+    // The owner, made first, goes first: the helper becomes pending in the middle of the teardown.
+    t.Frame();
+    gEvents.clear();
+    t.engine().scenes().LoadScene("Next");
+    t.Frame();
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"owner.OnDestroy", "helper.OnDisable", "helper.OnDestroy"}));
+}

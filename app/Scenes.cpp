@@ -18,7 +18,6 @@
 #include "match/GameScene.h"
 #include "online/OnlineScenes.h"
 #include "online/PrivateRoomScreen.h"
-#include "online/RematchRehearsal.h"
 #include "progression/ChestScreen.h"
 #include "progression/DeckScreen.h"
 #include "progression/PlayerProfile.h"
@@ -50,7 +49,6 @@ void RegisterScenes(engine::Engine& eng) {
     InstallSceneFlowHooks();
     RegisterOnlineScenes(eng, [](engine::Scene& scene) { EnsureGameServices(scene, AssetsDir()); });
     eng.scenes().Register(scenes::kPrivateRoom, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildPrivateRoomScreen(s); });
-    eng.scenes().Register(kRematchRehearsalSceneName, [](engine::Scene& s) { EnsureGameServices(s, AssetsDir()); BuildRematchRehearsal(s); });
 }
 
 }  // namespace swingshot

@@ -8,10 +8,10 @@
 
 namespace swingshot {
 
-void GreenSelector::AddRandomGreen() {
+void GreenSelector::AddRandomGreen(engine::Random& draws) {
     if (greenTemplates.empty())
         throw std::logic_error("GreenSelector '" + gameObject().name + "' has no green templates");
-    AddGreen(engine::Random::RangeI(0, static_cast<int>(greenTemplates.size())));
+    AddGreen(draws.Range(0, static_cast<int>(greenTemplates.size())));
 }
 
 void GreenSelector::AddGreen(int index) {

@@ -4,6 +4,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
 
+namespace engine {
+class Random;
+}
+
 namespace swingshot {
 
 class Green;
@@ -18,8 +22,9 @@ public:
     /// Index into `greenTemplates` of the current green, -1 before the first.
     int greenIndex = -1;
 
-    /// Instantiates a random template at this slot's world position with identity rotation.
-    void AddRandomGreen();
+    /// Instantiates a template drawn from `draws` at this slot's world position with identity
+    /// rotation.
+    void AddRandomGreen(engine::Random& draws);
     /// Instantiates template `index` (replacing the current green); throws std::out_of_range.
     void AddGreen(int index);
 };

@@ -10,8 +10,10 @@
 
 namespace swingshot {
 
+engine::Random& Map::GreenDraws() const { return greenDraws ? *greenDraws : engine::Random::Global(); }
+
 void Map::SetupGreens() {
-    for (GreenSelector* slot : greenSelectors) slot->AddRandomGreen();
+    for (GreenSelector* slot : greenSelectors) slot->AddRandomGreen(GreenDraws());
 }
 
 void Map::ScaleOutGreens() {
@@ -31,7 +33,7 @@ void Map::Reset() {
         if (slot->green) engine::Destroy(&slot->green->gameObject());
         slot->green = nullptr;
     }
-    for (GreenSelector* slot : greenSelectors) slot->AddRandomGreen();
+    for (GreenSelector* slot : greenSelectors) slot->AddRandomGreen(GreenDraws());
 }
 
 TeeOffArea* Map::GetAvailableTeeOffArea() const {

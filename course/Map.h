@@ -5,6 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
 
+namespace engine {
+class Random;
+}
+
 namespace swingshot {
 
 class Green;
@@ -21,6 +25,9 @@ public:
     /// The template this course was made from; set by MapManager so the shot simulation can
     /// place a copy.
     engine::ObjectTemplate sourceTemplate;
+    /// Where the greens are drawn from: the match's shared draws in an online room, so both players
+    /// see the same greens every round; null for the app's seeded generator.
+    engine::Random* greenDraws = nullptr;
 
     /// Every slot gets a random green.
     void SetupGreens();
@@ -41,6 +48,9 @@ public:
     Green* GetFurthestGreen() const;
     /// The green of the slot nearest to `pos`; ties keep the earlier slot.
     Green* GetClosetGreen(const engine::Vec3& pos) const;
+
+private:
+    engine::Random& GreenDraws() const;
 };
 
 }  // namespace swingshot

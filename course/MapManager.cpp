@@ -21,8 +21,16 @@ int ChooseCourse(bool firstMatch, int lastIdx, int count) {
     return index;
 }
 
+void MapManager::ShareDraws(uint64_t seed) { sharedDraws_.emplace(seed); }
+
 void MapManager::Awake() {
     if (mapTemplates.empty()) return;  // LoadMap reports it.
+    if (sharedDraws_) {
+        mapIndex = sharedDraws_->Range(0, static_cast<int>(mapTemplates.size()));
+        lastIdx = mapIndex;
+        engine::Log::Info("course " + std::to_string(mapIndex) + " from the room's draws");
+        return;
+    }
     const int played = gamesPlayed ? gamesPlayed() : 0;
     engine::Log::Info("gamesPlayed: " + std::to_string(played));
     mapIndex = ChooseCourse(firstMatchOnFirstCourse && played == 0, lastIdx, static_cast<int>(mapTemplates.size()));
@@ -52,6 +60,7 @@ void MapManager::SpawnMap() {
     if (!currentMap)
         throw std::logic_error("course template '" + mapTemplates[mapIndex].name() + "' holds no Map");
     currentMap->sourceTemplate = mapTemplates[mapIndex];
+    currentMap->greenDraws = sharedDraws_ ? &*sharedDraws_ : nullptr;
     currentMap->SetupGreens();
     if (PhysicsProjector::instance) PhysicsProjector::instance->SetCurrLevel(*currentMap);
 }

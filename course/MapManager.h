@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTemplate.h"
 
@@ -32,7 +35,13 @@ public:
     /// player: its course comes from the seeded generator like any later match. Scene data.
     bool firstMatchOnFirstCourse = true;
 
-    /// Chooses `mapIndex` with ChooseCourse.
+    /// The match is played in an online room: its course and every round's greens are drawn from
+    /// `seed`, which every client of the room derives alike, instead of from this device's
+    /// generator and history (first match, previous course). Called before Awake.
+    void ShareDraws(uint64_t seed);
+    bool drawsShared() const { return sharedDraws_.has_value(); }
+
+    /// Chooses `mapIndex` with ChooseCourse, or from the shared draws.
     void Awake() override;
 
     /// Loads the course of `mapIndex`; a loaded course first sinks away and is destroyed.
@@ -41,6 +50,7 @@ public:
 
 private:
     void SpawnMap();
+    std::optional<engine::Random> sharedDraws_;
 };
 
 }  // namespace swingshot

@@ -9,6 +9,7 @@
 #include "course/TeeOff.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/loop/Engine.h"
 #include "engine/prefs/Analytics.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/time/Clock.h"
@@ -22,6 +23,7 @@
 #include "kit/SceneNames.h"
 #include "match/ControlsHelper.h"
 #include "match/DistinctNames.h"
+#include "match/GameScene.h"
 #include "match/GameUI.h"
 #include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
@@ -102,7 +104,8 @@ void GameManager::LocalGolferNewRound(PlayerController&, int shotsLeft) {
 }
 
 void GameManager::LocalGolferEliminated(PlayerController& golfer) {
-    if (&golfer == mainPlayer) Lose();
+    // A player who has already won (the other player left) keeps that result.
+    if (&golfer == mainPlayer && !decided()) Lose();
 }
 
 void GameManager::SwapTeeOffs(TeeOff& a, TeeOff& b) {
@@ -141,6 +144,30 @@ void GameManager::GoToGameOver() {
     // A match started from its own start menu has no online settings; the scene is the same one.
     SceneFlow::DefaultTransition(LobbycraftManager::Instance ? LobbycraftManager::Instance->gameOverSceneName
                                                              : std::string(scenes::kGameOver));
+}
+
+void GameManager::Continue() {
+    if (playedInRoom) {
+        GoToGameOver();
+        return;
+    }
+    engine::Engine::Current().scenes().LoadScene(kGameSceneName);
+}
+
+void GameManager::OpponentReconnectFailed() {
+    if (!playedInRoom || decided()) return;
+    engine::Log::Info("match: the other player did not come back; the player wins");
+    Win();
+}
+
+void GameManager::ReportRoomWinner(bool localWon) const {
+    if (!playedInRoom) return;
+    const auto winner = localWon ? GameInfo::GetLocalPlayerInfo() : GameInfo::GetOpponentPlayerInfo(0);
+    if (!winner) {
+        engine::Log::Warning("match: the roster has no entry for the winner; the result shows no winner");
+        return;
+    }
+    GameInfo::ReportWinner(winner->playerID);
 }
 
 void GameManager::GiveDistinctNames() {
@@ -186,7 +213,7 @@ void GameManager::GameOver() {
     if (!winner) return;
     engine::Log::Info("match: over, won by " + winner->DisplayName());
     StartRoutine(CelebrateRoutine(winner->transform().position()));
-    if (winner == mainPlayer) Win();
+    if (winner == mainPlayer && !decided()) Win();
 }
 
 engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
@@ -202,6 +229,7 @@ engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
 void GameManager::Win() {
     ++winCount_;
     engine::Log::Info("match: the player won");
+    ReportRoomWinner(true);
     HapticManager::Heavy();
     if (gameUI) {
         gameUI->ShowContinueButton();
@@ -219,6 +247,7 @@ void GameManager::Win() {
 void GameManager::Lose() {
     ++loseCount_;
     engine::Log::Info("match: the player is out in place " + std::to_string(mainPlayer->place));
+    ReportRoomWinner(false);
     if (gameUI) {
         gameUI->ShowContinueButton();
         gameUI->ShowEliminated(mainPlayer->place);

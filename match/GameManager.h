@@ -51,6 +51,10 @@ public:
     /// it carries from Play on. Scene data, optional.
     PlayerController* opponentPlayer = nullptr;
     std::string opponentNickname;
+    /// The match is played in an online room: its result goes to the roster (the game-over
+    /// screen and the rematch read it) and the HUD's Continue leads to the game-over scene, both
+    /// players still in the room. Scene data.
+    bool playedInRoom = false;
 
     /// Registers `Instance` and swaps the local golfer's pad with a random golfer's.
     void Awake() override;
@@ -102,19 +106,27 @@ public:
 
     /// Fades to the game-over scene of the online kit's settings.
     void GoToGameOver();
+    /// The HUD's Continue at the end of the player's match: in a room, the game-over scene; alone,
+    /// a new match.
+    void Continue();
 
     void Disconnected() override {}
     void Reconnect() override {}
     void ReconnectFailed() override {}
     void OpponentDisconnected() override {}
     void OpponentReconnect() override {}
-    void OpponentReconnectFailed() override {}
+    /// The other player did not come back: the one who stayed wins the match, unless their own
+    /// result is in already.
+    void OpponentReconnectFailed() override;
 
     /// Times Win and Lose ran in this match (each at most once).
     int winCount() const { return winCount_; }
     int loseCount() const { return loseCount_; }
 
 private:
+    /// In a room, records the match's winner on the roster: this player, or the other player.
+    void ReportRoomWinner(bool localWon) const;
+    bool decided() const { return winCount_ + loseCount_ > 0; }
     /// Redraws golfer names that repeat an earlier golfer's, so names tell golfers apart.
     void GiveDistinctNames();
     void GameOver();

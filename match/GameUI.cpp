@@ -144,7 +144,10 @@ void GameUI::Play() {
 
 void GameUI::Continue() {
     engine::Log::Info("HUD: Continue");
-    engine::Engine::Current().scenes().LoadScene(kGameSceneName);
+    if (GameManager::Instance)
+        GameManager::Instance->Continue();
+    else
+        engine::Engine::Current().scenes().LoadScene(kGameSceneName);
     HapticManager::Medium();
 }
 

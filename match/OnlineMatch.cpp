@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "course/GolfBall.h"
+#include "course/MapManager.h"
 #include "course/TextSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
@@ -31,6 +32,24 @@ const engine::RoomPlayer* Opponent(const engine::Room& room) {
 }
 }  // namespace
 
+uint64_t RoomMatchSeed(std::string_view roomName, int matchInRoom) {
+    uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the name, then a splitmix finish
+    for (const char c : roomName) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    h ^= static_cast<uint64_t>(matchInRoom) * 0x9e3779b97f4a7c15ull;
+    h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+    h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+int RoomMatchCount::Next(const std::string& roomName) {
+    if (roomName != room) {
+        room = roomName;
+        matches = 0;
+        return 0;
+    }
+    return ++matches;
+}
+
 int OnlineOpponentSkin() {
     if (!InOnlineRoom()) return -1;
     const engine::RoomPlayer* opponent = Opponent(*engine::Engine::Current().roomService().CurrentRoom());
@@ -47,6 +66,9 @@ void AddOnlineMatch(engine::Scene& scene, GameManager& session, RoundManager& ro
     const engine::Room* room = rooms.CurrentRoom();
     if (!room) return;
     LobbycraftManager::AddTo(scene);
+    session.playedInRoom = true;
+    const int matchInRoom = RoomMatchCount::Next(room->name);
+    if (round.mapManager) round.mapManager->ShareDraws(RoomMatchSeed(room->name, matchInRoom));
     session.gameConnectionManager = &BuildMatchConnectionScreen(scene);
     scene.CreateObject("TextSpawner").AddComponent<TextSpawner>().viewId = kTextSpawnerViewId;
     if (session.mainPlayer && session.mainPlayer->golfBall) {
@@ -60,7 +82,8 @@ void AddOnlineMatch(engine::Scene& scene, GameManager& session, RoundManager& ro
         if (standIn.golfBall) standIn.golfBall->viewId = BallViewId(opponent->actorNumber);
     }
     engine::Log::Info("online match: room " + room->name + ", " + std::to_string(room->PlayerCount()) +
-                      " player(s), opponent " + (opponent ? opponent->nickname : std::string("none")));
+                      " player(s), opponent " + (opponent ? opponent->nickname : std::string("none")) +
+                      ", match " + std::to_string(matchInRoom) + " in this room");
 }
 
 }  // namespace swingshot

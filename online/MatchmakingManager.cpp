@@ -213,8 +213,8 @@ void MatchmakingManager::PlayBot() {
 
 void MatchmakingManager::SetBotInfo() {
     const std::string name = NameGenerator::GetRandomName();
-    const int skins = SkinManager::Instance ? std::max(SkinManager::Instance->GetSkinsCount(), 1) : 1;
-    const int32_t skin = engine::Random::RangeI(0, skins);
+    // Never the player's own skin: two look-alike golfers on the tee could not be told apart.
+    const int32_t skin = SkinManager::Instance ? SkinManager::Instance->GetRandomSkinIndex(true) : 0;
     const int32_t trophies = BotTrophies(ProfileTrophies(), engine::Random::RangeF(0, 1));
     GameInfo::PlayerInRoom(kBotID, name, skin, PlayerType::OpponentBot, trophies);
     engine::Log::Info("matchmaking: bot opponent " + name);

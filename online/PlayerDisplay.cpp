@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/TextLabel.h"
 #include "golfers/SkinLoader.h"
@@ -16,11 +18,21 @@ int SkinCount() { return SkinManager::Instance ? std::max(SkinManager::Instance-
 
 void PlayerDisplay::Start() {
     if (unparentInfoCanvas && playerInfoCanvas) playerInfoCanvas->SetParent(nullptr, true);
+    EnsureFigure();
+}
+
+void PlayerDisplay::EnsureFigure() {
+    if (skin || !figureStand || !SkinManager::Instance) return;
+    engine::GameObject& golfer = SkinManager::Instance->InstantiateSkin(gameObject().scene(), skinIndex_);
+    golfer.name = gameObject().name + "Golfer";
+    golfer.transform().SetParent(figureStand, false);
+    skin = golfer.GetComponent<SkinLoader>();
 }
 
 void PlayerDisplay::SetSkin(int skinIndex) {
     engine::Log::Info("player display: skin " + std::to_string(skinIndex));
     skinIndex_ = skinIndex;
+    EnsureFigure();
     if (skin) skin->LoadSkin(skinIndex);
 }
 
@@ -47,6 +59,7 @@ void PlayerDisplay::StopCyclingPlayers() {
 engine::Routine PlayerDisplay::CycleRoutine() {
     for (;;) {
         skinIndex_ = engine::Random::RangeI(0, SkinCount());
+        EnsureFigure();
         if (skin) skin->LoadSkin(skinIndex_);
         SetNickName(NameGenerator::GetRandomName());
         SetTrophyCount(engine::Random::RangeI(2, 200));

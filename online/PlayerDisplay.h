@@ -23,8 +23,11 @@ public:
     engine::TextLabel* trophyCountText = nullptr;
     /// The name plate; detached from its parent before the first frame when unparentInfoCanvas is set.
     engine::Transform* playerInfoCanvas = nullptr;
-    /// The golfer shown. Scene data.
+    /// The golfer shown. Scene data, or made on first use when `figureStand` is set.
     SkinLoader* skin = nullptr;
+    /// Where the golfer stands when the scene gives none: the skin catalogue's base figure is made
+    /// there on first use (the catalogue may wake with the scene, after it was built). Scene data.
+    engine::Transform* figureStand = nullptr;
     bool unparentInfoCanvas = false;
 
     void Start() override;
@@ -42,6 +45,8 @@ public:
     int trophyCount() const { return trophyCount_; }
 
 private:
+    /// Makes the golfer at `figureStand` when there is none yet and the catalogue is up.
+    void EnsureFigure();
     engine::Routine CycleRoutine();
     engine::RoutineId cycling_ = 0;
     int skinIndex_ = 0;

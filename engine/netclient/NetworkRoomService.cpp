@@ -234,8 +234,19 @@ void NetworkRoomService::OnlinePoll() {
         }
         state_ = ClientState::Joining;
     }
-    if (!socket_ || !socketOpen_) return;
     const double now = LocalSeconds();
+    // A late poll (this copy was busy: a scene being built, say) sent no pings meanwhile, so the
+    // server had nothing to answer; its silence counts from now, and a ping goes out at once.
+    const double previousPoll = lastPoll_;
+    const bool late = previousPoll > 0 && now - previousPoll > tuning_.serverTimeoutMs / 2000.0;
+    lastPoll_ = now;
+    if (!socket_ || !socketOpen_) return;
+    if (late && state_ != ClientState::Connecting) {
+        Log::Info("room service: polled " + std::to_string(static_cast<int>((now - previousPoll) * 1000)) +
+                  " ms after the last poll; the server's silence counts from now");
+        lastReceive_ = now;
+        lastPing_ = -1e9;
+    }
     if (now - lastReceive_ > tuning_.serverTimeoutMs / 1000.0) {
         Log::Warning("room service: no message from the server for " + std::to_string(tuning_.serverTimeoutMs) +
                      " ms");

@@ -88,6 +88,8 @@ private:
     std::string lastAddress_;
     double lastReceive_ = 0;
     double lastPing_ = 0;
+    /// When Poll last ran (LocalSeconds), 0 before the first.
+    double lastPoll_ = 0;
     double clockOffset_ = 0;
     double bestRtt_ = 0;
     /// Recent (round trip, clock offset) samples; the shortest round trip gives the offset.

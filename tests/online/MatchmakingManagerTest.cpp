@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Random.h"
 #include "engine/net/RoomService.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "kit/GameInfo.h"
 #include "online/MatchmakingManager.h"
 #include "online/PlayerDisplay.h"
 #include "online/OnlineTestSupport.h"
+#include "golfers/GolferRig.h"
+#include "shop/SkinManager.h"
 
 using namespace swingshot;
 
@@ -20,9 +24,16 @@ struct OfflineMatchmaking {
     int found = 0, errors = 0;
     bool foundBot = false;
 
-    explicit OfflineMatchmaking(bool offlineMode) {
+    /// With `skins` > 0, a skin catalogue of that many skins, the player wearing `playerSkin`.
+    explicit OfflineMatchmaking(bool offlineMode, size_t skins = 0, int playerSkin = 0) {
         if (offlineMode) t.engine().roomService().SetOfflineMode(true);
         engine::Engine::ActivationBatch batch(t.engine());
+        if (skins > 0) {
+            std::vector<SkinTemplate> catalogue = DefaultSkinTemplates();
+            catalogue.resize(skins);
+            engine::PlayerPrefs::SetInt("skinIndex", playerSkin);
+            t.Create("SkinManager").AddComponent<SkinManager>(std::move(catalogue));
+        }
         manager = &t.Create("MatchmakingManager").AddComponent<MatchmakingManager>();
         manager->playerDisplays.push_back(&t.Create("LocalDisplay").AddComponent<PlayerDisplay>());
         opponent = &t.Create("OpponentDisplay").AddComponent<PlayerDisplay>();
@@ -53,6 +64,17 @@ TEST(MatchmakingOffline, StartsWithinTwoSecondsMakesUpTheBotAndLoadsTheMatchWith
     m.t.Seconds(2.05f);
     EXPECT_EQ(m.t.ActiveScene(), "GameScene");
     EXPECT_EQ(m.errors, 0);
+}
+
+TEST(MatchmakingOffline, TheBotNeverWearsThePlayersOwnSkin) {
+    for (uint64_t seed = 1; seed <= 16; ++seed) {
+        OfflineMatchmaking m(true, 2, 1);
+        engine::Random::Global().Seed(seed);
+        m.t.Seconds(2.1f);
+        const auto bot = GameInfo::GetPlayerInfo("bot1");
+        ASSERT_TRUE(bot) << "seed " << seed;
+        EXPECT_EQ(bot->skinIndex, 0) << "seed " << seed << ": the bot wears the player's skin";
+    }
 }
 
 TEST(MatchmakingOffline, WithoutAConnectionWithinASecondItFailsAtOnceAndNoBotComesLater) {

@@ -9,16 +9,25 @@
 #include "course/EffectsManager.h"
 #include "course/FloatingText.h"
 #include "course/GolfBall.h"
+#include "course/GreenSelector.h"
+#include "course/Map.h"
+#include "course/MapManager.h"
 #include "course/TextSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
 #include "kit/GameInfo.h"
+#include "match/GameManager.h"
+#include "match/GameScene.h"
+#include "golfers/PlayerController.h"
+#include "match/GameUI.h"
 #include "match/OnlineMatch.h"
+#include "match/RoundManager.h"
 #include "online/GameConnectionManager.h"
 #include "online/MatchmakingManager.h"
 #include "online/OnlineTestSupport.h"
 #include "online/PlayerID.h"
+#include "progression/PlayerProfile.h"
 #include "server/RoomTestSupport.h"
 
 using namespace swingshot;
@@ -292,6 +301,113 @@ TEST_F(MatchOverTheRoom, TheStandInWearsTheOtherPlayersPublishedSkin) {
     mine->LeaveRoom(false);
     ASSERT_TRUE(RunUntil([&] { return !mine->InRoom(); }));
     EXPECT_EQ(OnlineOpponentSkin(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// What one device shows of a match: its course and, round after round, the green in every slot.
+struct CourseSeen {
+    int course = -1;
+    std::vector<std::vector<int>> greensByRound;
+    bool operator==(const CourseSeen&) const = default;
+};
+
+TEST_F(MatchOverTheRoom, BothPlayersOfARoomSeeTheSameCourseAndGreensWhateverTheirOwnDrawsAndHistory) {
+    RegisterMatchScenes(t.engine());
+    // Each call plays the start of the match as a fresh copy of the app would on another device:
+    // its own generator, its own previous course, no match in this room yet.
+    auto seen = [&](uint64_t deviceSeed, int previousCourse) {
+        RoomMatchCount::room.clear();
+        MapManager::lastIdx = previousCourse;
+        engine::Random::Global().Seed(deviceSeed);
+        t.engine().scenes().LoadScene(kGameSceneName);
+        t.Frame();
+        CourseSeen s;
+        MapManager& maps = *GameManager::Instance->roundManager->mapManager;
+        s.course = maps.mapIndex;
+        Map& map = *maps.GetCurrMap();
+        for (int round = 0; round < 3; ++round) {
+            std::vector<int> greens;
+            for (const GreenSelector* slot : map.greenSelectors) greens.push_back(slot->greenIndex);
+            s.greensByRound.push_back(greens);
+            map.Reset();
+        }
+        return s;
+    };
+    const CourseSeen first = seen(1, -1);
+    EXPECT_TRUE(GameManager::Instance->roundManager->mapManager->drawsShared());
+    for (const auto& [seed, previous] : {std::pair{2ull, 0}, std::pair{77ull, 1}, std::pair{12345ull, 2}}) {
+        const CourseSeen other = seen(seed, previous);
+        EXPECT_EQ(other.course, first.course) << "device seed " << seed;
+        EXPECT_EQ(other.greensByRound, first.greensByRound) << "device seed " << seed;
+    }
+    // The next match in the same room (a rematch) is drawn anew, alike on both devices.
+    EXPECT_NE(RoomMatchSeed(mine->CurrentRoom()->name, 0), RoomMatchSeed(mine->CurrentRoom()->name, 1));
+    EXPECT_EQ(RoomMatchCount::Next(mine->CurrentRoom()->name), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A match of the room with both players on the roster, as matchmaking leaves it.
+class RoomMatchResult : public MatchOverTheRoom {
+protected:
+    GameManager& LoadMatch() {
+        GameInfo::Reset();
+        GameInfo::PlayerInRoom("id-ann", "Ann", 0, PlayerType::Local, 5);
+        GameInfo::PlayerInRoom("id-bee", "Bee", 0, PlayerType::Opponent, 7);
+        RegisterMatchScenes(t.engine());
+        t.engine().scenes().LoadScene(kGameSceneName);
+        t.Frame();
+        return *GameManager::Instance;
+    }
+};
+
+struct EndCase {
+    const char* name;
+    bool localWins;
+};
+
+class RoomMatchEnd : public RoomMatchResult, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RoomMatchEnd, TheResultGoesToTheRosterAndContinueOpensTheGameOverSceneInTheRoom) {
+    GameManager& session = LoadMatch();
+    ASSERT_TRUE(session.playedInRoom);
+    if (GetParam().localWins) {
+        session.Win();
+    } else {
+        session.mainPlayer->place = 2;
+        session.Lose();
+    }
+    EXPECT_EQ(GameInfo::DidLocalPlayerWin(), GetParam().localWins);
+    EXPECT_EQ(GameInfo::DidOpponentPlayerWin(), !GetParam().localWins);
+    ASSERT_TRUE(session.gameUI);
+    session.gameUI->Continue();
+    t.Frame();
+    EXPECT_EQ(t.ActiveScene(), "GameOverScene");
+    EXPECT_TRUE(mine->InRoom()) << "the rematch needs both players still in the room";
+    EXPECT_EQ(mine->CurrentRoom()->PlayerCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, RoomMatchEnd, ::testing::Values(EndCase{"Won", true}, EndCase{"Lost", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RoomMatchResult, AnOpponentWhoNeverComesBackLeavesTheWinToThePlayerWhoStayed) {
+    GameManager& session = LoadMatch();
+    session.Play();
+    ASSERT_TRUE((*peer)->LeaveRoom(false));
+    // The other player's budget (10 s of real frames) runs out; the one who stayed has won.
+    ASSERT_TRUE(RunUntil([&] { return session.winCount() == 1; }, 20));
+    EXPECT_TRUE(GameInfo::DidLocalPlayerWin());
+    EXPECT_EQ(PlayerProfile::Instance->wins(), 1);
+    // The bots play on in this copy of the match; being knocked out later changes nothing.
+    session.mainPlayer->place = 3;
+    session.LocalGolferEliminated(*session.mainPlayer);
+    EXPECT_EQ(session.loseCount(), 0);
+    EXPECT_TRUE(GameInfo::DidLocalPlayerWin());
 }
 
 }  // namespace

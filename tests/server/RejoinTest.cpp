@@ -45,6 +45,35 @@ TEST_F(Rejoin, TheRightTokenInsideTheTimeToLiveRestoresTheSeat) {
     EXPECT_EQ(host.recorder.entered.back().actorNumber, seat);
 }
 
+// A copy busy for a moment (a scene being built) polls late: it sent no pings meanwhile, so the
+// server's silence is no sign of a dead server, and the match goes on for both.
+TEST_F(Rejoin, AClientThatPollsLateKeepsItsSeatAndNobodySeesItLeave) {
+    engine::NetworkClientTuning quick;
+    quick.pingIntervalMs = 100;
+    quick.serverTimeoutMs = 500;
+    Client& host = Connected("host");
+    Client& busy = NewClient("busy", "1.0", quick);
+    ASSERT_TRUE(busy->ConnectUsingSettings());
+    ASSERT_TRUE(PumpUntil([&] { return busy->IsConnectedAndReady(); }));
+    host->JoinOrCreateRoom("match", {2, false});
+    ASSERT_TRUE(PumpUntil([&] { return host->InRoom(); }));
+    busy->JoinOrCreateRoom("match", {2, false});
+    ASSERT_TRUE(PumpUntil([&] { return busy->InRoom() && host->CurrentRoom()->PlayerCount() == 2; }));
+    PumpFor(std::chrono::milliseconds(300));
+
+    // Well past the client's own timeout, well inside the server's heartbeat limit.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    PumpFor(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(busy->InRoom());
+    EXPECT_EQ(busy.recorder.Count("joinedRoom"), 1) << "the busy client lost its connection and rejoined";
+    EXPECT_FALSE(busy.recorder.Saw("disconnected:" + std::string(engine::ToString(engine::DisconnectCause::Timeout))));
+    EXPECT_FALSE(host.recorder.Saw("playerLeft"));
+
+    // A server that goes away is still noticed.
+    server.reset();
+    ASSERT_TRUE(PumpUntil([&] { return busy->State() == engine::ClientState::Disconnected; }, std::chrono::seconds(2)));
+}
+
 TEST_F(Rejoin, AfterTheTimeToLiveTheRejoinFails) {
     Client& c = Connected("c");
     c->JoinOrCreateRoom("solo", {2, false});

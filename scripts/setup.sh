@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libfreetype-dev libfontconfig-dev fonts-wqy-microhei libopenal-dev
   libboost-dev libhiredis-dev libssl-dev redis-server libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libgl1-mesa-dri libglx-mesa0 libegl-mesa0 imagemagick sqlite3
-  xclip xdg-utils desktop-file-utils
+  xclip xdg-utils desktop-file-utils python3
 )
 
 missing=()

@@ -1,6 +1,6 @@
 #pragma once
-#include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "online/ConnectionEventsLink.h"
 
 namespace swingshot {
 
@@ -8,26 +8,18 @@ class GameConnectionManager;
 
 /// Base of a match session: wires the session to the in-match connection monitor's six events.
 /// Without a monitor in the scene nothing is subscribed.
-class GameManagerBase : public engine::Component {
+class GameManagerBase : public engine::Component, public ConnectionEventHandlers {
 public:
     /// Source of the connection events; optional. Scene data.
     GameConnectionManager* gameConnectionManager = nullptr;
 
-    virtual void Disconnected() = 0;
-    virtual void Reconnect() = 0;
-    virtual void ReconnectFailed() = 0;
-    virtual void OpponentDisconnected() = 0;
-    virtual void OpponentReconnect() = 0;
-    virtual void OpponentReconnectFailed() = 0;
-
-    /// Subscribes the six handlers, in the order above.
+    /// Subscribes the six handlers to the monitor's events.
     void OnEnable() override;
     /// Unsubscribes the same six.
     void OnDisable() override;
 
 private:
-    engine::SubscriptionId subscriptions_[6] = {};
-    engine::Ref<GameConnectionManager> subscribed_;
+    ConnectionEventsLink link_;
 };
 
 }  // namespace swingshot

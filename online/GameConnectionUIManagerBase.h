@@ -1,24 +1,16 @@
 #pragma once
-#include "engine/core/Event.h"
-#include "engine/core/Ref.h"
 #include "engine/scene/Component.h"
+#include "online/ConnectionEventsLink.h"
 
 namespace swingshot {
 
 class GameConnectionManager;
 
 /// Base of the connection screens: while enabled, its six handlers follow the monitor's six events.
-class GameConnectionUIManagerBase : public engine::Component {
+class GameConnectionUIManagerBase : public engine::Component, public ConnectionEventHandlers {
 public:
     /// The monitor whose events the screen shows. Scene data.
     GameConnectionManager* gameConnectionManager = nullptr;
-
-    virtual void Disconnected() = 0;
-    virtual void Reconnect() = 0;
-    virtual void ReconnectFailed() = 0;
-    virtual void OpponentDisconnected() = 0;
-    virtual void OpponentReconnect() = 0;
-    virtual void OpponentReconnectFailed() = 0;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -29,8 +21,7 @@ public:
     virtual void GoToGameOver();
 
 private:
-    engine::SubscriptionId subscriptions_[6] = {};
-    engine::Ref<GameConnectionManager> subscribed_;
+    ConnectionEventsLink link_;
 };
 
 }  // namespace swingshot

@@ -1,36 +1,28 @@
 #pragma once
-#include "engine/scene/Component.h"
-#include "kit/ui/Layout.h"
+#include "shop/CurrencyCountUI.h"
 
 namespace engine {
-class TextLabel;
-}
+class Transform;
+}  // namespace engine
 
 namespace swingshot {
 
 namespace ui {
-class Counter;
-}
+struct Place;
+}  // namespace ui
 
-/// The player's gems in a counter pill, in every menu: the number follows the profile (thousands
-/// separated) and a tap leads to the shop.
-class GemCountUI : public engine::Component {
+/// The player's gems in a counter pill, in every menu (see CurrencyCountUI).
+class GemCountUI : public CurrencyCountUI {
 public:
-    /// The counter's number label; found when first shown.
-    engine::TextLabel* gemText = nullptr;
-
     /// A gem counter at `place` under `parent` that opens the shop when tapped.
     static GemCountUI& Build(engine::Transform& parent, const ui::Place& place);
 
-    void Start() override;
-    /// Follows the profile's gems.
-    void LateUpdate() override;
     /// Leaves for the shop.
-    void BuyGems();
+    void BuyGems() { OpenShop(); }
 
-private:
-    ui::Counter* counter_ = nullptr;
-    bool first_ = true;
+protected:
+    int Held() const override;
+    const char* noun() const override { return "gem"; }
 };
 
 }  // namespace swingshot

@@ -212,10 +212,10 @@ TEST(ShopScreen, CountersShowThousandsAndLeadToTheShop) {
     s.t->Frame();
     CoinCountUI* coins = s.t->scene().FindObjectOfType<CoinCountUI>();
     ASSERT_NE(coins, nullptr);
-    EXPECT_EQ(coins->coinText->text, "1,250");
+    EXPECT_EQ(coins->text()->text, "1,250");
     PlayerProfile::Instance->AddCoins(1000);
     s.t->Seconds(1);
-    EXPECT_EQ(coins->coinText->text, "2,250") << "a change counts there and keeps its separators";
+    EXPECT_EQ(coins->text()->text, "2,250") << "a change counts there and keeps its separators";
     coins->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
     EXPECT_EQ(s.transitions, std::vector<std::string>{scenes::kShop});
 }

@@ -50,6 +50,21 @@ int32_t MicrosNow() {
 std::atomic<uint64_t> gSent{0};
 std::atomic<uint64_t> gReceived{0};
 
+// Every process this generator started, so that a SIGTERM or SIGINT (a time bound running out)
+// stops them by their PIDs instead of leaving them behind.
+constexpr int kMaxStarted = 32;
+volatile sig_atomic_t gStartedCount = 0;
+pid_t gStarted[kMaxStarted];
+
+void NoteStarted(pid_t pid) {
+    if (gStartedCount < kMaxStarted) gStarted[gStartedCount++] = pid;
+}
+
+void StopStartedAndExit(int) {
+    for (int i = 0; i < gStartedCount; ++i) ::kill(gStarted[i], SIGTERM);
+    ::_exit(1);
+}
+
 double SecondsNow() { return std::chrono::duration<double>(SteadyClock::now() - kStart).count(); }
 
 struct Options {
@@ -98,6 +113,7 @@ struct Server {
             std::perror("exec swingshot-rooms");
             ::_exit(127);
         }
+        NoteStarted(pid);
         const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
         while (port == 0 && SteadyClock::now() < deadline) {
             std::ifstream in(log);
@@ -195,6 +211,7 @@ struct Redis {
             std::perror("exec redis-server");
             ::_exit(127);
         }
+        NoteStarted(pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     void Stop() {
@@ -442,6 +459,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    ::signal(SIGTERM, StopStartedAndExit);
+    ::signal(SIGINT, StopStartedAndExit);
     rlimit rl{};
     ::getrlimit(RLIMIT_NOFILE, &rl);
     rl.rlim_cur = rl.rlim_max;
@@ -489,6 +508,9 @@ int main(int argc, char** argv) {
             const pid_t pid = ::fork();
             if (pid < 0) throw std::runtime_error("fork failed");
             if (pid == 0) {
+                // A child leaves stopping to the first process.
+                ::signal(SIGTERM, SIG_DFL);
+                ::signal(SIGINT, SIG_DFL);
                 ::close(up[0]);
                 ::close(down[1]);
                 for (const Proc& q : procs) {
@@ -503,6 +525,7 @@ int main(int argc, char** argv) {
                 count = total * (c + 1) / o.procs - first;
                 break;
             }
+            NoteStarted(pid);
             ::close(up[1]);
             ::close(down[0]);
             procs.push_back({pid, up[0], down[1]});

@@ -641,8 +641,19 @@ int main(int argc, char** argv) {
             }
             s.Pump(1);
         }
-        // Drain the calls still in flight: each call reaches its sender and its partner.
-        s.PumpUntil([] { return gReceived.load() >= 2 * gSent.load(); }, 5);
+        sync.arrive_and_wait();  // main thread samples the servers: sending is over
+        // Drain the calls still in flight: each call reaches its sender and its partner. A partner
+        // may live in another generator process, so a quiet spell also ends the drain.
+        uint64_t seen = gReceived.load();
+        double lastChange = SecondsNow();
+        s.PumpUntil([&] {
+            const uint64_t now = gReceived.load();
+            if (now != seen) {
+                seen = now;
+                lastChange = SecondsNow();
+            }
+            return now >= 2 * gSent.load() || SecondsNow() - lastChange > 0.5;
+        }, 5);
         sync.arrive_and_wait();
     };
 
@@ -650,8 +661,8 @@ int main(int argc, char** argv) {
     for (auto& s : shards) threads.emplace_back(worker, std::ref(s));
     if (self) {
         // A child only walks its workers through the boundaries (connected, joins start, joined,
-        // traffic starts, traffic done), then hands its tally to the first process.
-        for (int boundary = 0; boundary < 5; ++boundary) sync.arrive_and_wait();
+        // traffic starts, sending over, drained), then hands its tally to the first process.
+        for (int boundary = 0; boundary < 6; ++boundary) sync.arrive_and_wait();
         for (auto& t : threads) t.join();
         Tally t = Collect(shards);
         WriteFloats(self->up, t.rtts);
@@ -697,11 +708,12 @@ int main(int argc, char** argv) {
         const long in0 = metric("swingshot_rooms_messages_in_total");
         const long out0 = metric("swingshot_rooms_messages_out_total");
         sync.arrive_and_wait();  // traffic starts
-        sync.arrive_and_wait();  // traffic and drain done
+        sync.arrive_and_wait();  // sending is over: what the servers handled while it was offered
         const double wall = SecondsNow() - wall0;
         const double cpu = sum([](Server& sv) { return sv.CpuSeconds(); }) - cpu0;
         const long in1 = metric("swingshot_rooms_messages_in_total");
         const long out1 = metric("swingshot_rooms_messages_out_total");
+        sync.arrive_and_wait();  // calls in flight drained
         for (auto& t : threads) t.join();
         tally = Collect(shards);
         for (Proc& q : procs) {

@@ -8,7 +8,8 @@
 #   usage: bench/rooms/scaling.sh [ROUNDS]
 #   SCALING_CLIENTS_PER_NODE (3000), SCALING_RATE (25 calls/s per client), SCALING_DURATION (8 s),
 #   SCALING_PROCS (7), SCALING_FIRST_CORE (1), SCALING_LOAD_CORE (6), SCALING_NODES ("1 2 4"),
-#   SCALING_RUN_SECONDS (150)
+#   SCALING_RUN_SECONDS (150), SCALING_SERVERS (this build's swingshot-rooms; several paths are run
+#   alternately within each configuration, to compare a change with its previous commit)
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 LOAD="${SWINGSHOT_BUILD_DIR:-$ROOT/build}/bench/swingshot_rooms_load"
@@ -21,14 +22,17 @@ FIRST_CORE="${SCALING_FIRST_CORE:-1}"
 LOAD_CORE="${SCALING_LOAD_CORE:-6}"
 NODE_COUNTS="${SCALING_NODES:-1 2 4}"
 RUN_SECONDS="${SCALING_RUN_SECONDS:-150}"
+SERVERS="${SCALING_SERVERS:-${SWINGSHOT_BUILD_DIR:-$ROOT/build}/server/swingshot-rooms}"
 
 [ -x "$LOAD" ] || { echo "scaling.sh: $LOAD is not built" >&2; exit 1; }
 for round in $(seq 1 "$ROUNDS"); do
   for nodes in $NODE_COUNTS; do
-    # SIGTERM first so the generator can stop what it started; SIGKILL only if it hangs on.
-    line="$(timeout -k 10 "$RUN_SECONDS" "$LOAD" --nodes "$nodes" --clients $((PER_NODE * nodes)) --rate "$RATE" \
-      --duration "$DURATION" --threads 1 --procs "$PROCS" --server-core "$FIRST_CORE" --load-core "$LOAD_CORE" \
-      2>/dev/null || true)"
-    echo "{\"round\":$round,\"nodes\":$nodes,\"result\":${line:-null}}"
+    for server in $SERVERS; do
+      # SIGTERM first so the generator can stop what it started; SIGKILL only if it hangs on.
+      line="$(timeout -k 10 "$RUN_SECONDS" "$LOAD" --server "$server" --nodes "$nodes" --clients $((PER_NODE * nodes)) \
+        --rate "$RATE" --duration "$DURATION" --threads 1 --procs "$PROCS" --server-core "$FIRST_CORE" \
+        --load-core "$LOAD_CORE" 2>/dev/null || true)"
+      echo "{\"round\":$round,\"nodes\":$nodes,\"server\":\"$server\",\"result\":${line:-null}}"
+    done
   done
 done

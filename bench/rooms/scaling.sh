@@ -7,7 +7,7 @@
 # stops its own nodes, Redis and child processes by their PIDs.
 #   usage: bench/rooms/scaling.sh [ROUNDS]
 #   SCALING_CLIENTS_PER_NODE (3000), SCALING_RATE (25 calls/s per client), SCALING_DURATION (8 s),
-#   SCALING_PROCS (7), SCALING_FIRST_CORE (1), SCALING_LOAD_CORE (6), SCALING_NODES ("1 2 4"),
+#   SCALING_PROCS (9), SCALING_FIRST_CORE (1), SCALING_LOAD_CORE (6), SCALING_NODES ("1 2 4"),
 #   SCALING_RUN_SECONDS (150), SCALING_SERVERS (this build's swingshot-rooms; several paths are run
 #   alternately within each configuration, to compare a change with its previous commit)
 set -euo pipefail
@@ -17,7 +17,7 @@ ROUNDS="${1:-3}"
 PER_NODE="${SCALING_CLIENTS_PER_NODE:-3000}"
 RATE="${SCALING_RATE:-25}"
 DURATION="${SCALING_DURATION:-8}"
-PROCS="${SCALING_PROCS:-7}"
+PROCS="${SCALING_PROCS:-9}"
 FIRST_CORE="${SCALING_FIRST_CORE:-1}"
 LOAD_CORE="${SCALING_LOAD_CORE:-6}"
 NODE_COUNTS="${SCALING_NODES:-1 2 4}"

@@ -6,7 +6,7 @@
 # configuration, so only the node count changes. Each run is bounded by RUN_SECONDS; the generator
 # stops its own nodes, Redis and child processes by their PIDs.
 #   usage: bench/rooms/scaling.sh [ROUNDS]
-#   SCALING_CLIENTS_PER_NODE (3000), SCALING_RATE (25 calls/s per client), SCALING_DURATION (8 s),
+#   SCALING_CLIENTS_PER_NODE (1500), SCALING_RATE (50 calls/s per client), SCALING_DURATION (6 s),
 #   SCALING_PROCS (9), SCALING_FIRST_CORE (1), SCALING_LOAD_CORE (6), SCALING_NODES ("1 2 4"),
 #   SCALING_RUN_SECONDS (150), SCALING_SERVERS (this build's swingshot-rooms; several paths are run
 #   alternately within each configuration, to compare a change with its previous commit)
@@ -14,9 +14,9 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 LOAD="${SWINGSHOT_BUILD_DIR:-$ROOT/build}/bench/swingshot_rooms_load"
 ROUNDS="${1:-3}"
-PER_NODE="${SCALING_CLIENTS_PER_NODE:-3000}"
-RATE="${SCALING_RATE:-25}"
-DURATION="${SCALING_DURATION:-8}"
+PER_NODE="${SCALING_CLIENTS_PER_NODE:-1500}"
+RATE="${SCALING_RATE:-50}"
+DURATION="${SCALING_DURATION:-6}"
 PROCS="${SCALING_PROCS:-9}"
 FIRST_CORE="${SCALING_FIRST_CORE:-1}"
 LOAD_CORE="${SCALING_LOAD_CORE:-6}"

@@ -1,6 +1,8 @@
 #include "server/RedisDirectory.h"
 
 #include <hiredis/hiredis.h>
+#include <poll.h>
+#include <signal.h>
 
 #include <charconv>
 #include <memory>
@@ -167,6 +169,9 @@ double Seconds(int ms) { return ms / 1000.0; }
 RedisDirectory::RedisDirectory(RegionNodeSettings settings)
     : settings_(std::move(settings)), prefix_("swingshot:" + settings_.region + ":") {
     if (settings_.nodeId.empty()) throw std::runtime_error("a node of a region needs a node id");
+    // hiredis writes with write(): a command sent after Redis went away must fail with EPIPE and
+    // count the store unreachable, not end the node.
+    ::signal(SIGPIPE, SIG_IGN);
     // Joins the region at once when the store answers; otherwise the first ticks keep trying.
     if (Connect()) Renew(0);
 }
@@ -210,12 +215,17 @@ void RedisDirectory::Disconnect(const std::string& cause) {
     if (!context_) return;
     redisFree(context_);
     context_ = nullptr;
+    // Their answers are lost; what they wrote is written again on recovery.
+    sent_.clear();
+    republishDue_ = false;
     regionRooms_.reset();
     JsonLog::Write(LogSeverity::Warning, "directory_unreachable",
                    {{"redis", settings_.redisAddress}, {"cause", cause}, {"rooms_kept", published_.size()}});
 }
 
 redisReply* RedisDirectory::Call(const std::vector<std::string>& args) {
+    // The answers of commands sent earlier come first on the connection.
+    Collect(true);
     if (!context_) return nullptr;
     std::vector<const char*> argv;
     std::vector<size_t> lens;
@@ -238,10 +248,90 @@ redisReply* RedisDirectory::Call(const std::vector<std::string>& args) {
     return reply;
 }
 
+void RedisDirectory::Send(const std::vector<std::string>& args, Sent::Kind kind, const std::string& room) {
+    // An answer already in (a closed connection, say) is noticed before writing more.
+    Collect(false);
+    if (!context_) return;
+    std::vector<const char*> argv;
+    std::vector<size_t> lens;
+    for (const std::string& s : args) {
+        argv.push_back(s.data());
+        lens.push_back(s.size());
+    }
+    if (redisAppendCommandArgv(context_, static_cast<int>(argv.size()), argv.data(), lens.data()) != REDIS_OK) {
+        Disconnect(context_->errstr);
+        return;
+    }
+    for (int done = 0; !done;) {
+        if (redisBufferWrite(context_, &done) != REDIS_OK) {
+            Disconnect(context_->errstr);
+            return;
+        }
+    }
+    sent_.push_back({kind, room, std::chrono::steady_clock::now()});
+}
+
+void RedisDirectory::Collect(bool wait) {
+    while (context_ && !sent_.empty()) {
+        void* raw = nullptr;
+        if (redisGetReplyFromReader(context_, &raw) != REDIS_OK) {
+            Disconnect(context_->errstr);
+            return;
+        }
+        if (!raw) {
+            if (!wait) {
+                pollfd p{context_->fd, POLLIN, 0};
+                if (::poll(&p, 1, 0) <= 0) {
+                    // A store that stopped answering without closing counts as gone after the timeout.
+                    if (std::chrono::steady_clock::now() - sent_.front().at >
+                        std::chrono::milliseconds(settings_.redisTimeoutMs)) {
+                        Disconnect("no answer in time");
+                    }
+                    return;
+                }
+            }
+            // Blocks up to the connection's timeout when waiting; fails on a closed connection.
+            if (redisBufferRead(context_) != REDIS_OK) {
+                Disconnect(context_->errstr);
+                return;
+            }
+            continue;
+        }
+        ReplyPtr reply(static_cast<redisReply*>(raw));
+        const Sent sent = std::move(sent_.front());
+        sent_.pop_front();
+        Handle(sent, reply.get());
+    }
+}
+
+void RedisDirectory::Handle(const Sent& sent, redisReply* r) {
+    if (r->type == REDIS_REPLY_ERROR) {
+        // A script error is a bug here, not an outage: say so loudly and keep the connection.
+        JsonLog::Write(LogSeverity::Error, "directory_error", {{"command", "EVAL"}, {"error", r->str}});
+        return;
+    }
+    switch (sent.kind) {
+        case Sent::Kind::Write:
+            if (r->type == REDIS_REPLY_INTEGER && r->integer == 0) {
+                JsonLog::WriteLimited(LogSeverity::Warning, "directory_name_clash", {{"room", sent.room}});
+            }
+            break;
+        case Sent::Kind::Remove:
+            break;
+        case Sent::Kind::Renew:
+            if (ReadRenewal(r)) republishDue_ = true;
+            break;
+    }
+}
+
+std::vector<std::string> RedisDirectory::WriteCommand(const DirectoryEntry& e) const {
+    return {"EVAL", kPublishScript, "0", prefix_, e.name, settings_.nodeId, e.visible ? "1" : "0",
+            std::to_string(e.players), std::to_string(e.seats), std::to_string(e.maxPlayers),
+            e.open ? "1" : "0", e.redeemed};
+}
+
 bool RedisDirectory::WriteEntry(const DirectoryEntry& e) {
-    ReplyPtr r(Call({"EVAL", kPublishScript, "0", prefix_, e.name, settings_.nodeId, e.visible ? "1" : "0",
-                     std::to_string(e.players), std::to_string(e.seats), std::to_string(e.maxPlayers),
-                     e.open ? "1" : "0", e.redeemed}));
+    ReplyPtr r(Call(WriteCommand(e)));
     if (r && r->type == REDIS_REPLY_INTEGER && r->integer == 0) {
         JsonLog::WriteLimited(LogSeverity::Warning, "directory_name_clash", {{"room", e.name}});
     }
@@ -251,7 +341,7 @@ bool RedisDirectory::WriteEntry(const DirectoryEntry& e) {
 void RedisDirectory::Publish(const DirectoryEntry& entry) {
     DirectoryEntry& kept = published_[entry.name];
     kept = entry;
-    WriteEntry(entry);
+    Send(WriteCommand(entry), Sent::Kind::Write, entry.name);
     kept.redeemed.clear();
 }
 
@@ -298,7 +388,7 @@ bool RedisDirectory::Recover() {
 
 void RedisDirectory::Remove(const std::string& name) {
     if (published_.erase(name) == 0) return;
-    ReplyPtr(Call({"EVAL", kRemoveScript, "0", prefix_, name, settings_.nodeId}));
+    Send({"EVAL", kRemoveScript, "0", prefix_, name, settings_.nodeId}, Sent::Kind::Remove, name);
 }
 
 void RedisDirectory::RepublishAll() {
@@ -307,10 +397,23 @@ void RedisDirectory::RepublishAll() {
     }
 }
 
+std::vector<std::string> RedisDirectory::RenewCommand(size_t connections) const {
+    return {"EVAL", kRenewScript, "0", prefix_, settings_.nodeId, settings_.advertisedAddress,
+            std::to_string(settings_.leaseMs), std::to_string(connections)};
+}
+
 bool RedisDirectory::Renew(size_t connections) {
-    ReplyPtr r(Call({"EVAL", kRenewScript, "0", prefix_, settings_.nodeId, settings_.advertisedAddress,
-                     std::to_string(settings_.leaseMs), std::to_string(connections)}));
+    ReplyPtr r(Call(RenewCommand(connections)));
     if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 3) return false;
+    if (ReadRenewal(r.get())) RepublishAll();
+    return true;
+}
+
+bool RedisDirectory::ReadRenewal(redisReply* r) {
+    if (r->type != REDIS_REPLY_ARRAY || r->elements != 3) {
+        JsonLog::Write(LogSeverity::Error, "directory_error", {{"command", "renewal"}, {"error", "unexpected answer"}});
+        return false;
+    }
     const bool lapsed = r->element[0]->integer == 1;
     regionRooms_ = static_cast<uint64_t>(r->element[1]->integer);
     const long long dropped = r->element[2]->integer;
@@ -318,9 +421,8 @@ bool RedisDirectory::Renew(size_t connections) {
         roomsSwept_ += static_cast<uint64_t>(dropped);
         JsonLog::Write(LogSeverity::Info, "directory_swept_dead_nodes", {{"rooms", dropped}});
     }
-    // A new lease means the store lost this node (a restart, or a lapse): write its rooms again.
-    if (lapsed) RepublishAll();
-    return true;
+    // A new lease means the store lost this node (a restart, or a lapse): its rooms are written again.
+    return lapsed;
 }
 
 void RedisDirectory::Tick(double now, size_t connections) {
@@ -332,10 +434,15 @@ void RedisDirectory::Tick(double now, size_t connections) {
         Recover();
         return;
     }
-    if (now < nextRenewal_) return;
+    Collect(false);
+    if (republishDue_ && context_) {
+        republishDue_ = false;
+        RepublishAll();
+    }
+    if (!context_ || now < nextRenewal_) return;
     nextRenewal_ = now + Seconds(settings_.leaseMs) / 3;
     lastConnections_ = connections;
-    Renew(connections);
+    Send(RenewCommand(connections), Sent::Kind::Renew, "");
 }
 
 std::optional<uint64_t> RedisDirectory::RegionRooms() const { return regionRooms_; }

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -28,9 +30,11 @@ struct RegionNodeSettings {
     int redisTimeoutMs = 250;
 };
 
-/// The room directory of a node in a region, kept in Redis through hiredis. Calls are synchronous
-/// on the server's thread with a short timeout; the node keeps a copy of what it published, so
-/// when the store comes back (or had dropped this node's lease) everything is written again.
+/// The room directory of a node in a region, kept in Redis through hiredis. Placements wait for
+/// their answer (with a short timeout); room writes, removals and lease renewals are sent without
+/// waiting and their answers read as they arrive, so steady play never waits on the store. The
+/// node keeps a copy of what it published, so when the store comes back (or had dropped this
+/// node's lease) everything is written again.
 class RedisDirectory final : public RoomDirectory {
 public:
     explicit RedisDirectory(RegionNodeSettings settings);
@@ -52,8 +56,26 @@ public:
     uint64_t roomsSwept() const { return roomsSwept_; }
 
 private:
-    /// Runs one command; null (and the store counted unreachable) on any failure.
+    /// A command sent without waiting; its answer is read in order by Collect.
+    struct Sent {
+        enum class Kind { Write, Remove, Renew };
+        Kind kind;
+        std::string room;
+        std::chrono::steady_clock::time_point at;
+    };
+
+    /// Runs one command and waits for its answer; null (and the store counted unreachable) on any
+    /// failure.
     redisReply* Call(const std::vector<std::string>& args);
+    /// Sends one command without waiting for its answer.
+    void Send(const std::vector<std::string>& args, Sent::Kind kind, const std::string& room);
+    /// Reads the answers of sent commands: those that arrived, or (`wait`) all of them.
+    void Collect(bool wait);
+    void Handle(const Sent& sent, redisReply* reply);
+    std::vector<std::string> WriteCommand(const DirectoryEntry& entry) const;
+    std::vector<std::string> RenewCommand(size_t connections) const;
+    /// Takes in a renewal's answer; true when this node's lease had lapsed.
+    bool ReadRenewal(redisReply* reply);
     bool Connect();
     void Disconnect(const std::string& cause);
     bool WriteEntry(const DirectoryEntry& entry);
@@ -77,6 +99,9 @@ private:
     std::optional<uint64_t> regionRooms_;
     uint64_t roomsSwept_ = 0;
     size_t lastConnections_ = 0;
+    std::deque<Sent> sent_;
+    /// A renewal answered that this node's lease was new: its rooms are written again.
+    bool republishDue_ = false;
 };
 
 }  // namespace rooms

@@ -3,8 +3,12 @@
 // send K remote calls per second to all (itself included, which gives the round trip) for a fixed
 // time. Reports round-trip percentiles, messages per second in and out of the server, server CPU
 // and peak memory, and join latency. --idle N instead measures the memory of N idle connections.
+// --procs P splits the clients over P generator processes, each pinned to its own core from
+// --load-core on, so that with several nodes the generator is never the limit; they meet at every
+// phase through pipes and the first process sums their figures.
 // Every phase is bounded in time; all traffic stays on 127.0.0.1.
 #include <sched.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -46,6 +50,21 @@ int32_t MicrosNow() {
 std::atomic<uint64_t> gSent{0};
 std::atomic<uint64_t> gReceived{0};
 
+// Every process this generator started, so that a SIGTERM or SIGINT (a time bound running out)
+// stops them by their PIDs instead of leaving them behind.
+constexpr int kMaxStarted = 32;
+volatile sig_atomic_t gStartedCount = 0;
+pid_t gStarted[kMaxStarted];
+
+void NoteStarted(pid_t pid) {
+    if (gStartedCount < kMaxStarted) gStarted[gStartedCount++] = pid;
+}
+
+void StopStartedAndExit(int) {
+    for (int i = 0; i < gStartedCount; ++i) ::kill(gStarted[i], SIGTERM);
+    ::_exit(1);
+}
+
 double SecondsNow() { return std::chrono::duration<double>(SteadyClock::now() - kStart).count(); }
 
 struct Options {
@@ -57,6 +76,10 @@ struct Options {
     int idle = 0;
     /// 0: one server on its own. N: a region of N nodes (cores serverCore..serverCore+N-1) and a Redis.
     int nodes = 0;
+    /// Generator processes (0: the clients run in this process, on every core not given to a server).
+    int procs = 0;
+    /// The first core of the generator processes (-1: the core after Redis's).
+    int loadCore = -1;
     std::string server = SWINGSHOT_BINARY_DIR "/server/swingshot-rooms";
 };
 
@@ -90,6 +113,7 @@ struct Server {
             std::perror("exec swingshot-rooms");
             ::_exit(127);
         }
+        NoteStarted(pid);
         const auto deadline = SteadyClock::now() + std::chrono::seconds(10);
         while (port == 0 && SteadyClock::now() < deadline) {
             std::ifstream in(log);
@@ -187,6 +211,7 @@ struct Redis {
             std::perror("exec redis-server");
             ::_exit(127);
         }
+        NoteStarted(pid);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     void Stop() {
@@ -280,9 +305,124 @@ float Percentile(std::vector<float>& v, double q) {
     return v[i];
 }
 
+// ---- generator processes ----------------------------------------------------------------------
+
+void WriteAll(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("generator pipe: write failed");
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void ReadAll(int fd, void* data, size_t size) {
+    char* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::read(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw std::runtime_error("generator pipe: a generator process ended early");
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+}
+
+void WriteFloats(int fd, const std::vector<float>& v) {
+    const uint64_t n = v.size();
+    WriteAll(fd, &n, sizeof n);
+    WriteAll(fd, v.data(), n * sizeof(float));
+}
+
+std::vector<float> ReadFloats(int fd) {
+    uint64_t n = 0;
+    ReadAll(fd, &n, sizeof n);
+    std::vector<float> v(n);
+    ReadAll(fd, v.data(), n * sizeof(float));
+    return v;
+}
+
+/// What one generator process hands back at the end.
+struct Tally {
+    std::vector<float> rtts, joins;
+    uint64_t sent = 0, received = 0, failures = 0;
+    std::string error;
+};
+
+Tally Collect(const std::vector<Shard>& shards) {
+    Tally t;
+    for (const auto& s : shards) {
+        t.rtts.insert(t.rtts.end(), s.rtts.begin(), s.rtts.end());
+        if (!s.error.empty()) t.error = s.error;
+        for (const auto& p : s.players) {
+            if (p->joinLatency >= 0) t.joins.push_back(static_cast<float>(p->joinLatency * 1000));
+            t.sent += p->sent;
+            t.received += p->received;
+            t.failures += p->failed ? 1 : 0;
+        }
+    }
+    return t;
+}
+
+void Merge(Tally& into, Tally&& t) {
+    into.rtts.insert(into.rtts.end(), t.rtts.begin(), t.rtts.end());
+    into.joins.insert(into.joins.end(), t.joins.begin(), t.joins.end());
+    into.sent += t.sent;
+    into.received += t.received;
+    into.failures += t.failures;
+    if (!t.error.empty()) into.error = t.error;
+}
+
+/// A generator process seen from the first one: it says when it reached a phase boundary and waits
+/// to be let through, so that every process passes each boundary together.
+struct Proc {
+    pid_t pid = -1;
+    int up = -1;    // child -> parent: one byte per boundary reached, then its tally
+    int down = -1;  // parent -> child: one byte per boundary passed
+
+    void Arrived() const {
+        char b = 0;
+        ReadAll(up, &b, 1);
+    }
+    void Release() const {
+        const char b = 1;
+        WriteAll(down, &b, 1);
+    }
+    Tally ReadTally() const {
+        Tally t;
+        t.rtts = ReadFloats(up);
+        t.joins = ReadFloats(up);
+        uint64_t counts[3];
+        ReadAll(up, counts, sizeof counts);
+        t.sent = counts[0];
+        t.received = counts[1];
+        t.failures = counts[2];
+        uint64_t len = 0;
+        ReadAll(up, &len, sizeof len);
+        t.error.resize(len);
+        ReadAll(up, t.error.data(), len);
+        return t;
+    }
+    void Stop() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+};
+
+void Pin(int core) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    ::sched_setaffinity(0, sizeof set, &set);
+}
+
 const char* kUsage =
     "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
-    "                            [--threads T] [--idle N] [--nodes N] [--server PATH]\n";
+    "                            [--threads T] [--idle N] [--nodes N] [--procs P] [--load-core C]\n"
+    "                            [--server PATH]\n";
 
 }  // namespace
 
@@ -303,6 +443,8 @@ int main(int argc, char** argv) {
         else if (a == "--idle") o.idle = std::stoi(v);
         else if (a == "--server") o.server = v;
         else if (a == "--nodes") o.nodes = std::stoi(v);
+        else if (a == "--procs") o.procs = std::stoi(v);
+        else if (a == "--load-core") o.loadCore = std::stoi(v);
         else {
             std::cerr << "unknown option " << a << "\n" << kUsage;
             return 2;
@@ -310,11 +452,15 @@ int main(int argc, char** argv) {
     }
     if (o.clients < 2 || o.clients > 12000 || o.clients % 2 || o.rate <= 0 || o.rate > 50 || o.duration <= 0 ||
         o.duration > 120 || o.threads < 1 || o.threads > 16 || o.idle < 0 || o.idle > 15000 || o.nodes < 0 ||
-        o.nodes > 8) {
-        std::cerr << "out of bounds: clients even 2..12000, rate 0..50, duration 0..120 s, threads 1..16, idle 0..15000\n";
+        o.nodes > 8 || o.procs < 0 || o.procs > 12 || (o.procs > 0 && o.idle > 0) ||
+        o.clients < 2 * std::max(1, o.procs)) {
+        std::cerr << "out of bounds: clients even 2..12000, rate 0..50, duration 0..120 s, threads 1..16, idle 0..15000,\n"
+                     "nodes 0..8, procs 0..12 (not with --idle, at least two clients each)\n";
         return 2;
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
+    ::signal(SIGTERM, StopStartedAndExit);
+    ::signal(SIGINT, StopStartedAndExit);
     rlimit rl{};
     ::getrlimit(RLIMIT_NOFILE, &rl);
     rl.rlim_cur = rl.rlim_max;
@@ -346,21 +492,60 @@ int main(int argc, char** argv) {
     auto metric = [&](const char* name) {
         return static_cast<long>(sum([&](Server& sv) { return static_cast<double>(sv.Metric(name)); }));
     };
-    // Keep the clients off the servers' (and Redis's) cores.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    for (int c = 0; c < static_cast<int>(std::thread::hardware_concurrency()); ++c) {
-        if (c < o.serverCore || c > o.serverCore + serverCount) CPU_SET(c, &set);
-    }
-    ::sched_setaffinity(0, sizeof set, &set);
-
     const int total = o.idle > 0 ? o.idle : o.clients;
+    // The clients this process runs: all of them, or with --procs none here and a share in each child.
+    int first = 0;
+    int count = total;
+    std::vector<Proc> procs;
+    const Proc* self = nullptr;
+    Proc selfPipes;
+    if (o.procs > 0) {
+        const int loadCore = o.loadCore >= 0 ? o.loadCore : o.serverCore + serverCount + (o.nodes > 0 ? 1 : 0);
+        count = 0;
+        for (int c = 0; c < o.procs; ++c) {
+            int up[2], down[2];
+            if (::pipe(up) != 0 || ::pipe(down) != 0) throw std::runtime_error("pipe failed");
+            const pid_t pid = ::fork();
+            if (pid < 0) throw std::runtime_error("fork failed");
+            if (pid == 0) {
+                // A child leaves stopping to the first process.
+                ::signal(SIGTERM, SIG_DFL);
+                ::signal(SIGINT, SIG_DFL);
+                ::close(up[0]);
+                ::close(down[1]);
+                for (const Proc& q : procs) {
+                    ::close(q.up);
+                    ::close(q.down);
+                }
+                procs.clear();
+                Pin(loadCore + c);
+                selfPipes = {-1, up[1], down[0]};
+                self = &selfPipes;
+                first = total * c / o.procs;
+                count = total * (c + 1) / o.procs - first;
+                break;
+            }
+            NoteStarted(pid);
+            ::close(up[1]);
+            ::close(down[0]);
+            procs.push_back({pid, up[0], down[1]});
+        }
+    } else {
+        // Keep the clients off the servers' (and Redis's) cores.
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        for (int c = 0; c < static_cast<int>(std::thread::hardware_concurrency()); ++c) {
+            if (c < o.serverCore || c > o.serverCore + serverCount) CPU_SET(c, &set);
+        }
+        ::sched_setaffinity(0, sizeof set, &set);
+    }
+    const bool coordinator = o.procs > 0 && self == nullptr;
     engine::NetworkClientTuning tuning;
     tuning.connectTimeoutMs = 20000;
     tuning.serverTimeoutMs = 15000;
 
-    std::vector<Shard> shards(static_cast<size_t>(o.threads));
-    for (int i = 0; i < total; ++i) {
+    std::vector<Shard> shards(static_cast<size_t>(coordinator ? 0 : o.threads));
+    for (int i = first; i < first + count; ++i) {
         Shard& s = shards[static_cast<size_t>(i % o.threads)];
         auto p = std::make_unique<Player>();
         // The clients spread evenly over the nodes; matchmaking moves them to their room's node.
@@ -379,7 +564,24 @@ int main(int argc, char** argv) {
     const long rssBefore = server.StatusKiB("VmRSS");
     std::atomic<bool> ok{true};
     // The workers and the main thread meet at each phase boundary; the main thread samples there.
-    std::barrier sync(o.threads + 1);
+    // With --procs the boundary spans the processes: a child says it arrived and waits to be let
+    // through; the first process, alone at its barrier, lets them through once all have arrived.
+    auto relay = [&]() noexcept {
+        try {
+            if (self) {
+                const char b = 0;
+                WriteAll(self->up, &b, 1);
+                char go = 0;
+                ReadAll(self->down, &go, 1);
+            }
+            for (const Proc& q : procs) q.Arrived();
+            for (const Proc& q : procs) q.Release();
+        } catch (const std::exception& e) {
+            std::cerr << "swingshot_rooms_load: " << e.what() << "\n";
+            std::_Exit(1);
+        }
+    };
+    std::barrier sync(static_cast<std::ptrdiff_t>(shards.size()) + 1, relay);
     auto worker = [&](Shard& s) {
         // Connect in batches so the listen backlog never overflows.
         for (size_t b = 0; b < s.players.size(); b += 200) {
@@ -439,14 +641,42 @@ int main(int argc, char** argv) {
             }
             s.Pump(1);
         }
-        // Drain the calls still in flight: each call reaches its sender and its partner.
-        s.PumpUntil([] { return gReceived.load() >= 2 * gSent.load(); }, 5);
+        sync.arrive_and_wait();  // main thread samples the servers: sending is over
+        // Drain the calls still in flight: each call reaches its sender and its partner. A partner
+        // may live in another generator process, so a quiet spell also ends the drain.
+        uint64_t seen = gReceived.load();
+        double lastChange = SecondsNow();
+        s.PumpUntil([&] {
+            const uint64_t now = gReceived.load();
+            if (now != seen) {
+                seen = now;
+                lastChange = SecondsNow();
+            }
+            return now >= 2 * gSent.load() || SecondsNow() - lastChange > 0.5;
+        }, 5);
         sync.arrive_and_wait();
     };
 
     std::vector<std::thread> threads;
     for (auto& s : shards) threads.emplace_back(worker, std::ref(s));
+    if (self) {
+        // A child only walks its workers through the boundaries (connected, joins start, joined,
+        // traffic starts, sending over, drained), then hands its tally to the first process.
+        for (int boundary = 0; boundary < 6; ++boundary) sync.arrive_and_wait();
+        for (auto& t : threads) t.join();
+        Tally t = Collect(shards);
+        WriteFloats(self->up, t.rtts);
+        WriteFloats(self->up, t.joins);
+        const uint64_t counts[3] = {t.sent, t.received, t.failures};
+        WriteAll(self->up, counts, sizeof counts);
+        const uint64_t len = t.error.size();
+        WriteAll(self->up, &len, sizeof len);
+        WriteAll(self->up, t.error.data(), len);
+        for (auto& s : shards) s.players.clear();
+        std::_Exit(0);
+    }
     nlohmann::ordered_json report;
+    Tally tally;
     sync.arrive_and_wait();  // connected
     report["clients"] = total;
     report["nodes"] = o.nodes;
@@ -478,24 +708,25 @@ int main(int argc, char** argv) {
         const long in0 = metric("swingshot_rooms_messages_in_total");
         const long out0 = metric("swingshot_rooms_messages_out_total");
         sync.arrive_and_wait();  // traffic starts
-        sync.arrive_and_wait();  // traffic and drain done
+        sync.arrive_and_wait();  // sending is over: what the servers handled while it was offered
         const double wall = SecondsNow() - wall0;
         const double cpu = sum([](Server& sv) { return sv.CpuSeconds(); }) - cpu0;
         const long in1 = metric("swingshot_rooms_messages_in_total");
         const long out1 = metric("swingshot_rooms_messages_out_total");
-        std::vector<float> rtts, joins;
-        uint64_t sent = 0, received = 0;
-        for (auto& s : shards) {
-            rtts.insert(rtts.end(), s.rtts.begin(), s.rtts.end());
-            for (auto& p : s.players) {
-                if (p->joinLatency >= 0) joins.push_back(static_cast<float>(p->joinLatency * 1000));
-                sent += p->sent;
-                received += p->received;
-            }
+        sync.arrive_and_wait();  // calls in flight drained
+        for (auto& t : threads) t.join();
+        tally = Collect(shards);
+        for (Proc& q : procs) {
+            Merge(tally, q.ReadTally());
+            ::waitpid(q.pid, nullptr, 0);
+            q.pid = -1;
         }
-        report["calls_sent"] = sent;
-        report["calls_received"] = received;
-        report["calls_expected"] = sent * 2;
+        auto& rtts = tally.rtts;
+        auto& joins = tally.joins;
+        report["procs"] = o.procs;
+        report["calls_sent"] = tally.sent;
+        report["calls_received"] = tally.received;
+        report["calls_expected"] = tally.sent * 2;
         report["rtt_ms_p50"] = Percentile(rtts, 0.50);
         report["rtt_ms_p90"] = Percentile(rtts, 0.90);
         report["rtt_ms_p99"] = Percentile(rtts, 0.99);
@@ -508,19 +739,18 @@ int main(int argc, char** argv) {
         report["join_ms_max"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end());
         report["join_burst_s"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end()) / 1000.0f;
     }
-    for (auto& t : threads) t.join();
-    for (auto& s : shards) {
-        if (!s.error.empty()) report["error"] = s.error;
+    for (auto& t : threads) {
+        if (t.joinable()) t.join();
     }
-    uint64_t failures = 0;
-    for (auto& s : shards) {
-        for (auto& p : s.players) failures += p->failed ? 1 : 0;
-    }
+    if (o.idle > 0) tally = Collect(shards);
+    if (!tally.error.empty()) report["error"] = tally.error;
+    const uint64_t failures = tally.failures;
     report["client_failures"] = failures;
     std::cout << report.dump() << std::endl;
     for (auto& s : shards) s.players.clear();
+    for (Proc& q : procs) q.Stop();
     for (auto& sv : servers) sv.Stop();
     redis.Stop();
     std::remove(secret.c_str());
-    return ok && failures == 0 ? 0 : 1;
+    return ok && tally.error.empty() && failures == 0 ? 0 : 1;
 }

@@ -74,6 +74,27 @@ TEST_F(Directory, WithoutRedisNodesKeepTheirRoomsAndWriteThemBackWhenItReturns) 
     EXPECT_EQ(Metric(nodes[0]->port(), "swingshot_rooms_directory_up"), 1);
 }
 
+TEST_F(Directory, ARedisThatStopsAnsweringIsCountedUnreachableWhileTheNodeServesOn) {
+    Client& a = ConnectedTo(0, "a");
+    Client& b = ConnectedTo(0, "b");
+    a->CreateRoom("paused", {2, true});
+    ASSERT_TRUE(PumpUntil([&] { return a->InRoom(); }));
+    ASSERT_TRUE(PumpUntil([&] { return DirectoryRooms().size() == 1; }));
+    // Frozen, not gone: its connections stay open and nothing answers.
+    ::kill(redis->pid(), SIGSTOP);
+    b->JoinOrCreateRoom("paused", {2, true});
+    ASSERT_TRUE(PumpUntil([&] { return b->InRoom(); }, std::chrono::seconds(2)));
+    EXPECT_EQ(b.room(), "paused");
+    // The seat change was written without waiting; its missing answer gives the outage away.
+    const bool noticed = PumpUntil([&] { return Metric(nodes[0]->port(), "swingshot_rooms_directory_up") == 0; });
+    ::kill(redis->pid(), SIGCONT);
+    ASSERT_TRUE(noticed);
+    ASSERT_TRUE(PumpUntil([&] {
+        return Metric(nodes[0]->port(), "swingshot_rooms_directory_up") == 1 &&
+               redis->Command({"HGET", Key("room:paused"), "seats"}) == "2";
+    }));
+}
+
 TEST(SingleNode, MetricsCarryNoDirectoryWithoutRedis) {
     ServerProcess server;
     const std::string metrics = HttpGet(server.port(), "/metrics");

@@ -33,6 +33,7 @@ public:
     ~RedisProcess() { Stop(); }
 
     int port() const { return port_; }
+    pid_t pid() const { return pid_; }
     /// Whether anything answers PING on `port`.
     static bool Reachable(int port) {
         RedisProcess probe(port, false);

@@ -57,7 +57,10 @@ volatile sig_atomic_t gStartedCount = 0;
 pid_t gStarted[kMaxStarted];
 
 void NoteStarted(pid_t pid) {
-    if (gStartedCount < kMaxStarted) gStarted[gStartedCount++] = pid;
+    if (gStartedCount < kMaxStarted) {
+        gStarted[gStartedCount] = pid;
+        gStartedCount = gStartedCount + 1;
+    }
 }
 
 void StopStartedAndExit(int) {
@@ -230,7 +233,7 @@ struct Redis {
         while (std::fgets(line, sizeof line, f)) {
             long calls = 0;
             double per = 0;
-            if (std::sscanf(line, "cmdstat_eval:calls=%ld,usec=%*ld,usec_per_call=%lf", &calls, &per) == 2) {
+            if (std::sscanf(line, "cmdstat_eval:calls=%ld,usec=%*[0-9],usec_per_call=%lf", &calls, &per) == 2) {
                 out = {calls, per};
             }
         }

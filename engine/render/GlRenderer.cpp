@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -90,10 +91,12 @@ GLint Program::Loc(const char* name) {
 using gl::ShaderSources;
 
 GlRenderer::Impl::Impl(bool gles) {
-    const char* meshNames[4] = {"lit", "unlit", "water", "tunnel"};
-    for (int m = 0; m < 4; ++m) {
-        meshModes[m] = gl::Program(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, gles, meshNames[m],
-                                   "#define MODE " + std::to_string(m) + "\n");
+    const char* meshNames[5] = {"lit", "unlit", "water", "tunnel", "lit per vertex"};
+    for (int m = 0; m < 5; ++m) {
+        const int mode = m == kLitPerVertex ? 0 : m;
+        const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define PER_VERTEX " +
+                                    (m == kLitPerVertex ? "1" : "0") + "\n" + ShaderSources::kMeshLighting;
+        meshModes[m] = gl::Program(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, gles, meshNames[m], defines);
         meshModes[m].Use();
         meshModes[m].Set("uMainTex", 0);
     }
@@ -362,6 +365,11 @@ DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch) {
     return block;
 }
 
+float GrassDensity(float distance) {
+    if (!(distance > kFullGrassDistance)) return 1.0f;
+    return std::max(kFullGrassDistance / distance, kFarGrassDensity);
+}
+
 }  // namespace gl
 
 void GlRenderer::Impl::DrawSky(const gl::View& v) {
@@ -510,7 +518,8 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             case ShaderKind::Tunnel: mode = 3; break;
             case ShaderKind::Grass: continue;  // grass materials drive GrassRenderer patches only
         }
-        gl::Program& mesh = meshModes[mode];
+        const bool perVertex = mode == 0 && lightPerVertex && !mat.doubleSided;
+        gl::Program& mesh = meshModes[perVertex ? kLitPerVertex : mode];
         mesh.Use();
         mesh.Set("uModel", model);
         mesh.Set("uNormalMat", normalMat);
@@ -605,12 +614,16 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         }
         c.lastFrame = frame;
         const Material& m = *p->material;
-        const gl::DisplacementBlock block = gl::FieldsReaching(m, PatchBounds(*p));
+        const gl::Bounds bounds = PatchBounds(*p);
+        const gl::DisplacementBlock block = gl::FieldsReaching(m, bounds);
         glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);
+        // Blades are laid out in random order, so the first part of the list thins a patch evenly.
+        const float density = gl::GrassDensity(glm::distance(v.position, glm::clamp(v.position, bounds.min, bounds.max)));
+        const auto drawn = std::max<GLsizei>(1, static_cast<GLsizei>(static_cast<float>(c.count) * density + 0.5f));
         grass.Set("uModel", p->transform().localToWorldMatrix());
         grass.Set("uHeight", p->bladeHeight);
-        grass.Set("uWidth", p->bladeWidth);
+        grass.Set("uWidth", p->bladeWidth / std::sqrt(density));
         grass.Set("uColor", m.color());
         grass.Set("uBaseColor", m.GetColor(kBaseColor, Color(0.25f, 0.55f, 0.2f)));
         glBindVertexArray(bladeVao);
@@ -618,9 +631,9 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
         glEnableVertexAttribArray(4);
         glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), nullptr);
         glVertexAttribDivisor(4, 1);
-        glDrawElementsInstanced(GL_TRIANGLES, 15, GL_UNSIGNED_SHORT, nullptr, c.count);
+        glDrawElementsInstanced(GL_TRIANGLES, 15, GL_UNSIGNED_SHORT, nullptr, drawn);
         stats->drawCalls++;
-        stats->triangles += 5 * c.count;
+        stats->triangles += 5 * drawn;
     }
     glEnable(GL_CULL_FACE);
 }
@@ -690,7 +703,17 @@ void GlRenderer::Impl::DrawCamera(const RenderFrame& f, const Camera& cam, int s
     stats->cameras++;
 }
 
-GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>(gles)) {}
+GlRenderer::GlRenderer(bool gles) : impl_(std::make_unique<Impl>(gles)) {
+    const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    lightPerVertex = IsSoftwareDriver(r ? r : "");
+}
+
+bool GlRenderer::IsSoftwareDriver(const std::string& rendererName) {
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer", "swrast"}) {
+        if (rendererName.find(soft) != std::string::npos) return true;
+    }
+    return false;
+}
 GlRenderer::~GlRenderer() = default;
 
 std::string GlRenderer::DescribeContext() const {
@@ -704,6 +727,7 @@ void GlRenderer::Render(const RenderFrame& f) {
     stats_ = {};
     im.stats = &stats_;
     im.timePasses = timePasses;
+    im.lightPerVertex = lightPerVertex;
     im.frame++;
     im.time = f.time;
     im.settings = f.activeScene ? RenderSettings::Of(*f.activeScene) : RenderSettings{};

@@ -100,6 +100,14 @@ struct DisplacementBlock {
     int counts[4];  // fields, of which spheres (first)
 };
 
+/// Grass is drawn whole up to this distance (m) from the camera; farther, a patch keeps a share
+/// of its blades falling with the distance, down to kFarGrassDensity, and widens them a little
+/// (blades there cover a pixel or two, and the grass pass costs by the triangle).
+inline constexpr float kFullGrassDistance = 20.0f;
+inline constexpr float kFarGrassDensity = 0.4f;
+/// The share of a patch's blades drawn at `distance` from the camera to its nearest point.
+float GrassDensity(float distance);
+
 /// The material's bending fields that can reach a patch's blade tips, in their order.
 DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch);
 
@@ -118,8 +126,10 @@ struct GlRenderer::Impl {
     explicit Impl(bool gles);
     ~Impl();
 
-    /// The mesh program built once per shading mode: lit, unlit, water, tunnel.
-    gl::Program meshModes[4];
+    /// The mesh program built once per shading mode: lit, unlit, water, tunnel, and lit per vertex.
+    static constexpr int kLitPerVertex = 4;
+    gl::Program meshModes[5];
+    bool lightPerVertex = false;
     gl::Program outline, grass, sprite, sky;
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, bladeEbo = 0, dispUbo = 0;
     std::unordered_map<uint64_t, gl::GpuMesh> meshes;

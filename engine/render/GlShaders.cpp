@@ -15,17 +15,56 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+#if PER_VERTEX
+out vec3 vDiffuse;
+out vec3 vAdd;
+out float vFog;
+#endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
     vUv = aUv + uUvOffset;
+#if PER_VERTEX
+    Light(normalize(vNormal), vWorld, 0.25, vDiffuse, vAdd);
+    vFog = FogAmount(vWorld);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
-// Built once per MODE: 0 lit, 1 unlit, 2 water, 3 tunnel.
+// Lighting and fog, shared by the mesh program's stages: per pixel normally, per vertex in the
+// variant built for drivers that shade on the CPU.
+const char* ShaderSources::kMeshLighting = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFog;
+
+float FogAmount(vec3 world) {
+    float d = distance(world, uCamPos);
+    return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
+}
+
+// A surface of colour c is lit as c * diffuse + add.
+void Light(vec3 n, vec3 world, float specular, out vec3 diffuse, out vec3 add) {
+    vec3 l = -normalize(uLightDir);
+    float ndl = dot(n, l);
+    float wrap = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
+    vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+    vec3 v = normalize(uCamPos - world);
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), 40.0) * specular * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    diffuse = amb * 0.62 + uLightColor * wrap * 0.6;
+    add = uLightColor * highlight + vec3(rim);
+}
+)";
+
+// Built once per MODE: 0 lit, 1 unlit, 2 water, 3 tunnel; lit also with PER_VERTEX lighting.
 const char* ShaderSources::kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -35,13 +74,7 @@ uniform vec4 uColor;
 uniform vec4 uColor2;
 uniform vec4 uColor3;
 uniform float uTransparency;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbSky;
-uniform vec3 uAmbGround;
-uniform vec3 uCamPos;
 uniform vec3 uFogColor;
-uniform vec3 uFog;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform float uTime;
@@ -56,22 +89,24 @@ uniform vec4 uShadowAt[12];
 uniform vec4 uShadowFade[12];
 out vec4 fragColor;
 
+#if PER_VERTEX
+in vec3 vDiffuse;
+in vec3 vAdd;
+in float vFog;
+#endif
+
 vec3 ApplyFog(vec3 c) {
-    float d = distance(vWorld, uCamPos);
-    float f = clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
-    return mix(c, uFogColor, f);
+#if PER_VERTEX
+    return mix(c, uFogColor, vFog);
+#else
+    return mix(c, uFogColor, FogAmount(vWorld));
+#endif
 }
 
 vec3 Shade(vec3 base, vec3 n, float specular) {
-    vec3 l = -normalize(uLightDir);
-    float ndl = dot(n, l);
-    float wrap = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
-    vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCamPos - vWorld);
-    vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), 40.0) * specular * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
-    return base * (amb * 0.62 + uLightColor * wrap * 0.6) + uLightColor * highlight + vec3(rim);
+    vec3 diffuse, add;
+    Light(n, vWorld, specular, diffuse, add);
+    return base * diffuse + add;
 }
 
 void main() {
@@ -123,6 +158,8 @@ void main() {
     lit = mix(lit, sky, fres * 0.5);
     float ripple = sin(q.x * 1.3 + q.y * 0.6 + uTime * 1.5) * sin(q.y * 1.1 - q.x * 0.4 - uTime * 1.2);
     lit += vec3(smoothstep(0.82, 1.0, ripple) * 0.12 * (1.0 - near));
+#elif PER_VERTEX
+    vec3 lit = base.rgb * vDiffuse + vAdd;
 #else
     vec3 lit = Shade(base.rgb, n, 0.25);
 #endif
@@ -304,18 +341,22 @@ void main() {
 }
 )";
 
+// The points of the near and of the far plane are each an affine function of the screen
+// position, so the ray between them is too: found at the corners, it interpolates exactly.
 const char* ShaderSources::kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* ShaderSources::kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uSkyTop;
 uniform vec3 uSkyHorizon;
 uniform vec3 uSkyBottom;
@@ -323,9 +364,7 @@ uniform vec3 uSunDir;
 uniform vec3 uLightColor;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vRay);
     float y = dir.y;
     vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55))
                      : mix(uSkyHorizon, uSkyBottom, clamp(-y * 4.0, 0.0, 1.0));

@@ -7,6 +7,8 @@ namespace engine::gl {
 struct ShaderSources {
     static const char* kMeshVertex;
     static const char* kMeshFragment;
+    /// Put in front of both mesh stages; PER_VERTEX (0 or 1) must be defined before it.
+    static const char* kMeshLighting;
     static const char* kOutlineVertex;
     static const char* kOutlineFragment;
     static const char* kGrassVertex;

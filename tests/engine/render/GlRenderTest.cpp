@@ -6,6 +6,7 @@
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DecalProjector.h"
+#include "engine/render/GlRendererImpl.h"
 #include "engine/render/GrassRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -322,4 +323,69 @@ TEST_F(GlFixture, AStillScreenIsDrawnOnlyWhenSomethingChanges) {
     render->idleFramesPerSecond = 0;
     render->stillFramesPerSecond = 0;
     EXPECT_EQ(drawnOf(3), 3) << "0 draws every frame";
+}
+
+TEST(SoftwareDriver, IsToldApartByTheRendererName) {
+    const struct {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GlRenderer::IsSoftwareDriver(c.name), c.software) << c.name;
+}
+
+TEST(GrassDensity, WholeNearbyThinnerFarAwayDownToAFloor) {
+    const struct {
+        float distance, density;
+    } cases[] = {
+        {0, 1}, {gl::kFullGrassDistance, 1}, {gl::kFullGrassDistance * 2, 0.5f},
+        {gl::kFullGrassDistance * 100, gl::kFarGrassDensity}, {-1, 1},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(gl::GrassDensity(c.distance), c.density) << "at " << c.distance << " m";
+}
+
+TEST_F(GlFixture, AFarGrassPatchDrawsFewerBlades) {
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.farClipPlane = 1000;
+    GameObject& patch = t.Create("Grass");
+    auto& grass = patch.AddComponent<GrassRenderer>();
+    grass.areaSize = {4, 4};
+    grass.bladeCount = 1000;
+    const auto bladesDrawn = [&](float z) {
+        patch.transform().SetPosition({0, -1, z});
+        Draw();
+        return render->renderer().stats().passes[static_cast<int>(RenderPass::Grass)].triangles / 5;
+    };
+    EXPECT_EQ(bladesDrawn(5), 1000) << "near: every blade";
+    EXPECT_NEAR(bladesDrawn(gl::kFullGrassDistance * 2 + 2), 500, 10) << "twice the full distance: half";
+    EXPECT_EQ(bladesDrawn(900), 400) << "far: down to the floor";
+}
+
+TEST_F(GlFixture, LightingPerVertexLooksLikeLightingPerPixel) {
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.transform().SetPosition({0, 0.5f, 0});
+    GameObject& ball = t.Create("Ball");
+    ball.transform().SetPosition({0, 0, 4});
+    ball.AddComponent<MeshRenderer>(Meshes::Sphere(1.2f), std::make_shared<Material>(ShaderKind::Lit, Color(0.9f, 0.4f, 0.2f)));
+    render->renderer().lightPerVertex = false;
+    const auto perPixel = Draw();
+    render->renderer().lightPerVertex = true;
+    const auto perVertex = Draw();
+    double difference = 0, lit = 0;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            const Vec4 a = At(perPixel, x, y), b = At(perVertex, x, y);
+            lit += a.x + a.y + a.z;
+            difference += std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
+        }
+    }
+    EXPECT_GT(lit, 1000.0) << "the ball is drawn and lit";
+    EXPECT_GT(difference, 0.0) << "the switch chooses the other program";
+    EXPECT_LT(difference / lit, 0.03) << "the two differ only in the interpolation of the light";
 }

@@ -48,8 +48,9 @@ end
 return {fresh and 1 or 0, redis.call('SCARD', p .. 'rooms'), dropped}
 )lua";
 
-/// Writes one room of this node; a name another node holds is left alone (returns 0).
-constexpr const char* kPublishScript = R"lua(
+/// The seat-reservation count the room-writing and the matchmaking scripts share; each script is
+/// sent to Redis on its own, so each carries a copy of it.
+constexpr const char* kReservationsLua = R"lua(
 -- Seats reserved for players on their way that have not lapsed; `redeemed` is one that just arrived.
 local function Reservations(p, name, redeemed)
   local key = p .. 'resv:' .. name
@@ -58,6 +59,10 @@ local function Reservations(p, name, redeemed)
   redis.call('ZREMRANGEBYSCORE', key, '-inf', tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000))
   return redis.call('ZCARD', key)
 end
+)lua";
+
+/// Writes one room of this node; a name another node holds is left alone (returns 0).
+const std::string kPublishScript = std::string(kReservationsLua) + R"lua(
 local p, name, node = ARGV[1], ARGV[2], ARGV[3]
 local key = p .. 'room:' .. name
 local owner = redis.call('HGET', key, 'node')
@@ -83,15 +88,7 @@ return 1
 /// Random matchmaking: the oldest offered room of a live node with a seat free after the seats
 /// reserved for players on their way, or else a new room on the least-loaded live node. Reserves
 /// one seat either way. Returns {room, node, node's address} or nil when no node is alive.
-constexpr const char* kPlaceRandomScript = R"lua(
--- Seats reserved for players on their way that have not lapsed; `redeemed` is one that just arrived.
-local function Reservations(p, name, redeemed)
-  local key = p .. 'resv:' .. name
-  if redeemed ~= '' then redis.call('ZREM', key, redeemed) end
-  local t = redis.call('TIME')
-  redis.call('ZREMRANGEBYSCORE', key, '-inf', tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000))
-  return redis.call('ZCARD', key)
-end
+const std::string kPlaceRandomScript = std::string(kReservationsLua) + R"lua(
 local p, max, fresh, id, ttl = ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5])
 local function reserve(name)
   local t = redis.call('TIME')

@@ -20,7 +20,6 @@
 #include "kit/HapticManager.h"
 #include "kit/NameGenerator.h"
 #include "kit/SceneFlow.h"
-#include "kit/SceneNames.h"
 #include "match/ControlsHelper.h"
 #include "match/DistinctNames.h"
 #include "match/GameScene.h"
@@ -141,9 +140,7 @@ void GameManager::Play() {
 }
 
 void GameManager::GoToGameOver() {
-    // A match started from its own start menu has no online settings; the scene is the same one.
-    SceneFlow::DefaultTransition(LobbycraftManager::Instance ? LobbycraftManager::Instance->gameOverSceneName
-                                                             : std::string(scenes::kGameOver));
+    SceneFlow::DefaultTransition(LobbycraftManager::GameOverScene());
 }
 
 void GameManager::Continue() {

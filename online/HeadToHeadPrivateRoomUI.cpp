@@ -6,7 +6,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/TextLabel.h"
 #include "kit/SceneFlow.h"
-#include "kit/SceneNames.h"
 #include "online/LobbycraftManager.h"
 
 namespace swingshot {
@@ -40,8 +39,7 @@ void HeadToHeadPrivateRoomUI::OnError() {
 }
 
 void HeadToHeadPrivateRoomUI::MainMenu() {
-    SceneFlow::Load(LobbycraftManager::Instance ? LobbycraftManager::Instance->mainMenuSceneName
-                                                : std::string(scenes::kMainMenu));
+    SceneFlow::Load(LobbycraftManager::MainMenuScene());
 }
 
 }  // namespace swingshot

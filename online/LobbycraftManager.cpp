@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "kit/SceneFlow.h"
+#include "kit/SceneNames.h"
 #include "online/OnlineContent.h"
 
 namespace swingshot {
@@ -48,6 +49,16 @@ void LobbycraftManager::AddTo(engine::Scene& scene) {
 LobbycraftManager& LobbycraftManager::Require() {
     if (!Instance) throw std::logic_error("no LobbycraftManager: the scene needs the online kit's settings");
     return *Instance;
+}
+
+std::string LobbycraftManager::GameScene() { return Instance ? Instance->gameSceneName : std::string(scenes::kGame); }
+
+std::string LobbycraftManager::MainMenuScene() {
+    return Instance ? Instance->mainMenuSceneName : std::string(scenes::kMainMenu);
+}
+
+std::string LobbycraftManager::GameOverScene() {
+    return Instance ? Instance->gameOverSceneName : std::string(scenes::kGameOver);
 }
 
 }  // namespace swingshot

@@ -40,6 +40,12 @@ public:
     static void AddTo(engine::Scene& scene);
     /// The live instance; throws std::logic_error when no scene made one.
     static LobbycraftManager& Require();
+
+    /// The scenes of the live instance; without one (a match started from its own start menu, a
+    /// test scene) the game's own scenes, which the shipped settings name as well.
+    static std::string GameScene();
+    static std::string MainMenuScene();
+    static std::string GameOverScene();
 };
 
 }  // namespace swingshot

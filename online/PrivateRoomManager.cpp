@@ -6,7 +6,6 @@
 #include "engine/scene/Transform.h"
 #include "kit/GameInfo.h"
 #include "kit/SceneFlow.h"
-#include "kit/SceneNames.h"
 #include "online/InviteLink.h"
 #include "online/LobbycraftManager.h"
 #include "online/PlayerDisplay.h"
@@ -14,15 +13,6 @@
 #include "online/RoomPlayerProps.h"
 
 namespace swingshot {
-
-namespace {
-std::string GameSceneName() {
-    return LobbycraftManager::Instance ? LobbycraftManager::Instance->gameSceneName : std::string(scenes::kGame);
-}
-std::string MainMenuSceneName() {
-    return LobbycraftManager::Instance ? LobbycraftManager::Instance->mainMenuSceneName : std::string(scenes::kMainMenu);
-}
-}  // namespace
 
 void PrivateRoomManager::Awake() { rooms().SetAutomaticallySyncScene(true); }
 
@@ -141,7 +131,7 @@ void PrivateRoomManager::LoadGameScene() {
     const engine::Room* room = rooms().CurrentRoom();
     if (rooms().IsConnectedAndReady() && room && room->PlayerCount() == maxPlayers) {
         engine::Log::Info("private room: starting the match");
-        rooms().LoadLevel(GameSceneName());
+        rooms().LoadLevel(LobbycraftManager::GameScene());
     } else {
         engine::Log::Warning("private room: the room is no longer full; not starting");
         OnError.Invoke();
@@ -190,7 +180,7 @@ void PrivateRoomManager::RefreshPlayers() {
 
 void PrivateRoomManager::Cancel() {
     if (rooms().InRoom()) rooms().LeaveRoom(true);
-    SceneFlow::DefaultTransition(MainMenuSceneName());
+    SceneFlow::DefaultTransition(LobbycraftManager::MainMenuScene());
 }
 
 }  // namespace swingshot

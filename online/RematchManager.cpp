@@ -7,7 +7,6 @@
 #include "golfers/SkinLoader.h"
 #include "kit/GameInfo.h"
 #include "kit/SceneFlow.h"
-#include "kit/SceneNames.h"
 #include "online/LobbycraftManager.h"
 #include "online/PlayerDisplay.h"
 #include "online/RematchRules.h"
@@ -16,16 +15,6 @@ namespace swingshot {
 
 namespace {
 constexpr const char* kRematchCall = "OpponentWantsRematch";
-
-const std::string& GameSceneName() {
-    static const std::string fallback = scenes::kGame;
-    return LobbycraftManager::Instance ? LobbycraftManager::Instance->gameSceneName : fallback;
-}
-
-const std::string& MainMenuSceneName() {
-    static const std::string fallback = scenes::kMainMenu;
-    return LobbycraftManager::Instance ? LobbycraftManager::Instance->mainMenuSceneName : fallback;
-}
 
 void Show(PlayerDisplay& display, const PlayerInfo& info) {
     display.SetSkin(info.skinIndex);
@@ -100,8 +89,8 @@ void RematchManager::StartNewGame() {
     switch (DecideRematchStart(service().IsHost(), players, maxPlayers)) {
         case RematchStart::Wait: return;
         case RematchStart::Load:
-            engine::Log::Info("rematch: both asked; loading " + GameSceneName());
-            service().LoadLevel(GameSceneName());
+            engine::Log::Info("rematch: both asked; loading " + LobbycraftManager::GameScene());
+            service().LoadLevel(LobbycraftManager::GameScene());
             return;
         case RematchStart::Leave:
             engine::Log::Info("rematch: the room is no longer full; leaving");
@@ -112,7 +101,7 @@ void RematchManager::StartNewGame() {
 
 void RematchManager::Leave() {
     service().LeaveRoom(true);
-    SceneFlow::DefaultTransition(MainMenuSceneName());
+    SceneFlow::DefaultTransition(LobbycraftManager::MainMenuScene());
 }
 
 void RematchManager::OnRemoteCall(const std::string& method, const std::vector<engine::NetValue>&, int) {
@@ -120,7 +109,7 @@ void RematchManager::OnRemoteCall(const std::string& method, const std::vector<e
     else engine::Log::Warning("rematch: unknown remote call " + method);
 }
 
-void RematchManager::OnLeftRoom() { SceneFlow::DefaultTransition(MainMenuSceneName()); }
+void RematchManager::OnLeftRoom() { SceneFlow::DefaultTransition(LobbycraftManager::MainMenuScene()); }
 
 void RematchManager::OnPlayerLeftRoom(const engine::RoomPlayer& player) {
     engine::Log::Info("rematch: " + player.nickname + " left");

@@ -31,7 +31,7 @@ engine::RectTransform& RectOf(engine::TextLabel& label) {
     return *label.gameObject().GetComponent<engine::RectTransform>();
 }
 
-PlayerProfile& Profile() {
+PlayerProfile& LeagueOwner() {
     if (!PlayerProfile::Instance) throw std::logic_error("LeagueLevelUp needs a PlayerProfile");
     return *PlayerProfile::Instance;
 }
@@ -94,7 +94,7 @@ void LeagueLevelUp::Show(const std::string& oldLeague, const std::string& newLea
         earnings->SetActive(true);
     });
     engine::Tweens::Scale(newLeagueText->gameObject().transform(), 1.25f, 0.25f)->SetDelay(2);
-    earningsText->SetText(std::to_string(Profile().GetVictoryCoins()));
+    earningsText->SetText(std::to_string(LeagueOwner().GetVictoryCoins()));
     titleText->SetText("Level Up!");
 }
 
@@ -105,7 +105,7 @@ void LeagueLevelUp::ShowInfo() {
     enableOnFinish->SetActive(true);  // the info has no animation to wait for: OK at once
     oldLeagueText->SetText(LeagueManager::Instance->GetCurrentLeagueName());
     newLeagueText->SetText("");
-    earningsText->SetText(std::to_string(Profile().GetVictoryCoins()));
+    earningsText->SetText(std::to_string(LeagueOwner().GetVictoryCoins()));
     earningsRoot->SetActive(true);
     titleText->SetText("Current League");
 }

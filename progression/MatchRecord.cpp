@@ -7,7 +7,6 @@
 namespace swingshot {
 
 namespace {
-constexpr float kMinDifficulty = 0.4f;
 constexpr float kMaxDifficulty = 1.0f;
 constexpr float kDifficultyStepUp = 0.06f;
 constexpr float kDifficultyStepDown = 0.08f;

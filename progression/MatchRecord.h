@@ -8,12 +8,15 @@ namespace swingshot {
 /// The part of the profile one finished match changes, as one value: games, wins, streak, the
 /// trailing win rate, the difficulty steered by it and the points total.
 struct MatchRecord {
+    /// The easiest the bots get, and a new profile's difficulty.
+    static constexpr float kMinDifficulty = 0.4f;
+
     int32_t gamesPlayed = 0;
     int32_t wins = 0;
     /// Positive: consecutive wins; negative: minus the consecutive losses; 0 after a turn.
     int32_t streak = 0;
     float winRate = 0.6f;
-    float baseDifficulty = 0.4f;
+    float baseDifficulty = kMinDifficulty;
     int32_t totalPoints = 0;
 
     /// The record after one more match. Throws std::overflow_error when a counter would not fit.

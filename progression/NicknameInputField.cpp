@@ -11,7 +11,7 @@
 namespace swingshot {
 
 namespace {
-PlayerProfile& Profile() {
+PlayerProfile& NicknameOwner() {
     if (!PlayerProfile::Instance) throw std::logic_error("NicknameInputField needs a PlayerProfile");
     return *PlayerProfile::Instance;
 }
@@ -19,14 +19,14 @@ PlayerProfile& Profile() {
 
 void NicknameInputField::Start() {
     if (!field || !reasonText) throw std::logic_error("NicknameInputField needs its text field and reason label");
-    field->SetText(Profile().nickname());
+    field->SetText(NicknameOwner().nickname());
     reasonText->SetText("");
     // The field lives and dies with this panel, so the subscription needs no undoing.
     field->onConfirmed.Subscribe([this](const std::string& value) { SetPlayerName(value); });
 }
 
 bool NicknameInputField::SetPlayerName(const std::string& value) {
-    PlayerProfile& profile = Profile();
+    PlayerProfile& profile = NicknameOwner();
     if (value == profile.nickname()) {
         reasonText->SetText("");
         return true;

@@ -18,8 +18,6 @@ namespace swingshot {
 using engine::PlayerPrefs;
 
 namespace {
-constexpr float kMinDifficulty = 0.4f;
-
 // Subtracting is adding the negative, except for the one amount whose negative does not exist.
 int32_t Subtract(const char* key, int32_t amt, int32_t absentValue) {
     if (amt != INT32_MIN) return PlayerPrefs::AddInt(key, -amt, absentValue);
@@ -58,7 +56,7 @@ void PlayerProfile::Load() {
 void PlayerProfile::LoadRecord() {
     streak_ = PlayerPrefs::GetInt("streak", 0);
     winRate_ = PlayerPrefs::GetFloat("winRate", targetWinRate);
-    baseDifficulty_ = PlayerPrefs::GetFloat("baseDifficulty", kMinDifficulty);
+    baseDifficulty_ = PlayerPrefs::GetFloat("baseDifficulty", MatchRecord::kMinDifficulty);
     gamesPlayed_ = PlayerPrefs::GetInt("gamesPlayed", 0);
     wins_ = PlayerPrefs::GetInt("wins", 0);
     totalPoints_ = PlayerPrefs::GetInt("totalPoints", 0);

@@ -24,6 +24,7 @@ export CCACHE_NOHASHDIR=1
 BENCH=ON
 if [ "$SANITIZE" = ON ]; then BENCH=OFF; fi
 
+# SWINGSHOT_UNITY=OFF compiles file by file (quicker after a small edit, slower from scratch).
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSWINGSHOT_SANITIZE="$SANITIZE" -DSWINGSHOT_BENCH="$BENCH" >/dev/null
+  -DSWINGSHOT_SANITIZE="$SANITIZE" -DSWINGSHOT_BENCH="$BENCH" -DSWINGSHOT_UNITY="${SWINGSHOT_UNITY:-ON}" >/dev/null
 cmake --build "$BUILD_DIR" -j"$(nproc)"

@@ -13,6 +13,8 @@ struct LocalDateTime {
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 };
 
+/// a / b rounded towards minus infinity (b > 0): whole periods before an epoch count negative.
+long long FloorDiv(long long a, long long b);
 /// Seconds from 1970-01-01 00:00:00 to `t` on the wall clock (every day 86,400 s).
 long long WallSeconds(const LocalDateTime& t);
 /// The wall-clock time `seconds` after 1970-01-01 00:00:00.

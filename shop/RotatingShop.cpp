@@ -11,10 +11,6 @@
 
 namespace swingshot {
 
-namespace {
-long long FloorDiv(long long a, long long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-}  // namespace
-
 long long RotationsSince(const LocalDateTime& start, const LocalDateTime& now, int rotateHours) {
     if (rotateHours <= 0) return 0;
     const long long hours = FloorDiv(WallSeconds(now) - WallSeconds(start), 3600);

@@ -9,7 +9,7 @@
 namespace swingshot {
 
 namespace {
-SkinManager& Skins() {
+SkinManager& SkinCollection() {
     if (!SkinManager::Instance) throw std::logic_error("SkinShopItem needs the SkinManager");
     return *SkinManager::Instance;
 }
@@ -18,12 +18,12 @@ SkinManager& Skins() {
 engine::ObjectTemplate SkinShopItem::GetGOToRend() const {
     const int index = skinIdx;
     return engine::ObjectTemplate("SkinPreview" + std::to_string(index), [index](engine::Scene& scene) -> engine::GameObject& {
-        return Skins().InstantiateSkin(scene, index);
+        return SkinCollection().InstantiateSkin(scene, index);
     });
 }
 
 void SkinShopItem::DeliverInStore(engine::Preferences::Transaction& store) {
-    if (skinIdx < 0 || skinIdx >= Skins().GetSkinsCount()) {
+    if (skinIdx < 0 || skinIdx >= SkinCollection().GetSkinsCount()) {
         throw std::out_of_range("SkinShopItem " + gameObject().name + ": no skin " + std::to_string(skinIdx));
     }
     store.SetInt("skin" + std::to_string(skinIdx) + "Unlocked", 1);
@@ -31,7 +31,7 @@ void SkinShopItem::DeliverInStore(engine::Preferences::Transaction& store) {
 
 void SkinShopItem::Delivered() {
     engine::Log::Info("unlock skin: " + std::to_string(skinIdx));
-    Skins().Unlock(skinIdx);
+    SkinCollection().Unlock(skinIdx);
 }
 
 }  // namespace swingshot

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void Fail(std::string_view where, const std::string& what) {
+[[noreturn]] void FailClip(std::string_view where, const std::string& what) {
     throw std::runtime_error("animation clip " + std::string(where) + ": " + what);
 }
 
@@ -22,7 +22,7 @@ constexpr double kMaxMetres = 100;
 
 Vec3 ReadVec3(const nlohmann::json& j, std::string_view where, const std::string& what, double limit) {
     if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number()) {
-        Fail(where, what + " must be an array of three numbers");
+        FailClip(where, what + " must be an array of three numbers");
     }
     const std::string at = "animation clip " + std::string(where);
     Vec3 out;
@@ -78,7 +78,7 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFile(const std::filesystem::pa
 }
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& json, std::string_view where) {
-    if (!json.is_object()) Fail(where, "the clip must be a JSON object");
+    if (!json.is_object()) FailClip(where, "the clip must be a JSON object");
     auto clip = std::make_shared<AnimationClip>();
     try {
         clip->name = json.at("name").get<std::string>();
@@ -91,7 +91,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
         } else if (interpolation == "smooth") {
             clip->interpolation = KeyInterpolation::Smooth;
         } else {
-            Fail(where, "unknown interpolation '" + interpolation + "' (linear or smooth)");
+            FailClip(where, "unknown interpolation '" + interpolation + "' (linear or smooth)");
         }
         // Keys are poses: each names the bones it sets at one normalised time.
         for (const auto& key : json.at("keys")) {
@@ -123,12 +123,12 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
             }
         }
     } catch (const nlohmann::json::exception& e) {
-        Fail(where, std::string("malformed: ") + e.what());
+        FailClip(where, std::string("malformed: ") + e.what());
     }
     try {
         clip->Validate();
     } catch (const std::runtime_error& e) {
-        Fail(where, e.what());
+        FailClip(where, e.what());
     }
     return clip;
 }

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-[[noreturn]] void Fail(std::string_view where, const std::string& what) {
+[[noreturn]] void FailController(std::string_view where, const std::string& what) {
     throw std::runtime_error("animator controller " + std::string(where) + ": " + what);
 }
 
@@ -23,13 +23,13 @@ AnimatorParameterType ParseType(const std::string& s, std::string_view where) {
     if (s == "float") return AnimatorParameterType::Float;
     if (s == "bool") return AnimatorParameterType::Bool;
     if (s == "trigger") return AnimatorParameterType::Trigger;
-    Fail(where, "unknown parameter type '" + s + "' (int, float, bool or trigger)");
+    FailController(where, "unknown parameter type '" + s + "' (int, float, bool or trigger)");
 }
 
 AnimatorCondition ParseCondition(const nlohmann::json& j, std::string_view where) {
     // ["Trigger"], ["Flag", "ifnot"] or ["State", "==", 1].
     if (!j.is_array() || j.empty() || j.size() > 3 || !j[0].is_string()) {
-        Fail(where,
+        FailController(where,
              "a condition must be [parameter], [parameter, op] or [parameter, op, value]: " + j.dump());
     }
     AnimatorCondition c;
@@ -40,13 +40,13 @@ AnimatorCondition ParseCondition(const nlohmann::json& j, std::string_view where
         {">", AnimatorConditionMode::Greater}, {"<", AnimatorConditionMode::Less},
         {"if", AnimatorConditionMode::If},     {"ifnot", AnimatorConditionMode::IfNot}};
     const auto it = j[1].is_string() ? modes.find(j[1].get<std::string>()) : modes.end();
-    if (it == modes.end()) Fail(where, "unknown condition operator in " + j.dump());
+    if (it == modes.end()) FailController(where, "unknown condition operator in " + j.dump());
     c.mode = it->second;
     const bool needsValue = c.mode != AnimatorConditionMode::If && c.mode != AnimatorConditionMode::IfNot;
     if (needsValue != (j.size() == 3))
-        Fail(where, "condition " + j.dump() + (needsValue ? " needs a value" : " takes no value"));
+        FailController(where, "condition " + j.dump() + (needsValue ? " needs a value" : " takes no value"));
     if (needsValue) {
-        if (!j[2].is_number()) Fail(where, "condition value must be a number in " + j.dump());
+        if (!j[2].is_number()) FailController(where, "condition value must be a number in " + j.dump());
         c.threshold = static_cast<float>(JsonNumber(j[2], -1e6, 1e6, Where(where), "transitions.when: condition value"));
     }
     return c;
@@ -89,7 +89,7 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFile(const std::file
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(
     const nlohmann::json& json, std::string_view where,
     const std::function<std::shared_ptr<const AnimationClip>(const std::string&)>& clip) {
-    if (!json.is_object()) Fail(where, "the controller must be a JSON object");
+    if (!json.is_object()) FailController(where, "the controller must be a JSON object");
     auto c = std::make_shared<AnimatorController>();
     try {
         c->name = json.value("name", std::string());
@@ -124,7 +124,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
                 tr.from = from == "any" ? std::string() : from;
                 tr.to = t.at("to").get<std::string>();
                 const auto when = t.value("when", nlohmann::json::array());
-                if (!when.is_array()) Fail(where, "conditions ('when') must be a list: " + when.dump());
+                if (!when.is_array()) FailController(where, "conditions ('when') must be a list: " + when.dump());
                 for (const auto& cond : when) tr.conditions.push_back(ParseCondition(cond, where));
                 if (t.contains("exitTime")) {
                     tr.hasExitTime = true;
@@ -138,12 +138,12 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(
             c->layers.push_back(std::move(layer));
         }
     } catch (const nlohmann::json::exception& e) {
-        Fail(where, std::string("malformed: ") + e.what());
+        FailController(where, std::string("malformed: ") + e.what());
     }
     try {
         c->Validate();
     } catch (const std::runtime_error& e) {
-        Fail(where, e.what());
+        FailController(where, e.what());
     }
     return c;
 }

@@ -77,8 +77,8 @@ TEST(GameOverScore, IsTheShortestTextThatReadsBackAsTheSameNumber) {
 }
 
 /// The game-over scene opened on a data directory, as the connection screens open it.
-struct Screen {
-    explicit Screen(const TempDir& dir) : t(1, dir.path()) {
+struct GameOverView {
+    explicit GameOverView(const TempDir& dir) : t(1, dir.path()) {
         t.engine().scenes().Register(scenes::kGameOver, BuildGameOverScreen);
     }
     GameOverUI& Open() {
@@ -93,7 +93,7 @@ struct Screen {
 
 TEST(GameOverScreen, AWinIsStoredAtOnceAndShownArrivingTrophyFirstThenCoinsAndKey) {
     TempDir dir;
-    Screen s(dir);
+    GameOverView s(dir);
     FillRoster(Winner::Local);
     GameOverUI& ui = s.Open();
     // All of it is in the store before anything is shown.
@@ -132,7 +132,7 @@ TEST(GameOverScreen, AWinIsStoredAtOnceAndShownArrivingTrophyFirstThenCoinsAndKe
 
 TEST(GameOverScreen, TheSameResultShownAgainGrantsNothingAndTheNextMatchsResultDoes) {
     TempDir dir;
-    Screen s(dir);
+    GameOverView s(dir);
     FillRoster(Winner::Local);
     s.Open();
     s.t.Seconds(4);
@@ -164,7 +164,7 @@ class GameOverLoss : public testing::TestWithParam<LossCase> {};
 TEST_P(GameOverLoss, TakesHalfTheStakeButNeverGoesBelowZero) {
     const LossCase& c = GetParam();
     TempDir dir;
-    Screen s(dir);
+    GameOverView s(dir);
     PlayerPrefs::SetInt("numTrophies", c.held);
     FillRoster(Winner::Opponent, c.held);
     GameOverUI& ui = s.Open();
@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameOverLoss,
 TEST(GameOverScreen, ADrawOrNoWinnerCountsANonWinAndMovesNoTrophies) {
     for (Winner w : {Winner::NoType, Winner::Nobody}) {
         TempDir dir;
-        Screen s(dir);
+        GameOverView s(dir);
         FillRoster(w);
         GameOverUI& ui = s.Open();
         s.t.Seconds(ui.delay + 0.1f);
@@ -204,7 +204,7 @@ TEST(GameOverScreen, ADrawOrNoWinnerCountsANonWinAndMovesNoTrophies) {
 
 TEST(GameOverScreen, AResultTheStoreCannotTakeIsGrantedNotAtAllAndLeavesTheWayOut) {
     TempDir dir;
-    Screen s(dir);
+    GameOverView s(dir);
     PlayerPrefs::SetInt("coins", 2147483646);  // the victory coins would not fit
     FillRoster(Winner::Local);
     GameOverUI& ui = s.Open();
@@ -218,7 +218,7 @@ TEST(GameOverScreen, AResultTheStoreCannotTakeIsGrantedNotAtAllAndLeavesTheWayOu
 
 TEST(GameOverScreen, WithoutARosterItGrantsNothingAndKeepsTheWayOut) {
     TempDir dir;
-    Screen s(dir);
+    GameOverView s(dir);
     GameInfo::Reset();
     GameOverUI& ui = s.Open();
     s.t.Seconds(2);

@@ -15,17 +15,17 @@ using testing_support::TempDir;
 
 namespace {
 
-struct Outcome {
+struct HandOverOutcome {
     int status = -1;
     std::string out;
 };
 
-Outcome Swingshot(const std::string& args, const TempDir& logs) {
+HandOverOutcome Swingshot(const std::string& args, const TempDir& logs) {
     const std::filesystem::path outFile = logs.path() / "out.txt";
     const std::string command =
         std::string(SWINGSHOT_BINARY_DIR) + "/swingshot " + args + " >" + outFile.string() + " 2>&1";
     const int raw = std::system(command.c_str());
-    Outcome r;
+    HandOverOutcome r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     std::ifstream in(outFile);
     r.out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -43,7 +43,7 @@ TEST(InviteHandOver, ASecondCopyLeavesItsLinkForTheRunningOneAndEnds) {
     auto running = engine::DataDirLock::TryAcquire(dir.path(), holder);
     ASSERT_NE(running, nullptr);
 
-    const Outcome r = Swingshot("--headless --frames 1 --data-dir " + dir.path().string() + " '" + kLink + "'", logs);
+    const HandOverOutcome r = Swingshot("--headless --frames 1 --data-dir " + dir.path().string() + " '" + kLink + "'", logs);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("handed the invite link"), std::string::npos) << r.out;
     EXPECT_EQ(running->TakeMessages(), std::vector<std::string>{kLink});
@@ -57,11 +57,11 @@ TEST(InviteHandOver, ASecondCopyLeavesItsLinkForTheRunningOneAndEnds) {
 TEST(InviteHandOver, ACopyStartedWithALinkReadsItAndRefusesABadOne) {
     TempDir dir;
     TempDir logs;
-    const Outcome good = Swingshot("--headless --frames 30 --data-dir " + dir.path().string() + " '" + kLink + "'", logs);
+    const HandOverOutcome good = Swingshot("--headless --frames 30 --data-dir " + dir.path().string() + " '" + kLink + "'", logs);
     EXPECT_EQ(good.status, 0) << good.out;
     EXPECT_NE(good.out.find("Launcher link"), std::string::npos) << good.out;
 
-    const Outcome bad = Swingshot(
+    const HandOverOutcome bad = Swingshot(
         "--headless --frames 30 --data-dir " + dir.path().string() + " 'swingshot://play?roomid=a&host=elsewhere'", logs);
     EXPECT_EQ(bad.status, 0) << bad.out;
     EXPECT_NE(bad.out.find("Invite link refused: the link has an unknown part"), std::string::npos) << bad.out;
@@ -72,7 +72,7 @@ TEST(InviteHandOver, LinksLeftBeforeACopyStartsAreNotActedOn) {
     TempDir dir;
     TempDir logs;
     ASSERT_TRUE(engine::DataDirLock::SendToRunningCopy(dir.path(), kLink));
-    const Outcome r = Swingshot("--headless --frames 30 --data-dir " + dir.path().string(), logs);
+    const HandOverOutcome r = Swingshot("--headless --frames 30 --data-dir " + dir.path().string(), logs);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("dropped 1 left for an earlier copy"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Launcher link"), std::string::npos) << r.out;

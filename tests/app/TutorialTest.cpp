@@ -26,7 +26,7 @@ using Step = TutorialStep;
 
 namespace {
 
-struct Case {
+struct TutorialCase {
     const char* name;
     S state;
     TutorialView view;
@@ -46,7 +46,7 @@ TutorialView See(float swipe, G golfer, int points = 0) {
 
 TEST(TutorialSteps, ReactToTheSwipeAndTheGolfer) {
     const TutorialTuning t;
-    const Case cases[] = {
+    const TutorialCase cases[] = {
         {"no swipe shows the first hint", S::Start, See(0, G::Idling), HintChange::Show, {}},
         {"a faint swipe leaves the hint", S::Start, See(t.hideHintSwipe, G::Aiming), HintChange::Keep, {}},
         {"a medium swipe hides the hint without aiming", S::Start, See(t.aimSwipe, G::Aiming), HintChange::Hide, {}},
@@ -63,7 +63,7 @@ TEST(TutorialSteps, ReactToTheSwipeAndTheGolfer) {
         {"the end is final", S::EndOfShot, See(30, G::TakingShot, 50), HintChange::Keep, {}},
         {"the meter shot leaves", S::Meter, See(0, G::TakingShot), HintChange::Keep, {Step::TakingShot}},
     };
-    for (const Case& c : cases) {
+    for (const TutorialCase& c : cases) {
         const TutorialFrame frame = TutorialFrameFor(c.state, c.view);
         EXPECT_EQ(frame.firstHint, c.hint) << c.name;
         EXPECT_EQ(frame.steps, c.steps) << c.name;

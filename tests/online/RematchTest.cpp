@@ -18,7 +18,7 @@ using testing_support::TestEngine;
 
 constexpr const char* kGameOverScene = "RematchGameOver";
 
-engine::RoomServiceSettings SettingsFor(const room_tests::ServerProcess& server) {
+engine::RoomServiceSettings RematchSettingsFor(const room_tests::ServerProcess& server) {
     engine::RoomServiceSettings s;
     s.regionAddresses = {{"local", server.address()}};
     s.defaultRegion = "local";
@@ -28,7 +28,7 @@ engine::RoomServiceSettings SettingsFor(const room_tests::ServerProcess& server)
 class RematchOnlineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto local = std::make_unique<engine::NetworkRoomService>(SettingsFor(server_));
+        auto local = std::make_unique<engine::NetworkRoomService>(RematchSettingsFor(server_));
         local_ = local.get();
         t_.engine().SetRoomService(std::move(local));
         auto& scenes = t_.engine().scenes();
@@ -85,7 +85,7 @@ protected:
     room_tests::ServerProcess server_;
     TestEngine t_;
     engine::NetworkRoomService* local_ = nullptr;
-    engine::NetworkRoomService peer_{SettingsFor(server_)};
+    engine::NetworkRoomService peer_{RematchSettingsFor(server_)};
     room_tests::Recorder peerSaw_;
     std::vector<std::string> peerLoads_;
     RematchManager* manager_ = nullptr;

@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 std::vector<std::string> gEvents;
 
-class Recorder : public Component {
+class HookRecorder : public Component {
 public:
     std::string id = "r";
     int wiredValue = 0;
@@ -38,7 +38,7 @@ protected:
 
 TEST_F(LifecycleTest, FirstFrameOrder) {
     t.engine().clock().fixedDeltaTime = 1.0f / 60.0f;
-    t.Create("o").AddComponent<Recorder>();
+    t.Create("o").AddComponent<HookRecorder>();
     EXPECT_EQ(gEvents, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     gEvents.clear();
     t.Frame();
@@ -48,7 +48,7 @@ TEST_F(LifecycleTest, FirstFrameOrder) {
 TEST_F(LifecycleTest, DeactivationTurnsSubtreeOffAndOn) {
     GameObject& parent = t.Create("parent");
     GameObject& child = t.scene().CreateObject("child", parent.transform());
-    child.AddComponent<Recorder>().id = "c";
+    child.AddComponent<HookRecorder>().id = "c";
     gEvents.clear();
     parent.SetActive(false);
     EXPECT_FALSE(child.activeInHierarchy());
@@ -63,7 +63,7 @@ TEST_F(LifecycleTest, DeactivationTurnsSubtreeOffAndOn) {
 TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenActivated) {
     GameObject& o = t.Create("o");
     o.SetActive(false);
-    o.AddComponent<Recorder>();
+    o.AddComponent<HookRecorder>();
     t.Frame();
     EXPECT_TRUE(gEvents.empty());
     o.SetActive(true);
@@ -73,8 +73,8 @@ TEST_F(LifecycleTest, ComponentOnInactiveObjectAwakesWhenActivated) {
 TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsExpire) {
     GameObject& o = t.Create("o");
     GameObject& child = t.scene().CreateObject("child", o.transform());
-    Recorder& r = child.AddComponent<Recorder>();
-    Ref<Recorder> ref(&r);
+    HookRecorder& r = child.AddComponent<HookRecorder>();
+    Ref<HookRecorder> ref(&r);
     Ref<GameObject> objRef(&o);
     t.Frame();
     gEvents.clear();
@@ -90,9 +90,9 @@ TEST_F(LifecycleTest, DestroyIsDeferredToFrameEndAndRefsExpire) {
 
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
     GameObject& o = t.Create("o");
-    Recorder& r = o.AddComponent<Recorder>();
+    HookRecorder& r = o.AddComponent<HookRecorder>();
     Destroy(&r);
-    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(o.GetComponent<HookRecorder>(), nullptr);
     t.Frame();
     EXPECT_TRUE(o.components().empty());
     EXPECT_EQ(t.scene().objectCount(), 1u);
@@ -102,26 +102,26 @@ TEST_F(LifecycleTest, TemplateCopiesAwakeAfterWiringAndAreIndependent) {
     ObjectTemplate tmpl("thing", [](Scene& s) -> GameObject& {
         GameObject& root = s.CreateObject("thing");
         GameObject& part = s.CreateObject("part", root.transform());
-        Recorder& r = part.AddComponent<Recorder>();
+        HookRecorder& r = part.AddComponent<HookRecorder>();
         r.wiredValue = 7;
         return root;
     });
     GameObject& a = tmpl.Instantiate(t.scene(), {1, 0, 0}, Quat(1, 0, 0, 0));
     GameObject& b = tmpl.Instantiate(a.transform());
-    Recorder* ra = a.GetComponentInChildren<Recorder>();
-    Recorder* rb = b.GetComponentInChildren<Recorder>();
+    HookRecorder* ra = a.GetComponentInChildren<HookRecorder>();
+    HookRecorder* rb = b.GetComponentInChildren<HookRecorder>();
     ASSERT_TRUE(ra && rb);
     EXPECT_NE(ra, rb);
     EXPECT_EQ(ra->seenInAwake, 7);
     EXPECT_EQ(b.transform().parent(), &a.transform());
     EXPECT_FLOAT_EQ(b.transform().position().x, 1.0f);
-    EXPECT_EQ(a.GetComponentsInChildren<Recorder>().size(), 2u);
-    EXPECT_EQ(rb->GetComponentInParent<Recorder>(), rb);
+    EXPECT_EQ(a.GetComponentsInChildren<HookRecorder>().size(), 2u);
+    EXPECT_EQ(rb->GetComponentInParent<HookRecorder>(), rb);
 }
 
 TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsAwake) {
     GameObject& o = t.Create("o");
-    Recorder& r = o.AddComponent<Recorder>();
+    HookRecorder& r = o.AddComponent<HookRecorder>();
     r.SetEnabled(false);
     gEvents.clear();
     t.Frame(2);
@@ -214,7 +214,7 @@ public:
 TEST_F(LifecycleTest, AnObjectDestroyedFromAHookGetsItsHooksBeforeItIsDeleted) {
     GameObject& owner = t.Create("owner");
     GameObject& helper = t.Create("helper");
-    helper.AddComponent<Recorder>().id = "helper";
+    helper.AddComponent<HookRecorder>().id = "helper";
     owner.AddComponent<TakesAlong>().other = &helper;
     t.Frame();
     gEvents.clear();
@@ -232,7 +232,7 @@ TEST_F(LifecycleTest, AnObjectDestroyedFromAHookWhileItsSceneGoesStillGetsItsHoo
     t.engine().scenes().Register("Next", [](Scene& s) { s.CreateObject("Empty"); });
     GameObject& owner = t.Create("owner");
     GameObject& helper = t.Create("helper");
-    helper.AddComponent<Recorder>().id = "helper";
+    helper.AddComponent<HookRecorder>().id = "helper";
     owner.AddComponent<TakesAlong>().other = &helper;
     // The owner, made first, goes first: the helper becomes pending in the middle of the teardown.
     t.Frame();

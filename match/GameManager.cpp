@@ -157,8 +157,16 @@ void GameManager::OpponentReconnectFailed() {
     Win();
 }
 
-void GameManager::ReportRoomWinner(bool localWon) const {
+void GameManager::ReportRoomResult(bool localWon) const {
     if (!playedInRoom) return;
+    // Each device counts both golfers' points (the other player's ball reports its scores), so
+    // the two game-over screens agree.
+    if (const auto local = GameInfo::GetLocalPlayerInfo(); local && mainPlayer) {
+        GameInfo::UpdatePlayerScore(local->playerID, static_cast<float>(mainPlayer->points));
+    }
+    if (const auto opponent = GameInfo::GetOpponentPlayerInfo(0); opponent && opponentPlayer) {
+        GameInfo::UpdatePlayerScore(opponent->playerID, static_cast<float>(opponentPlayer->points));
+    }
     const auto winner = localWon ? GameInfo::GetLocalPlayerInfo() : GameInfo::GetOpponentPlayerInfo(0);
     if (!winner) {
         engine::Log::Warning("match: the roster has no entry for the winner; the result shows no winner");
@@ -226,7 +234,7 @@ engine::Routine GameManager::CelebrateRoutine(engine::Vec3 position) {
 void GameManager::Win() {
     ++winCount_;
     engine::Log::Info("match: the player won");
-    ReportRoomWinner(true);
+    ReportRoomResult(true);
     HapticManager::Heavy();
     if (gameUI) {
         gameUI->ShowContinueButton();
@@ -244,7 +252,7 @@ void GameManager::Win() {
 void GameManager::Lose() {
     ++loseCount_;
     engine::Log::Info("match: the player is out in place " + std::to_string(mainPlayer->place));
-    ReportRoomWinner(false);
+    ReportRoomResult(false);
     if (gameUI) {
         gameUI->ShowContinueButton();
         gameUI->ShowEliminated(mainPlayer->place);

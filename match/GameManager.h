@@ -124,8 +124,9 @@ public:
     int loseCount() const { return loseCount_; }
 
 private:
-    /// In a room, records the match's winner on the roster: this player, or the other player.
-    void ReportRoomWinner(bool localWon) const;
+    /// In a room, records the match's result on the roster for the game-over screen: the winner
+    /// (this player or the other) and both players' points.
+    void ReportRoomResult(bool localWon) const;
     bool decided() const { return winCount_ + loseCount_ > 0; }
     /// Redraws golfer names that repeat an earlier golfer's, so names tell golfers apart.
     void GiveDistinctNames();

@@ -373,9 +373,12 @@ struct EndCase {
 
 class RoomMatchEnd : public RoomMatchResult, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(RoomMatchEnd, TheResultGoesToTheRosterAndContinueOpensTheGameOverSceneInTheRoom) {
+TEST_P(RoomMatchEnd, TheResultAndPointsGoToTheRosterAndContinueOpensTheGameOverSceneInTheRoom) {
     GameManager& session = LoadMatch();
     ASSERT_TRUE(session.playedInRoom);
+    ASSERT_TRUE(session.opponentPlayer);
+    session.mainPlayer->points = 35;
+    session.opponentPlayer->points = 60;
     if (GetParam().localWins) {
         session.Win();
     } else {
@@ -384,6 +387,9 @@ TEST_P(RoomMatchEnd, TheResultGoesToTheRosterAndContinueOpensTheGameOverSceneInT
     }
     EXPECT_EQ(GameInfo::DidLocalPlayerWin(), GetParam().localWins);
     EXPECT_EQ(GameInfo::DidOpponentPlayerWin(), !GetParam().localWins);
+    // The game-over screen shows both players' points from the roster.
+    EXPECT_EQ(GameInfo::GetLocalPlayerInfo()->score, 35.0f);
+    EXPECT_EQ(GameInfo::GetOpponentPlayerInfo(0)->score, 60.0f);
     ASSERT_TRUE(session.gameUI);
     session.gameUI->Continue();
     t.Frame();

@@ -5,7 +5,6 @@
 #include "app/MainMenuScreen.h"
 #include "app/ProblemScene.h"
 #include "app/SceneFlowHooks.h"
-#include "app/SceneTransitions.h"
 #include "app/Setup.h"
 #include "app/TutorialScene.h"
 #include "app/UiKitGallery.h"
@@ -41,7 +40,7 @@ void RegisterScenes(engine::Engine& eng) {
     RegisterGameOverScenes(eng);
     eng.scenes().Register(scenes::kDeck, [](engine::Scene& scene) {
         EnsureGameServices(scene, AssetsDir());
-        BuildDeckScreen(scene, [](const std::string& name) { SceneTransitions::Instance().DefaultTransition(name); });
+        BuildDeckScreen(scene);
     });
     RegisterDemoScene(eng);
     eng.scenes().Register(kUiKitGallerySceneName, BuildUiKitGallery);

@@ -1,21 +1,16 @@
 #include "app/ShopScene.h"
 
 #include "app/GameServices.h"
-#include "app/SceneTransitions.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "kit/Assets.h"
 #include "kit/SceneNames.h"
 #include "shop/LocalClock.h"
-#include "shop/ShopNavigation.h"
 #include "shop/ShopScreen.h"
 
 namespace swingshot {
 
 void RegisterShopScene(engine::Engine& engine) {
-    ShopNavigation::transition = [](const std::string& sceneName) {
-        SceneTransitions::Instance().DefaultTransition(sceneName);
-    };
     ShopClock::LoadOffsetFromEnvironment();
     engine.scenes().Register(scenes::kShop, [](engine::Scene& scene) {
         EnsureGameServices(scene, AssetsDir());

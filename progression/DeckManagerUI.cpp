@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UiTweens.h"
+#include "kit/SceneFlow.h"
 #include "kit/SceneNames.h"
 #include "kit/WrapText.h"
 #include "kit/ui/Counter.h"
@@ -125,8 +126,7 @@ void DeckManagerUI::HideInfo() {
 }
 
 void DeckManagerUI::Done() {
-    if (!transition) throw std::logic_error("DeckManagerUI: no way to leave the scene was given");
-    transition(scenes::kMainMenu);
+    SceneFlow::DefaultTransition(scenes::kMainMenu);
 }
 
 }  // namespace swingshot

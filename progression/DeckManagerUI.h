@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,8 +47,6 @@ public:
     ui::ScrollView* cardsRoot = nullptr;
     /// The coins, counted again after an upgrade. Scene data.
     ui::Counter* coinCounter = nullptr;
-    /// Leaves for a scene behind the fade (the app's scene transitions). Scene data.
-    std::function<void(const std::string&)> transition;
 
     /// The selected card, or none.
     Card* selectedCard() const { return selectedCard_; }

@@ -91,10 +91,9 @@ void BuildInfoPopup(Transform& top, DeckManagerUI& screen) {
 }
 }  // namespace
 
-void BuildDeckScreen(engine::Scene& scene, std::function<void(const std::string&)> transition) {
+void BuildDeckScreen(engine::Scene& scene) {
     Transform& top = ui::Canvas(scene, "Deck").transform();
     DeckManagerUI& screen = top.gameObject().AddComponent<DeckManagerUI>();
-    screen.transition = std::move(transition);
     BuildBackground(top);
     screen.coinCounter =
         &ui::Counter::Build(top, "Coins", Place::At(Vec2(0, 1), Vec2(14, -22), Vec2(150, 50), Vec2(0, 1)),

@@ -1,10 +1,10 @@
 #include "shop/ChestShopItem.h"
 
 #include "kit/SceneNames.h"
-#include "shop/ShopNavigation.h"
+#include "kit/SceneFlow.h"
 
 namespace swingshot {
 
-void ChestShopItem::Delivered() { ShopNavigation::Go(scenes::kChest); }
+void ChestShopItem::Delivered() { SceneFlow::DefaultTransition(scenes::kChest); }
 
 }  // namespace swingshot

@@ -10,7 +10,7 @@
 #include "kit/ui/Counter.h"
 #include "progression/PlayerProfile.h"
 #include "shop/PriceFormat.h"
-#include "shop/ShopNavigation.h"
+#include "kit/SceneFlow.h"
 
 namespace swingshot {
 
@@ -44,6 +44,6 @@ void CurrencyCountUI::LateUpdate() {
     first_ = false;
 }
 
-void CurrencyCountUI::OpenShop() { ShopNavigation::Go(scenes::kShop); }
+void CurrencyCountUI::OpenShop() { SceneFlow::DefaultTransition(scenes::kShop); }
 
 }  // namespace swingshot

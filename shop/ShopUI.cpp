@@ -10,7 +10,7 @@
 #include "shop/EmoteShopItem.h"
 #include "shop/SkinManager.h"
 #include "shop/SkinShopItem.h"
-#include "shop/ShopNavigation.h"
+#include "kit/SceneFlow.h"
 
 namespace swingshot {
 
@@ -32,6 +32,6 @@ void ShopUI::Start() {
     }
 }
 
-void ShopUI::Back() { ShopNavigation::Go(scenes::kMainMenu); }
+void ShopUI::Back() { SceneFlow::DefaultTransition(scenes::kMainMenu); }
 
 }  // namespace swingshot

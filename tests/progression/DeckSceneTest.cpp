@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "kit/SceneFlow.h"
 #include "kit/ui/Counter.h"
 #include "kit/ui/Popup.h"
 #include "kit/ui/ProgressBar.h"
@@ -40,14 +41,15 @@ protected:
     TestEngine t;
     swingshot::PlayerProfile& profile = testing_support::AddProfileAndLeagues(t);
     std::vector<std::string> transitions;
+    ~DeckSceneTest() override { SceneFlow::defaultTransition = nullptr; }
 
     DeckManagerUI& Open(int coins = 0) {
         PlayerPrefs::SetString("currCards", "Ace,Bolt,Drop,Ember");
         PlayerPrefs::SetInt("coins", coins);
         profile.ReloadCoins();
         testing_support::MakeDeck(t, {"Cloud", "Frost"});
-        swingshot::BuildDeckScreen(t.scene(),
-                                   [this](const std::string& scene) { transitions.push_back(scene); });
+        SceneFlow::defaultTransition = [this](const std::string& scene) { transitions.push_back(scene); };
+        swingshot::BuildDeckScreen(t.scene());
         t.Frame(2);
         return *DeckManagerUI::Instance;
     }

@@ -24,7 +24,7 @@
 #include "shop/Shop3dRend.h"
 #include "shop/ShopButton.h"
 #include "shop/ShopItemPopup.h"
-#include "shop/ShopNavigation.h"
+#include "kit/SceneFlow.h"
 #include "shop/ShopScreen.h"
 #include "shop/SkinManager.h"
 #include "shop/UI3DRenderer.h"
@@ -42,11 +42,11 @@ struct Shop {
     std::vector<std::string> transitions;
 
     Shop() { Open(); }
-    ~Shop() { ShopNavigation::transition = nullptr; }
+    ~Shop() { SceneFlow::defaultTransition = nullptr; }
     void Open(int coins = -1, int gems = -1) {
         t.reset();
         t = std::make_unique<testing_support::TestEngine>(1, dir.path());
-        ShopNavigation::transition = [this](const std::string& scene) { transitions.push_back(scene); };
+        SceneFlow::defaultTransition = [this](const std::string& scene) { transitions.push_back(scene); };
         t->engine().scenes().Register(scenes::kShop, [](engine::Scene& scene) {
             EnsureGameServices(scene, AssetsDir());
             BuildShopScreen(scene, AssetsDir());

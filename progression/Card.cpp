@@ -68,7 +68,7 @@ UpgradeOutcome Card::Upgrade() {
                 *outcome = UpgradeOutcome::Upgraded;
             }
         });
-    profile->ReloadCoins();
+    profile->ReloadWallet();
     Load();
     if (*outcome != UpgradeOutcome::Upgraded) engine::Log::Info("Card " + cardName() + ": upgrade refused");
     return *outcome;

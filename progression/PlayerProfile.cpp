@@ -147,8 +147,6 @@ bool PlayerProfile::UseCoinsIn(engine::Preferences::Transaction& t, int32_t amt)
     return true;
 }
 
-void PlayerProfile::ReloadCoins() { coins_ = PlayerPrefs::GetInt("coins", 0); }
-
 void PlayerProfile::AddGems(int32_t amt) { gems_ = PlayerPrefs::AddInt("gems", amt); }
 
 void PlayerProfile::UseGems(int32_t amt) { gems_ = Subtract("gems", amt, 0); }

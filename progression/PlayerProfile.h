@@ -93,16 +93,14 @@ public:
     void UseCoins(int32_t amt);
     /// Spends `amt` coins inside a larger transaction `t` (a card upgrade pays and levels up at
     /// once): false, with nothing written, when the stored balance is below `amt`. Call
-    /// ReloadCoins on the profile after the transaction.
+    /// ReloadWallet on the profile after the transaction.
     static bool UseCoinsIn(engine::Preferences::Transaction& t, int32_t amt);
-    /// Reads the coins from the store again.
-    void ReloadCoins();
     /// gems + amt, stored under "gems".
     void AddGems(int32_t amt);
     /// gems − amt, stored under "gems"; may go below zero.
     void UseGems(int32_t amt);
     /// Reads coins and gems again from the store, after a change made there in one transaction
-    /// with something else (a shop purchase and its payment).
+    /// with something else (a shop purchase and its payment, a card upgrade and its price).
     void ReloadWallet();
     /// numTrophies + amt, stored under "numTrophies".
     void AddTrophies(int32_t amt);

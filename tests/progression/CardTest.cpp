@@ -34,7 +34,7 @@ protected:
         PlayerPrefs::SetInt("card-lvl-Bolt", level);
         PlayerPrefs::SetInt("card-count-Bolt", count);
         PlayerPrefs::SetInt("coins", coins);
-        profile.ReloadCoins();
+        profile.ReloadWallet();
         card.Load();
     }
 };
@@ -201,7 +201,7 @@ TEST(CardStoreTrouble, AnUpgradeWhileAnotherProgramHoldsTheStoreLandsWholeLater)
     Card& card = MakeCard(t, "Bolt");
     PlayerPrefs::SetInt("card-count-Bolt", 5);
     PlayerPrefs::SetInt("coins", 30);
-    profile.ReloadCoins();
+    profile.ReloadWallet();
     card.Load();
     {
         testing_support::StoreLock lock(dir.path() / "prefs.sqlite");

@@ -46,7 +46,7 @@ protected:
     DeckManagerUI& Open(int coins = 0) {
         PlayerPrefs::SetString("currCards", "Ace,Bolt,Drop,Ember");
         PlayerPrefs::SetInt("coins", coins);
-        profile.ReloadCoins();
+        profile.ReloadWallet();
         testing_support::MakeDeck(t, {"Cloud", "Frost"});
         SceneFlow::defaultTransition = [this](const std::string& scene) { transitions.push_back(scene); };
         swingshot::BuildDeckScreen(t.scene());
@@ -106,7 +106,7 @@ TEST_F(DeckSceneTest, TheUpgradeButtonShowsWithCopiesEnoughAndWorksWithCoinsEnou
         PlayerPrefs::SetInt("card-lvl-Ace", c.level);
         PlayerPrefs::SetInt("card-count-Ace", c.count);
         PlayerPrefs::SetInt("coins", c.coins);
-        profile.ReloadCoins();
+        profile.ReloadWallet();
         ace.card()->Load();
         ace.Refresh();
         const std::string where = "level " + std::to_string(c.level) + ", " + std::to_string(c.count) +

@@ -87,7 +87,11 @@ TEST_F(OnlineLoopback, TwoPlayersMeetTheRosterTakesDefaultsForMissingPropertiesA
     ConnectBoth();
     MatchmakingManager& mm = AddMatchmaking();
     std::vector<std::string> found;
-    mm.OnMatchFound.Subscribe([&](const engine::RoomPlayer* p) { found.push_back(p ? p->nickname : "bot"); });
+    double foundAt = 0;
+    mm.OnMatchFound.Subscribe([&](const engine::RoomPlayer* p) {
+        found.push_back(p ? p->nickname : "bot");
+        foundAt = t.engine().clock().time;
+    });
     ASSERT_TRUE(RunUntil([&] { return mine->InRoom(); }));
     EXPECT_TRUE(mine->IsHost());
 
@@ -120,8 +124,9 @@ TEST_F(OnlineLoopback, TwoPlayersMeetTheRosterTakesDefaultsForMissingPropertiesA
     EXPECT_EQ(table[1].first, "playerID");
     EXPECT_EQ(table[2].first, "numTrophies");
 
-    // Two seconds after the match was found the host loads the match, and the other follows.
-    RunGame(1.7f);
+    // Two seconds after the match was found the host loads the match, and the other follows. The
+    // waits above ran frames too: a loaded machine may have used part of the two seconds already.
+    RunGame(static_cast<float>(foundAt + 1.7 - t.engine().clock().time));
     EXPECT_NE(t.ActiveScene(), "GameScene");
     ASSERT_TRUE(RunUntil([&] { return !peer->loads.empty(); }, 5));
     EXPECT_EQ(t.ActiveScene(), "GameScene");

@@ -1,5 +1,5 @@
 // Load generator for swingshot-rooms. Starts its own server on 127.0.0.1 (pinned to one core),
-// connects N engine network clients, pairs them by random matchmaking into N/2 rooms, and has each
+// connects N clients, pairs them by random matchmaking into N/2 rooms, and has each
 // send K remote calls per second to all (itself included, which gives the round trip) for a fixed
 // time. Reports round-trip percentiles, messages per second in and out of the server, server CPU
 // and peak memory, and join latency. --idle N instead measures the memory of N idle connections.
@@ -89,6 +89,8 @@ struct Options {
     /// The clients: lean raw-socket ones (cheap, so the generator is never the limit), or the
     /// game's own network client ("engine").
     bool wire = true;
+    /// The lean clients' traffic tick, microseconds.
+    int tickUs = 250;
     std::string server = SWINGSHOT_BINARY_DIR "/server/swingshot-rooms";
 };
 
@@ -442,7 +444,7 @@ void Pin(int core) {
 const char* kUsage =
     "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
     "                            [--threads T] [--idle N] [--nodes N] [--procs P] [--load-core C]\n"
-    "                            [--server PATH] [--client wire|engine]\n";
+    "                            [--server PATH] [--client wire|engine] [--tick-us US]\n";
 
 }  // namespace
 
@@ -465,7 +467,14 @@ int main(int argc, char** argv) {
         else if (a == "--nodes") o.nodes = std::stoi(v);
         else if (a == "--procs") o.procs = std::stoi(v);
         else if (a == "--load-core") o.loadCore = std::stoi(v);
-        else if (a == "--client" && (v == "wire" || v == "engine")) o.wire = v == "wire";
+        else if (a == "--client") {
+            if (v != "wire" && v != "engine") {
+                std::cerr << "--client is wire or engine, not " << v << "\n";
+                return 2;
+            }
+            o.wire = v == "wire";
+        }
+        else if (a == "--tick-us") o.tickUs = std::stoi(v);
         else {
             std::cerr << "unknown option " << a << "\n" << kUsage;
             return 2;
@@ -474,9 +483,9 @@ int main(int argc, char** argv) {
     if (o.clients < 2 || o.clients > 12000 || o.clients % 2 || o.rate <= 0 || o.rate > 50 || o.duration <= 0 ||
         o.duration > 120 || o.threads < 1 || o.threads > 16 || o.idle < 0 || o.idle > 15000 || o.nodes < 0 ||
         o.nodes > 8 || o.procs < 0 || o.procs > 12 || (o.procs > 0 && o.idle > 0) ||
-        o.clients < 2 * std::max(1, o.procs)) {
+        o.clients < 2 * std::max(1, o.procs) || o.tickUs < 50 || o.tickUs > 20000) {
         std::cerr << "out of bounds: clients even 2..12000, rate 0..50, duration 0..120 s, threads 1..16, idle 0..15000,\n"
-                     "nodes 0..8, procs 0..12 (not with --idle, at least two clients each)\n";
+                     "nodes 0..8, procs 0..12 (not with --idle, at least two clients each), tick-us 50..20000\n";
         return 2;
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -573,7 +582,8 @@ int main(int argc, char** argv) {
         for (int t = 0; t < o.threads; ++t) {
             const int from = first + count * t / o.threads;
             const int to = first + count * (t + 1) / o.threads;
-            wires.push_back(std::make_unique<roomsload::WireClients>(ports, from, to - from));
+            wires.push_back(
+                std::make_unique<roomsload::WireClients>(ports, from, to - from, std::chrono::microseconds(o.tickUs)));
         }
     }
     for (int i = first; i < first + count && !shards.empty(); ++i) {

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -35,7 +34,6 @@ constexpr uint8_t kText = 1, kClose = 8, kPing = 9, kPong = 10;
 constexpr size_t kConnectBatch = 200;
 constexpr int32_t kObject = 1;
 constexpr int kEventsPerWait = 256;
-constexpr auto kTrafficTick = std::chrono::microseconds(500);
 /// What every remote call from the server starts with; its first argument is the sender's clock.
 constexpr std::string_view kRpcPrefix = R"({"t":"rpc","from":)";
 constexpr std::string_view kFirstIntArg = R"("args":[["i",)";
@@ -55,8 +53,8 @@ std::optional<int64_t> IntAt(std::string_view text, size_t pos) {
 
 }  // namespace
 
-WireClients::WireClients(std::vector<int> ports, int first, int count)
-    : ports_(std::move(ports)), first_(first), clients_(static_cast<size_t>(count)), buffer_(64 * 1024) {
+WireClients::WireClients(std::vector<int> ports, int first, int count, std::chrono::microseconds tick)
+    : tick_(tick), ports_(std::move(ports)), first_(first), clients_(static_cast<size_t>(count)), buffer_(64 * 1024) {
     epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
     if (epoll_ < 0) throw std::runtime_error("epoll_create1 failed");
 }
@@ -364,7 +362,7 @@ void WireClients::Traffic(double rate, double seconds) {
     // due and reads everything that arrived, then sleeps to the next tick. Waking per message cost
     // the generator (and the nodes, woken by each lone send) more than the messages themselves.
     // A reply waits at most one tick to be read, the same for any number of nodes.
-    for (auto tick = SteadyClock::now(); Now() < end; tick += kTrafficTick) {
+    for (auto tick = SteadyClock::now(); Now() < end; tick += tick_) {
         const double now = Now();
         while (!due.empty() && due.top().first <= now) {
             auto [t, i] = due.top();
@@ -387,7 +385,7 @@ void WireClients::Traffic(double rate, double seconds) {
         }
         while (Wait(0) == kEventsPerWait) {
         }
-        std::this_thread::sleep_until(tick + kTrafficTick);
+        std::this_thread::sleep_until(tick + tick_);
     }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace roomsload {
 class WireClients {
 public:
     /// Clients [first, first + count); client i starts at node i % ports.size() on 127.0.0.1.
-    WireClients(std::vector<int> ports, int first, int count);
+    /// `tick` is the traffic loop's period (see Traffic).
+    WireClients(std::vector<int> ports, int first, int count, std::chrono::microseconds tick);
     ~WireClients();
     WireClients(const WireClients&) = delete;
     WireClients& operator=(const WireClients&) = delete;
@@ -94,6 +96,7 @@ private:
     }
 
     int epoll_ = -1;
+    std::chrono::microseconds tick_;
     std::vector<int> ports_;
     int first_ = 0;
     std::vector<Client> clients_;

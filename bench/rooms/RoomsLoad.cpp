@@ -358,7 +358,8 @@ std::vector<float> ReadFloats(int fd) {
 
 /// What one generator process hands back at the end.
 struct Tally {
-    std::vector<float> rtts, joins;
+    /// The lean clients' traffic ticks: how late each one started, ms.
+    std::vector<float> rtts, joins, lateTicks;
     uint64_t sent = 0, received = 0, failures = 0;
     std::string error;
 };
@@ -369,6 +370,7 @@ Tally Collect(const std::vector<Shard>& shards, const std::vector<std::unique_pt
         t.rtts.insert(t.rtts.end(), w->roundTrips().begin(), w->roundTrips().end());
         const std::vector<float> joins = w->JoinLatencies();
         t.joins.insert(t.joins.end(), joins.begin(), joins.end());
+        t.lateTicks.insert(t.lateTicks.end(), w->lateTicks().begin(), w->lateTicks().end());
         t.sent += w->sent();
         t.received += w->received();
         t.failures += w->failures();
@@ -390,6 +392,7 @@ Tally Collect(const std::vector<Shard>& shards, const std::vector<std::unique_pt
 void Merge(Tally& into, Tally&& t) {
     into.rtts.insert(into.rtts.end(), t.rtts.begin(), t.rtts.end());
     into.joins.insert(into.joins.end(), t.joins.begin(), t.joins.end());
+    into.lateTicks.insert(into.lateTicks.end(), t.lateTicks.begin(), t.lateTicks.end());
     into.sent += t.sent;
     into.received += t.received;
     into.failures += t.failures;
@@ -415,6 +418,7 @@ struct Proc {
         Tally t;
         t.rtts = ReadFloats(up);
         t.joins = ReadFloats(up);
+        t.lateTicks = ReadFloats(up);
         uint64_t counts[3];
         ReadAll(up, counts, sizeof counts);
         t.sent = counts[0];
@@ -737,6 +741,7 @@ int main(int argc, char** argv) {
         Tally t = Collect(shards, wires);
         WriteFloats(self->up, t.rtts);
         WriteFloats(self->up, t.joins);
+        WriteFloats(self->up, t.lateTicks);
         const uint64_t counts[3] = {t.sent, t.received, t.failures};
         WriteAll(self->up, counts, sizeof counts);
         const uint64_t len = t.error.size();
@@ -814,6 +819,11 @@ int main(int argc, char** argv) {
         report["server_cpu_percent_of_one_core"] = 100.0 * cpu / wall;
         report["generator_cpu_percent_of_one_core"] = 100.0 * loadCpu / wall;
         report["server_peak_kib"] = server.StatusKiB("VmHWM");
+        if (!tally.lateTicks.empty()) {
+            // A generator that starts its ticks late (busy, or its core taken) delays every reply.
+            report["generator_tick_late_ms_p99"] = Percentile(tally.lateTicks, 0.99);
+            report["generator_tick_late_ms_max"] = *std::max_element(tally.lateTicks.begin(), tally.lateTicks.end());
+        }
         report["join_ms_p50"] = Percentile(joins, 0.50);
         report["join_ms_p99"] = Percentile(joins, 0.99);
         report["join_ms_max"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end());

@@ -363,6 +363,7 @@ void WireClients::Traffic(double rate, double seconds) {
     // the generator (and the nodes, woken by each lone send) more than the messages themselves.
     // A reply waits at most one tick to be read, the same for any number of nodes.
     for (auto tick = SteadyClock::now(); Now() < end; tick += tick_) {
+        lateTicks_.push_back(std::chrono::duration<float, std::milli>(SteadyClock::now() - tick).count());
         const double now = Now();
         while (!due.empty() && due.top().first <= now) {
             auto [t, i] = due.top();

@@ -42,6 +42,8 @@ public:
 
     /// Round trips of this set's own calls, ms.
     const std::vector<float>& roundTrips() const { return rtts_; }
+    /// How late each traffic tick started after its due time, ms.
+    const std::vector<float>& lateTicks() const { return lateTicks_; }
     /// Join latencies of the clients that reached a room, ms.
     std::vector<float> JoinLatencies() const;
     uint64_t sent() const { return sent_; }
@@ -101,6 +103,7 @@ private:
     int first_ = 0;
     std::vector<Client> clients_;
     std::vector<float> rtts_;
+    std::vector<float> lateTicks_;
     std::vector<char> buffer_;
     uint64_t sent_ = 0;
     uint64_t received_ = 0;

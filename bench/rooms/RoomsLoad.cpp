@@ -1,11 +1,13 @@
 // Load generator for swingshot-rooms. Starts its own server on 127.0.0.1 (pinned to one core),
-// connects N engine network clients, pairs them by random matchmaking into N/2 rooms, and has each
+// connects N clients, pairs them by random matchmaking into N/2 rooms, and has each
 // send K remote calls per second to all (itself included, which gives the round trip) for a fixed
 // time. Reports round-trip percentiles, messages per second in and out of the server, server CPU
 // and peak memory, and join latency. --idle N instead measures the memory of N idle connections.
 // --procs P splits the clients over P generator processes, each pinned to its own core from
 // --load-core on, so that with several nodes the generator is never the limit; they meet at every
-// phase through pipes and the first process sums their figures.
+// phase through pipes and the first process sums their figures. The clients are lean raw-socket
+// ones (WireClients) unless --client engine asks for the game's own network client, which costs
+// several times more per message and so measures itself as much as the server.
 // Every phase is bounded in time; all traffic stays on 127.0.0.1.
 #include <sched.h>
 #include <poll.h>
@@ -33,6 +35,7 @@
 #include <thread>
 #include <vector>
 
+#include "WireClients.h"
 #include "engine/core/Log.h"
 #include "engine/net/RoomServiceListener.h"
 #include "engine/netclient/NetworkRoomService.h"
@@ -83,8 +86,28 @@ struct Options {
     int procs = 0;
     /// The first core of the generator processes (-1: the core after Redis's).
     int loadCore = -1;
+    /// The clients: lean raw-socket ones (cheap, so the generator is never the limit), or the
+    /// game's own network client ("engine").
+    bool wire = true;
+    /// The lean clients' traffic tick, microseconds.
+    int tickUs = 250;
     std::string server = SWINGSHOT_BINARY_DIR "/server/swingshot-rooms";
 };
+
+/// A process's utime + stime in seconds.
+double CpuSecondsOf(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string s((std::istreambuf_iterator<char>(in)), {});
+    std::istringstream rest(s.substr(s.rfind(')') + 2));
+    std::string field;
+    double ut = 0, st = 0;
+    for (int i = 3; i <= 15; ++i) {
+        rest >> field;
+        if (i == 14) ut = std::stod(field);
+        if (i == 15) st = std::stod(field);
+    }
+    return (ut + st) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
 
 // ---- the server process -----------------------------------------------------------------------
 
@@ -137,20 +160,7 @@ struct Server {
         pid = -1;
         std::remove(log.c_str());
     }
-    /// utime + stime in seconds.
-    double CpuSeconds() const {
-        std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-        std::string s((std::istreambuf_iterator<char>(in)), {});
-        std::istringstream rest(s.substr(s.rfind(')') + 2));
-        std::string field;
-        double ut = 0, st = 0;
-        for (int i = 3; i <= 15; ++i) {
-            rest >> field;
-            if (i == 14) ut = std::stod(field);
-            if (i == 15) st = std::stod(field);
-        }
-        return (ut + st) / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    }
+    double CpuSeconds() const { return CpuSecondsOf(pid); }
     /// A line of /proc/pid/status in KiB ("VmHWM", "VmRSS").
     long StatusKiB(const std::string& key) const {
         std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -348,13 +358,24 @@ std::vector<float> ReadFloats(int fd) {
 
 /// What one generator process hands back at the end.
 struct Tally {
-    std::vector<float> rtts, joins;
+    /// The lean clients' traffic ticks: how late each one started, ms.
+    std::vector<float> rtts, joins, lateTicks;
     uint64_t sent = 0, received = 0, failures = 0;
     std::string error;
 };
 
-Tally Collect(const std::vector<Shard>& shards) {
+Tally Collect(const std::vector<Shard>& shards, const std::vector<std::unique_ptr<roomsload::WireClients>>& wires) {
     Tally t;
+    for (const auto& w : wires) {
+        t.rtts.insert(t.rtts.end(), w->roundTrips().begin(), w->roundTrips().end());
+        const std::vector<float> joins = w->JoinLatencies();
+        t.joins.insert(t.joins.end(), joins.begin(), joins.end());
+        t.lateTicks.insert(t.lateTicks.end(), w->lateTicks().begin(), w->lateTicks().end());
+        t.sent += w->sent();
+        t.received += w->received();
+        t.failures += w->failures();
+        if (!w->error().empty()) t.error = w->error();
+    }
     for (const auto& s : shards) {
         t.rtts.insert(t.rtts.end(), s.rtts.begin(), s.rtts.end());
         if (!s.error.empty()) t.error = s.error;
@@ -371,6 +392,7 @@ Tally Collect(const std::vector<Shard>& shards) {
 void Merge(Tally& into, Tally&& t) {
     into.rtts.insert(into.rtts.end(), t.rtts.begin(), t.rtts.end());
     into.joins.insert(into.joins.end(), t.joins.begin(), t.joins.end());
+    into.lateTicks.insert(into.lateTicks.end(), t.lateTicks.begin(), t.lateTicks.end());
     into.sent += t.sent;
     into.received += t.received;
     into.failures += t.failures;
@@ -396,6 +418,7 @@ struct Proc {
         Tally t;
         t.rtts = ReadFloats(up);
         t.joins = ReadFloats(up);
+        t.lateTicks = ReadFloats(up);
         uint64_t counts[3];
         ReadAll(up, counts, sizeof counts);
         t.sent = counts[0];
@@ -425,7 +448,7 @@ void Pin(int core) {
 const char* kUsage =
     "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
     "                            [--threads T] [--idle N] [--nodes N] [--procs P] [--load-core C]\n"
-    "                            [--server PATH]\n";
+    "                            [--server PATH] [--client wire|engine] [--tick-us US]\n";
 
 }  // namespace
 
@@ -448,6 +471,14 @@ int main(int argc, char** argv) {
         else if (a == "--nodes") o.nodes = std::stoi(v);
         else if (a == "--procs") o.procs = std::stoi(v);
         else if (a == "--load-core") o.loadCore = std::stoi(v);
+        else if (a == "--client") {
+            if (v != "wire" && v != "engine") {
+                std::cerr << "--client is wire or engine, not " << v << "\n";
+                return 2;
+            }
+            o.wire = v == "wire";
+        }
+        else if (a == "--tick-us") o.tickUs = std::stoi(v);
         else {
             std::cerr << "unknown option " << a << "\n" << kUsage;
             return 2;
@@ -456,9 +487,9 @@ int main(int argc, char** argv) {
     if (o.clients < 2 || o.clients > 12000 || o.clients % 2 || o.rate <= 0 || o.rate > 50 || o.duration <= 0 ||
         o.duration > 120 || o.threads < 1 || o.threads > 16 || o.idle < 0 || o.idle > 15000 || o.nodes < 0 ||
         o.nodes > 8 || o.procs < 0 || o.procs > 12 || (o.procs > 0 && o.idle > 0) ||
-        o.clients < 2 * std::max(1, o.procs)) {
+        o.clients < 2 * std::max(1, o.procs) || o.tickUs < 50 || o.tickUs > 20000) {
         std::cerr << "out of bounds: clients even 2..12000, rate 0..50, duration 0..120 s, threads 1..16, idle 0..15000,\n"
-                     "nodes 0..8, procs 0..12 (not with --idle, at least two clients each)\n";
+                     "nodes 0..8, procs 0..12 (not with --idle, at least two clients each), tick-us 50..20000\n";
         return 2;
     }
     engine::Log::SetMinimumLevel(engine::LogLevel::Error);
@@ -547,8 +578,19 @@ int main(int argc, char** argv) {
     tuning.connectTimeoutMs = 20000;
     tuning.serverTimeoutMs = 15000;
 
-    std::vector<Shard> shards(static_cast<size_t>(coordinator ? 0 : o.threads));
-    for (int i = first; i < first + count; ++i) {
+    std::vector<Shard> shards(static_cast<size_t>(coordinator || o.wire ? 0 : o.threads));
+    std::vector<std::unique_ptr<roomsload::WireClients>> wires;
+    if (!coordinator && o.wire) {
+        std::vector<int> ports;
+        for (const Server& sv : servers) ports.push_back(sv.port);
+        for (int t = 0; t < o.threads; ++t) {
+            const int from = first + count * t / o.threads;
+            const int to = first + count * (t + 1) / o.threads;
+            wires.push_back(
+                std::make_unique<roomsload::WireClients>(ports, from, to - from, std::chrono::microseconds(o.tickUs)));
+        }
+    }
+    for (int i = first; i < first + count && !shards.empty(); ++i) {
         Shard& s = shards[static_cast<size_t>(i % o.threads)];
         auto p = std::make_unique<Player>();
         // The clients spread evenly over the nodes; matchmaking moves them to their room's node.
@@ -584,7 +626,7 @@ int main(int argc, char** argv) {
             std::_Exit(1);
         }
     };
-    std::barrier sync(static_cast<std::ptrdiff_t>(shards.size()) + 1, relay);
+    std::barrier sync(static_cast<std::ptrdiff_t>(shards.size() + wires.size()) + 1, relay);
     auto worker = [&](Shard& s) {
         // Connect in batches so the listen backlog never overflows.
         for (size_t b = 0; b < s.players.size(); b += 200) {
@@ -660,22 +702,53 @@ int main(int argc, char** argv) {
         sync.arrive_and_wait();
     };
 
+    // The same phases with the lean clients.
+    auto wireWorker = [&](roomsload::WireClients& w) {
+        if (!w.ConnectAll(30)) ok = false;
+        sync.arrive_and_wait();
+        if (o.idle > 0) {
+            w.Idle(3);
+            sync.arrive_and_wait();
+            return;
+        }
+        sync.arrive_and_wait();  // the join burst starts
+        if (!w.JoinAll(60)) ok = false;
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();  // main thread samples the server before traffic
+        w.Traffic(o.rate, o.duration);
+        sync.arrive_and_wait();  // sending is over
+        // Partners may live in other threads or processes: a quiet spell ends the drain.
+        uint64_t seen = w.received();
+        double lastChange = SecondsNow();
+        w.Drain([&] {
+            if (w.received() != seen) {
+                seen = w.received();
+                lastChange = SecondsNow();
+            }
+            return SecondsNow() - lastChange > 0.5;
+        }, 5);
+        sync.arrive_and_wait();
+    };
+
     std::vector<std::thread> threads;
     for (auto& s : shards) threads.emplace_back(worker, std::ref(s));
+    for (auto& w : wires) threads.emplace_back(wireWorker, std::ref(*w));
     if (self) {
         // A child only walks its workers through the boundaries (connected, joins start, joined,
         // traffic starts, sending over, drained), then hands its tally to the first process.
         for (int boundary = 0; boundary < 6; ++boundary) sync.arrive_and_wait();
         for (auto& t : threads) t.join();
-        Tally t = Collect(shards);
+        Tally t = Collect(shards, wires);
         WriteFloats(self->up, t.rtts);
         WriteFloats(self->up, t.joins);
+        WriteFloats(self->up, t.lateTicks);
         const uint64_t counts[3] = {t.sent, t.received, t.failures};
         WriteAll(self->up, counts, sizeof counts);
         const uint64_t len = t.error.size();
         WriteAll(self->up, &len, sizeof len);
         WriteAll(self->up, t.error.data(), len);
         for (auto& s : shards) s.players.clear();
+        wires.clear();
         std::_Exit(0);
     }
     nlohmann::ordered_json report;
@@ -707,6 +780,13 @@ int main(int argc, char** argv) {
             report["directory_usec_per_script"] = usec;
         }
         const double cpu0 = sum([](Server& sv) { return sv.CpuSeconds(); });
+        // The generator's own share: this process and its children, to show it is not the limit.
+        auto generatorCpu = [&] {
+            double total = CpuSecondsOf(::getpid());
+            for (const Proc& q : procs) total += CpuSecondsOf(q.pid);
+            return total;
+        };
+        const double loadCpu0 = generatorCpu();
         const double wall0 = SecondsNow();
         const long in0 = metric("swingshot_rooms_messages_in_total");
         const long out0 = metric("swingshot_rooms_messages_out_total");
@@ -714,11 +794,12 @@ int main(int argc, char** argv) {
         sync.arrive_and_wait();  // sending is over: what the servers handled while it was offered
         const double wall = SecondsNow() - wall0;
         const double cpu = sum([](Server& sv) { return sv.CpuSeconds(); }) - cpu0;
+        const double loadCpu = generatorCpu() - loadCpu0;
         const long in1 = metric("swingshot_rooms_messages_in_total");
         const long out1 = metric("swingshot_rooms_messages_out_total");
         sync.arrive_and_wait();  // calls in flight drained
         for (auto& t : threads) t.join();
-        tally = Collect(shards);
+        tally = Collect(shards, wires);
         for (Proc& q : procs) {
             Merge(tally, q.ReadTally());
             ::waitpid(q.pid, nullptr, 0);
@@ -736,7 +817,13 @@ int main(int argc, char** argv) {
         report["server_msgs_in_per_s"] = static_cast<double>(in1 - in0) / wall;
         report["server_msgs_out_per_s"] = static_cast<double>(out1 - out0) / wall;
         report["server_cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+        report["generator_cpu_percent_of_one_core"] = 100.0 * loadCpu / wall;
         report["server_peak_kib"] = server.StatusKiB("VmHWM");
+        if (!tally.lateTicks.empty()) {
+            // A generator that starts its ticks late (busy, or its core taken) delays every reply.
+            report["generator_tick_late_ms_p99"] = Percentile(tally.lateTicks, 0.99);
+            report["generator_tick_late_ms_max"] = *std::max_element(tally.lateTicks.begin(), tally.lateTicks.end());
+        }
         report["join_ms_p50"] = Percentile(joins, 0.50);
         report["join_ms_p99"] = Percentile(joins, 0.99);
         report["join_ms_max"] = joins.empty() ? -1.0f : *std::max_element(joins.begin(), joins.end());
@@ -745,12 +832,13 @@ int main(int argc, char** argv) {
     for (auto& t : threads) {
         if (t.joinable()) t.join();
     }
-    if (o.idle > 0) tally = Collect(shards);
+    if (o.idle > 0) tally = Collect(shards, wires);
     if (!tally.error.empty()) report["error"] = tally.error;
     const uint64_t failures = tally.failures;
     report["client_failures"] = failures;
     std::cout << report.dump() << std::endl;
     for (auto& s : shards) s.players.clear();
+    wires.clear();
     for (Proc& q : procs) q.Stop();
     for (auto& sv : servers) sv.Stop();
     redis.Stop();

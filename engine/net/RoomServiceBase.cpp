@@ -338,7 +338,12 @@ void RoomServiceBase::RemoveListener(RoomServiceListener& listener) {
     for (auto& l : listeners_) {
         if (l == &listener) l = nullptr;
     }
-    if (!flushing_) std::erase(listeners_, nullptr);
+    // A delivery running now walks the list by index: leave the hole for Flush to close.
+    if (flushing_) {
+        listenerHoles_ = true;
+    } else {
+        std::erase(listeners_, nullptr);
+    }
 }
 
 void RoomServiceBase::NotifyListeners(std::function<void(RoomServiceListener&)> fn) {
@@ -353,7 +358,7 @@ void RoomServiceBase::NotifyListeners(std::function<void(RoomServiceListener&)> 
 void RoomServiceBase::Post(std::function<void()> fn) { queue_.push_back(std::move(fn)); }
 
 void RoomServiceBase::Flush() {
-    if (flushing_) return;
+    if (flushing_ || queue_.empty()) return;
     flushing_ = true;
     while (!queue_.empty()) {
         std::function<void()> fn = std::move(queue_.front());
@@ -361,7 +366,11 @@ void RoomServiceBase::Flush() {
         fn();
     }
     flushing_ = false;
-    std::erase(listeners_, nullptr);
+    // Only a removal during the delivery left holes; most polls deliver nothing and remove nothing.
+    if (listenerHoles_) {
+        listenerHoles_ = false;
+        std::erase(listeners_, nullptr);
+    }
 }
 
 void RoomServiceBase::Poll() {

@@ -129,6 +129,8 @@ private:
     std::map<int32_t, NetworkObjectHandler*> objects_;
     std::deque<std::function<void()>> queue_;
     bool flushing_ = false;
+    /// A listener was removed while a delivery ran; its slot is null until Flush ends.
+    bool listenerHoles_ = false;
     int offlineRooms_ = 0;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

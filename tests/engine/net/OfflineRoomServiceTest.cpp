@@ -55,6 +55,39 @@ TEST_F(Offline, SwitchingOnConnectsAndACreatedRoomIsJoinedAtOnce) {
     service.RemoveListener(creator);
 }
 
+TEST_F(Offline, AListenerThatLeavesDuringANotificationHearsNoMoreWhileTheOthersHearEverything) {
+    // Removed from inside a delivery: its slot must be skipped for the rest of the queue and closed
+    // afterwards, so adding it again makes it hear each notification once.
+    struct Quitter : RoomServiceListener {
+        RoomService* s;
+        std::vector<std::string> log;
+        void OnCreatedRoom() override {
+            log.push_back("created");
+            s->RemoveListener(*this);
+        }
+        void OnJoinedRoom() override { log.push_back("joined"); }
+        void OnLeftRoom() override { log.push_back("left"); }
+    } quitter;
+    quitter.s = &service;
+    Events after;
+    service.AddListener(quitter);
+    service.AddListener(after);
+    service.SetOfflineMode(true);
+    events.log.clear();
+    after.log.clear();
+    service.CreateRoom("", {2, true});
+    EXPECT_EQ(quitter.log, std::vector<std::string>{"created"});
+    EXPECT_EQ(events.log, (std::vector<std::string>{"created", "joined"}));
+    EXPECT_EQ(after.log, (std::vector<std::string>{"created", "joined"}));
+    service.AddListener(quitter);
+    service.AddListener(quitter);
+    service.LeaveRoom(false);
+    EXPECT_EQ(quitter.log, (std::vector<std::string>{"created", "left"}));
+    EXPECT_EQ(events.log.back(), "left");
+    service.RemoveListener(quitter);
+    service.RemoveListener(after);
+}
+
 TEST_F(Offline, RemoteCallsToAllRunLocallyAndToOthersReachNobody) {
     service.SetOfflineMode(true);
     service.CreateRoom("", {2, true});

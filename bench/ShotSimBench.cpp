@@ -5,7 +5,7 @@
 // The plain-Bullet world is read from the prediction world's live colliders: the same height
 // field, boxes, margins, ball sphere, mass, gravity, step length, continuous-collision threshold
 // and swept-sphere radius, the same drag rule, material averages, bounce threshold and angular
-// clamp, Bullet's speculative contacts off as in ours. Its choices, where plain Bullet needs one:
+// clamp, no gyroscopic term, Bullet's speculative contacts off as in ours. Its choices, where plain Bullet needs one:
 // no trigger volumes (the water, ignored by simulated balls, is left out), moving obstacles are
 // static at their current pose (a simulation never moves them), and one ball body is added to
 // the world for each shot and removed after it. The game's two touchdown rules run in both:
@@ -93,6 +93,8 @@ public:
         ballShape_->calculateLocalInertia(b.mass, inertia);
         ball_ = std::make_unique<btRigidBody>(b.mass, nullptr, ballShape_.get(), inertia);
         ball_->setDamping(0, 0);
+        // No gyroscopic term, as in ours.
+        ball_->setFlags(0);
         ball_->setSleepingThresholds(kSleepThreshold, kSleepThreshold);
         // The engine's rule for a continuous body: threshold half, swept sphere 0.9 of its radius.
         ball_->setCcdMotionThreshold(b.radius * 0.5f);
@@ -316,7 +318,7 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
             p.push_back(MicrosecondsSince(start));
             // The aimer simulates at most once a frame, and balls it let go of are deleted at the
             // end of one.
-            if (only == "" || s % 32 == 31) match.eng->Step(1.0f / 60.0f);
+            match.eng->Step(1.0f / 60.0f);
         }
         engineRounds.push_back(Median(e));
         plainRounds.push_back(Median(p));

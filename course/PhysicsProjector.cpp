@@ -78,6 +78,12 @@ void PhysicsProjector::ApplyLevel() {
     // Collide only, never seen.
     for (auto* mesh : copy.GetComponentsInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(false);
     for (auto* terrain : copy.GetComponentsInChildren<engine::Terrain>(true)) terrain->drawTerrain = false;
+    // No trigger volumes either: a simulated ball takes its surface from the solid ground's
+    // contact and passes through water, and the ground's trigger copy would have Bullet test
+    // the height field twice every step.
+    for (auto* collider : copy.GetComponentsInChildren<engine::Collider>(true)) {
+        if (collider->isTrigger()) collider->SetEnabled(false);
+    }
     // The greens stay out of the copy: they hold only rings and holes, which a simulated ball
     // passes by unseen, and leaving them out spares the world a score of trigger volumes.
 }

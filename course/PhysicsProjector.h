@@ -66,7 +66,8 @@ public:
     /// first two the start. Empty while the prediction scene is not loaded yet.
     std::vector<engine::Vec3> SimShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce);
     /// Places a collide-only copy of `level` (its course without the greens, whose rings and holes
-    /// simulated balls ignore) under the root; applied once the prediction scene has loaded.
+    /// simulated balls ignore, and without trigger volumes) under the root; applied once the
+    /// prediction scene has loaded.
     void SetCurrLevel(const Map& level);
     void ClearCurrLevel();
     /// Requests a surface change of the simulated ball (ignored for none or the current surface).

@@ -89,7 +89,6 @@ struct ShotSimulation {
         }
         terrain.SetLayers({{"fairway"}, {"sand"}, {"rough"}}, w, 1, std::move(weights));
         ground.AddComponent<engine::TerrainCollider>();
-        ground.AddComponent<engine::TerrainCollider>().SetTrigger(true);
     }
 };
 

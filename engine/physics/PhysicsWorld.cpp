@@ -244,6 +244,8 @@ void WorldImpl::AddCollider(Collider& c) {
 
 void WorldImpl::AddStandalone(Collider& c) {
     ColliderState& s = c.state();
+    s.ridesOnBody = FindLiveBody(c, this) != nullptr;
+    if (s.ridesOnBody) ++ridingStandalones;
     s.object = std::make_unique<btCollisionObject>();
     s.object->setCollisionShape(s.shape.get());
     s.object->setWorldTransform(ColliderWorldPose(c));
@@ -279,6 +281,8 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     if (s.object) {
         world.removeCollisionObject(s.object.get());
         s.object.reset();
+        if (s.ridesOnBody) --ridingStandalones;
+        s.ridesOnBody = false;
     } else if (s.body) {
         auto& list = s.body->state().colliders;
         std::erase(list, &c);
@@ -568,6 +572,7 @@ void WorldImpl::SyncBody(Rigidbody& b) {
 }
 
 void WorldImpl::Sync() {
+    if (!anyShapeDirty && Transform::LatestVersion() == syncedLatest) return;
     for (Rigidbody* b : bodies) SyncBody(*b);
     const bool all = anyShapeDirty;
     anyShapeDirty = false;
@@ -577,6 +582,7 @@ void WorldImpl::Sync() {
             watch[i].version = colliders[i]->state().syncedVersion;
         }
     }
+    syncedLatest = Transform::LatestVersion();
 }
 
 void WorldImpl::RefreshContactMaterials() {
@@ -652,18 +658,24 @@ void WorldImpl::Step(float dt) {
 
     world.stepSimulation(dt, 0);
     ++steps;
+    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
 
-    // Poses back to transforms, parents before children so a child's write sticks.
+    // Poses back to transforms, parents before children so a child's write sticks. A kinematic
+    // body that was not moved keeps its transform.
     writeOrder.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) writeOrder.push_back({Depth(bodies[i]->transform()), i});
-    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
-    for (const auto& entry : writeOrder) {
-        Rigidbody* b = bodies[entry.second];
-        BodyState& s = b->state();
-        btRigidBody& rb = *s.body;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyState& s = bodies[i]->state();
         const bool moved = s.hasMovePosition || s.hasMoveRotation;
         s.hasMovePosition = s.hasMoveRotation = false;
-        if (b->isKinematic() && !moved) continue;
+        if (bodies[i]->isKinematic() && !moved) continue;
+        writeOrder.push_back({Depth(bodies[i]->transform()), i});
+    }
+    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
+    bool carriesNothing = true;
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        btRigidBody& rb = *b->state().body;
+        if (b->transform().childCount() > 0) carriesNothing = false;
         if (!b->isKinematic()) {
             const btVector3 w = rb.getAngularVelocity();
             const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
@@ -672,7 +684,18 @@ void WorldImpl::Step(float dt) {
         const btTransform& t = rb.getWorldTransform();
         b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
     }
-    for (Rigidbody* b : bodies) b->state().syncedVersion = b->transform().worldVersion();
+    // Only what was written is in step with Bullet: a body riding on a written one (a kinematic
+    // child) moved with it and is teleported at the next sync.
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        b->state().syncedVersion = b->transform().worldVersion();
+    }
+    // When nothing moved between the sync and these writes, the written bodies are the only
+    // transforms that changed; with no child object and no trigger riding on one, Bullet already
+    // holds every pose and the next sync may be skipped.
+    if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
+        syncedLatest = Transform::LatestVersion();
+    }
 
     std::map<PairKey, PairRecord> now;
     CollectPairs(now);

@@ -85,18 +85,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                  const btCollisionObjectWrapper* w1, int, int index1) {
-    Collider* c0 = WorldImpl::ResolveCollider(w0->getCollisionObject(), index0);
-    Collider* c1 = WorldImpl::ResolveCollider(w1->getCollisionObject(), index1);
-    if (c0 && c1) CombineMaterials(cp, w0->getCollisionObject(), w1->getCollisionObject(), *c0, *c1);
-    return true;
-}
-
-struct InstallContactCallback {
-    InstallContactCallback() { gContactAddedCallback = &ContactAdded; }
-};
-
 Vec3 PointVelocity(const btCollisionObject* o, const btVector3& worldPoint) {
     if (const btRigidBody* rb = btRigidBody::upcast(o)) {
         return FromBt(rb->getVelocityInLocalPoint(worldPoint - rb->getCenterOfMassPosition()));
@@ -170,7 +158,6 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 WorldImpl::WorldImpl(PhysicsWorld& o)
     : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config, *this) {
-    static InstallContactCallback installed;
     filter = std::make_unique<FilterCallback>();
     world.getPairCache()->setOverlapFilterCallback(filter.get());
     dispatcher.setNearCallback(&NearCallback);
@@ -251,7 +238,7 @@ void WorldImpl::AddStandalone(Collider& c) {
     s.object->setWorldTransform(ColliderWorldPose(c));
     s.object->setUserPointer(&c);
     s.object->setUserIndex(kColliderObject);
-    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
     // Inactive, so Bullet does not refresh its bounds every step; we do when it moves.
@@ -393,8 +380,7 @@ void WorldImpl::AddBodyToBullet(Rigidbody& b) {
     }
     // setMassProps(0) marks the body static; a kinematic body must not be, or Bullet never
     // derives its velocity from its moves.
-    int flags = (rb.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     rb.updateInertiaTensor();
@@ -586,9 +572,13 @@ void WorldImpl::Sync() {
 }
 
 void WorldImpl::RefreshContactMaterials() {
+    // Every point the solver will use gets its friction and bounce here, new ones included, so
+    // Bullet's own combination at the point's creation needs no callback of ours. A trigger's
+    // points are never solved.
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
             Collider* a = ResolveCollider(m->getBody0(), p.m_index0);

@@ -368,5 +368,19 @@ int main(int argc, char** argv) {
         {"the whole shot from the tee", tee, kLaunch},
     };
     for (const Shot& shot : shots) Compare(match, plain, shot, rounds, shotsPerRound, only);
+    if (only == "") {
+        // What a simulation costs around its steps: the ball into the world and out again.
+        const int steps = projector->physicsSteps;
+        projector->physicsSteps = 0;
+        std::vector<double> setup;
+        for (int s = 0; s < shotsPerRound; ++s) {
+            const Clock::time_point start = Clock::now();
+            projector->SimShot(shots[0].from, shots[0].velocity);
+            setup.push_back(MicrosecondsSince(start));
+            match.eng->Step(1.0f / 60.0f);
+        }
+        projector->physicsSteps = steps;
+        std::printf("a simulation of 0 steps (set-up and clean-up alone): %.1f us\n", Median(setup));
+    }
     return 0;
 }

@@ -5,18 +5,19 @@
 // The plain-Bullet world is read from the prediction world's live colliders: the same height
 // field, boxes, margins, ball sphere, mass, gravity, step length, continuous-collision threshold
 // and swept-sphere radius, the same drag rule, material averages, bounce threshold and angular
-// clamp, no gyroscopic term, Bullet's speculative contacts off as in ours. Its choices, where plain Bullet needs one:
-// no trigger volumes (the water, ignored by simulated balls, is left out), moving obstacles are
-// static at their current pose (a simulation never moves them), and one ball body is added to
-// the world for each shot and removed after it. The game's two touchdown rules run in both:
-// horizontal speed × (1 + spin) on each new terrain contact, and the surface under the ball
-// (drag, angular drag, friction, bounce) taken on at touchdown.
+// clamp, no gyroscopic term, Bullet's speculative contacts off as in ours. Its choices, where
+// plain Bullet needs one: no trigger volumes (the water, ignored by simulated balls, is left out),
+// moving obstacles are static at their current pose (a simulation never moves them), and one ball
+// body is added to the world for each shot and removed after it. The game's two touchdown rules
+// run in both: horizontal speed × (1 + spin) on each new terrain contact, and the surface under
+// the ball (drag, angular drag, friction, bounce) taken on at touchdown. Between two shots the
+// match plays one frame, untimed, as the aimer simulates at most once a frame.
 //
 // This is the one file outside engine/physics that includes Bullet: it is the yardstick.
 // Run: taskset -c <core> build/bench/shot_sim_bench [rounds] [shots per round] [engine|plain]
 // (a third argument plays only that side, for a profiler).
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,10 +28,10 @@
 #include <string>
 #include <vector>
 
+#include "course/GolfBall.h"
 #include "course/GolfBallPhysics.h"
 #include "course/PhysicsProjector.h"
 #include "course/PhysicsSim.h"
-#include "course/GolfBall.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
@@ -64,8 +65,12 @@ constexpr float kSleepThreshold = 0.02f;
 constexpr float kMaxAngularVelocity = 50.0f;
 constexpr float kSpin = -0.5f;
 
-btVector3 Bt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+btVector3 Bt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
 
 /// Bullet's world with speculative contacts off, as ours has them.
 class NoSpeculativeWorld final : public btDiscreteDynamicsWorld {
@@ -83,9 +88,12 @@ public:
         world_.getSolverInfo().m_restitutionVelocityThreshold = kBounceThreshold;
         for (engine::Collider* c : prediction.FindObjectsOfType<engine::Collider>()) {
             if (!c->world() || c->isTrigger()) continue;
-            if (auto* terrainCollider = dynamic_cast<engine::TerrainCollider*>(c)) AddTerrain(*terrainCollider);
-            else if (auto* box = dynamic_cast<engine::BoxCollider*>(c)) AddBox(*box);
-            else throw std::logic_error("shot_sim_bench: a collider kind the plain world does not build");
+            if (auto* terrainCollider = dynamic_cast<engine::TerrainCollider*>(c))
+                AddTerrain(*terrainCollider);
+            else if (auto* box = dynamic_cast<engine::BoxCollider*>(c))
+                AddBox(*box);
+            else
+                throw std::logic_error("shot_sim_bench: a collider kind the plain world does not build");
         }
         const auto& b = content.ball;
         ballShape_ = std::make_unique<btSphereShape>(b.radius);
@@ -138,7 +146,8 @@ public:
                 const btVector3 v = ball_->getLinearVelocity();
                 const float k = 1.0f + kSpin;
                 ball_->setLinearVelocity(btVector3(v.x() * k, v.y(), v.z() * k));
-                const MatchContent::SurfaceData* under = SurfaceUnder(FromBt(ball_->getWorldTransform().getOrigin()));
+                const MatchContent::SurfaceData* under =
+                    SurfaceUnder(FromBt(ball_->getWorldTransform().getOrigin()));
                 if (under && under != surface_) pending = under;
             }
             touching = now;
@@ -164,7 +173,8 @@ private:
         const engine::Terrain& t = *c.terrain();
         heights_.emplace_back(t.heights().size());
         std::vector<float>& h = heights_.back();
-        std::transform(t.heights().begin(), t.heights().end(), h.begin(), [&](float v) { return v * t.size.y; });
+        std::transform(t.heights().begin(), t.heights().end(), h.begin(),
+                       [&](float v) { return v * t.size.y; });
         const auto [lo, hi] = std::minmax_element(h.begin(), h.end());
         auto shape = std::make_unique<btHeightfieldTerrainShape>(t.heightResolutionX(), t.heightResolutionZ(),
                                                                  h.data(), *lo, *hi, 1, false);
@@ -303,8 +313,9 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
     const int steps = projector.physicsSteps;
     const float dt = engine::Time::fixedDeltaTime() * PhysicsSim::timeScale;
     const Vec3 rootOffset = projector.root->position();
-    std::printf("%s: %d steps of %.3f s from (%.2f, %.2f, %.2f) at (%.2f, %.2f, %.2f) m/s\n", shot.name, steps, dt,
-                shot.from.x, shot.from.y, shot.from.z, shot.velocity.x, shot.velocity.y, shot.velocity.z);
+    std::printf("%s: %d steps of %.3f s from (%.2f, %.2f, %.2f) at (%.2f, %.2f, %.2f) m/s\n", shot.name,
+                steps, dt, shot.from.x, shot.from.y, shot.from.z, shot.velocity.x, shot.velocity.y,
+                shot.velocity.z);
     std::vector<double> engineRounds, plainRounds, ratios;
     std::vector<Vec3> enginePath, plainPath;
     for (int r = 0; r < rounds; ++r) {
@@ -323,18 +334,19 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
         engineRounds.push_back(Median(e));
         plainRounds.push_back(Median(p));
         ratios.push_back(engineRounds.back() / plainRounds.back());
-        std::printf("  round %d: engine %.1f us, plain Bullet %.1f us, ratio %.3f\n", r + 1, engineRounds.back(),
-                    plainRounds.back(), ratios.back());
+        std::printf("  round %d: engine %.1f us, plain Bullet %.1f us, ratio %.3f\n", r + 1,
+                    engineRounds.back(), plainRounds.back(), ratios.back());
     }
     if (only != "") return;
     double apart = 0;
     for (size_t i = 0; i < std::min(enginePath.size(), plainPath.size()); ++i) {
-        apart = std::max(apart, static_cast<double>(glm::length(enginePath[i] - (plainPath[i] - rootOffset))));
+        apart =
+            std::max(apart, static_cast<double>(glm::length(enginePath[i] - (plainPath[i] - rootOffset))));
     }
     const auto [lo, hi] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("  paths at most %.3f m apart; ends %.2f / %.2f m from the start; %d surface swaps in ours\n", apart,
-                glm::length(enginePath.back() - shot.from), glm::length(plainPath.back() - rootOffset - shot.from),
-                projector.lastSwapCount());
+    std::printf("  paths at most %.3f m apart; ends %.2f / %.2f m from the start; %d surface swaps in ours\n",
+                apart, glm::length(enginePath.back() - shot.from),
+                glm::length(plainPath.back() - rootOffset - shot.from), projector.lastSwapCount());
     std::printf("  engine %.1f us, plain Bullet %.1f us per shot (medians of %d rounds of %d shots)\n",
                 Median(engineRounds), Median(plainRounds), rounds, shotsPerRound);
     std::printf("  ratio %.3f (rounds %.3f to %.3f)\n", Median(ratios), *lo, *hi);

@@ -12,10 +12,12 @@ void ProjectionBall::OnCollisionEnter(const engine::Collision& collision) {
     physicsProjector->ReportBallCollision();
     // The surface comes from the ground's own contact: a trigger copy of the ground would make
     // Bullet test every step against the height field twice.
-    const auto* terrain = collision.gameObject ? collision.gameObject->GetComponent<engine::Terrain>() : nullptr;
+    const auto* terrain =
+        collision.gameObject ? collision.gameObject->GetComponent<engine::Terrain>() : nullptr;
     const auto* physics = terrain ? GetComponent<GolfBallPhysics>() : nullptr;
     if (!physics) return;
-    physicsProjector->ReportPhysicsChange(physics->GetTexturePhysicsFromPoint(*terrain, transform().position()));
+    physicsProjector->ReportPhysicsChange(
+        physics->GetTexturePhysicsFromPoint(*terrain, transform().position()));
 }
 
 }  // namespace swingshot

@@ -44,7 +44,8 @@ TEST(ShotSimulation, TouchdownOnAnotherSurfaceGivesTheBallThatSurfacesPhysics) {
         EXPECT_EQ(s.projector->lastSwapCount(), c.swaps) << c.name;
         const engine::GameObject* ball = s.KeptBall();
         ASSERT_NE(ball, nullptr) << c.name;
-        EXPECT_EQ(ball->GetComponent<GolfBallPhysics>()->currTexturePhysics, s.surfaces[c.endSurface]) << c.name;
+        EXPECT_EQ(ball->GetComponent<GolfBallPhysics>()->currTexturePhysics, s.surfaces[c.endSurface])
+            << c.name;
         EXPECT_EQ(ball->GetComponent<engine::Rigidbody>()->drag, s.surfaces[c.endSurface]->drag) << c.name;
         // The ball keeps resting where it landed.
         EXPECT_NEAR(positions.back().y, 0.2f, 0.05f) << c.name;

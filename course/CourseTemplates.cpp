@@ -110,8 +110,10 @@ void BuildTerrain(engine::Scene& scene, engine::Transform& parent, const MatchCo
     terrain.SetHeights(t.heightSamplesX, t.heightSamplesZ, std::move(heights));
     terrain.SetLayers(std::move(layerList), t.weightTexelsX, t.weightTexelsZ, std::move(weights));
     ground.AddComponent<engine::TerrainCollider>();
-    // A second, trigger copy of the ground: a simulated ball entering it reports the surface it
-    // touches down on.
+    // A second, trigger copy of the ground. Nothing listens to it any more (the shot simulation
+    // leaves it out of its copy and reads the surface from the solid ground's contact), but the
+    // match world's results depend on it being there: without it recorded matches play out
+    // differently (seeds 14 and 32 of the first fifty).
     ground.AddComponent<engine::TerrainCollider>().SetTrigger(true);
 }
 

@@ -78,6 +78,12 @@ void PhysicsProjector::ApplyLevel() {
     // Collide only, never seen.
     for (auto* mesh : copy.GetComponentsInChildren<engine::MeshRenderer>(true)) mesh->SetEnabled(false);
     for (auto* terrain : copy.GetComponentsInChildren<engine::Terrain>(true)) terrain->drawTerrain = false;
+    // No trigger volumes either: a simulated ball takes its surface from the solid ground's
+    // contact and passes through water, and the ground's trigger copy would have Bullet test
+    // the height field twice every step.
+    for (auto* collider : copy.GetComponentsInChildren<engine::Collider>(true)) {
+        if (collider->isTrigger()) collider->SetEnabled(false);
+    }
     // The greens stay out of the copy: they hold only rings and holes, which a simulated ball
     // passes by unseen, and leaving them out spares the world a score of trigger volumes.
 }
@@ -91,20 +97,44 @@ void PhysicsProjector::ClearCurrLevel() {
     predictLevel = nullptr;
 }
 
-engine::GameObject& PhysicsProjector::SpawnBall(const engine::ObjectTemplate& from,
-                                                const engine::Vec3& localPosition) {
-    engine::GameObject& b = from.Instantiate(*root);
-    b.transform().SetLocalPosition(localPosition);
+engine::GameObject& PhysicsProjector::SimBall() {
+    if (engine::GameObject* kept = simBall_.Get()) return *kept;
+    engine::GameObject& b = projectionBallTemplate.Instantiate(*root);
     auto* projection = b.GetComponent<ProjectionBall>();
     auto* physics = b.GetComponent<GolfBallPhysics>();
-    if (!projection || !physics || !b.GetComponent<engine::Rigidbody>()) {
-        throw std::logic_error("simulated ball template '" + from.name() +
-                               "' needs ProjectionBall, GolfBallPhysics and a Rigidbody");
+    auto* body = b.GetComponent<engine::Rigidbody>();
+    auto* collider = b.GetComponent<engine::Collider>();
+    if (!projection || !physics || !body || !collider) {
+        throw std::logic_error("simulated ball template '" + projectionBallTemplate.name() +
+                               "' needs ProjectionBall, GolfBallPhysics, a Rigidbody and a Collider");
     }
     projection->Setup(this);
     physics->isSim = true;
     physics->Setup();
+    // Out of the world between simulations; every simulation starts it from the template's state.
+    b.SetActive(false);
+    simBall_ = engine::Ref<engine::GameObject>(&b);
+    startDrag_ = body->drag;
+    startAngularDrag_ = body->angularDrag;
+    startMaterial_ = collider->sharedMaterial();
+    startSurface_ = physics->currTexturePhysics;
     return b;
+}
+
+void PhysicsProjector::PlaceSimBall(engine::GameObject& b, const engine::Vec3& localPosition,
+                                    const engine::Vec3& velocity) {
+    auto* body = b.GetComponent<engine::Rigidbody>();
+    auto* physics = b.GetComponent<GolfBallPhysics>();
+    body->drag = startDrag_;
+    body->angularDrag = startAngularDrag_;
+    b.GetComponent<engine::Collider>()->SetMaterial(startMaterial_);
+    physics->currTexturePhysics = startSurface_;
+    b.transform().SetLocalPosition(localPosition);
+    b.transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
+    // Set while out of the world: the body enters it with exactly this motion.
+    body->SetVelocity(velocity);
+    body->SetAngularVelocity(engine::Vec3(0));
+    b.SetActive(true);
 }
 
 std::vector<engine::Vec3> PhysicsProjector::ProjectShot(const engine::Vec3& spawnPos,
@@ -116,8 +146,9 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
                                                     const engine::Vec3& shootForce) {
     std::vector<engine::Vec3> positions;
     if (!PredictionReady()) return positions;
-    ball = &SpawnBall(projectionBallTemplate, spawnPos);
-    ball->GetComponent<engine::Rigidbody>()->AddForce(shootForce, engine::ForceMode::VelocityChange);
+    ball = &SimBall();
+    PlaceSimBall(*ball, spawnPos, shootForce);
+    auto* physics = ball->GetComponent<GolfBallPhysics>();
     hit = false;
     physicsChanged = false;
     lastSwaps_ = 0;
@@ -127,34 +158,15 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
     for (int i = 0; i < physicsSteps; ++i) {
         positions.push_back(ball->transform().localPosition());
         if (physicsChanged) {
-            auto* body = ball->GetComponent<engine::Rigidbody>();
-            const engine::Vec3 velocity = body->velocity();
-            const engine::Vec3 position = ball->transform().localPosition();
-            ball->GetComponent<engine::Collider>()->SetEnabled(false);
-            engine::Destroy(ball);
-            if (projectionBallTemplates.empty())
-                throw std::logic_error("PhysicsProjector has no per-surface balls");
-            const engine::ObjectTemplate* chosen = &projectionBallTemplates.front().ballTemplate;
-            for (const auto& t : projectionBallTemplates) {
-                if (t.surface == newBallTexturePhysics) {
-                    chosen = &t.ballTemplate;
-                    break;
-                }
-            }
-            ball = &SpawnBall(*chosen, position);
-            // A stand-in for a surface without a prepared ball takes that surface as its own, or
-            // every later touchdown on it would swap the ball again.
-            ball->GetComponent<GolfBallPhysics>()->currTexturePhysics = newBallTexturePhysics;
-            auto* newBody = ball->GetComponent<engine::Rigidbody>();
-            newBody->angularDrag = newBallTexturePhysics->angularDrag;
-            newBody->AddForce(velocity, engine::ForceMode::VelocityChange);
+            // The same ball takes on the surface, as a struck ball does: its contact goes on, so
+            // the touchdown's speed cut is not made a second time.
+            physics->SetPhysics(newBallTexturePhysics);
             physicsChanged = false;
             ++lastSwaps_;
         }
         predictionPhysics->Step(step);
     }
-    ball->GetComponent<engine::Collider>()->SetEnabled(false);
-    engine::Destroy(ball);
+    ball->SetActive(false);
     ball = nullptr;
     return positions;
 }

@@ -32,23 +32,16 @@ public:
     engine::PhysicsWorld* predictionPhysics = nullptr;
     /// Parent of everything placed in the prediction scene (the object named "Root").
     engine::Transform* root = nullptr;
-    /// The simulated ball spawned at the start of every simulation. Scene data.
+    /// The simulated ball, made once on the first simulation and kept (out of the world)
+    /// between them; every simulation starts it in the state the template gives it. Scene data.
     engine::ObjectTemplate projectionBallTemplate;
     /// Steps per simulation.
     int physicsSteps = 50;
-    /// A simulated ball prepared for one surface, and that surface (what the template's
-    /// GolfBallPhysics holds as currTexturePhysics).
-    struct SurfaceBallTemplate {
-        engine::ObjectTemplate ballTemplate;
-        std::shared_ptr<TexturePhysics> surface;
-    };
-    /// Simulated balls prepared per surface. Scene data.
-    std::vector<SurfaceBallTemplate> projectionBallTemplates;
     /// The simulated ball touched something in the current simulation.
     bool hit = false;
     /// The course copy in the prediction scene.
     engine::GameObject* predictLevel = nullptr;
-    /// The simulated ball of the running simulation.
+    /// The simulated ball while a simulation runs, else null.
     engine::GameObject* ball = nullptr;
     /// A surface change was reported and not yet applied.
     bool physicsChanged = false;
@@ -63,10 +56,13 @@ public:
     /// Same as SimShot.
     std::vector<engine::Vec3> ProjectShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce);
     /// Plays a shot from `spawnPos` with velocity `shootForce`: `physicsSteps` + 1 positions, the
-    /// first two the start. Empty while the prediction scene is not loaded yet.
+    /// first two the start. Empty while the prediction scene is not loaded yet. A touchdown on a
+    /// terrain gives the ball that surface's physics (drag, angular drag, material) from the next
+    /// step on.
     std::vector<engine::Vec3> SimShot(const engine::Vec3& spawnPos, const engine::Vec3& shootForce);
     /// Places a collide-only copy of `level` (its course without the greens, whose rings and holes
-    /// simulated balls ignore) under the root; applied once the prediction scene has loaded.
+    /// simulated balls ignore, and without trigger volumes) under the root; applied once the
+    /// prediction scene has loaded.
     void SetCurrLevel(const Map& level);
     void ClearCurrLevel();
     /// Requests a surface change of the simulated ball (ignored for none or the current surface).
@@ -76,13 +72,23 @@ public:
     int lastSwapCount() const { return lastSwaps_; }
 
 private:
-    engine::GameObject& SpawnBall(const engine::ObjectTemplate& from, const engine::Vec3& localPosition);
+    /// The kept simulated ball, made from the template the first time.
+    engine::GameObject& SimBall();
+    /// Puts the kept ball back in the world at `localPosition` with `velocity` and the
+    /// template's surface.
+    void PlaceSimBall(engine::GameObject& b, const engine::Vec3& localPosition, const engine::Vec3& velocity);
     void ApplyLevel();
     bool PredictionReady();
 
     const Map* pendingLevel_ = nullptr;
     engine::Ref<engine::Component> pendingLevelRef_;
     int lastSwaps_ = 0;
+    engine::Ref<engine::GameObject> simBall_;
+    // What the template gives the ball, restored at the start of every simulation.
+    float startDrag_ = 0;
+    float startAngularDrag_ = 0;
+    std::shared_ptr<engine::PhysicMaterial> startMaterial_;
+    std::shared_ptr<TexturePhysics> startSurface_;
 };
 
 }  // namespace swingshot

@@ -13,9 +13,8 @@ public:
     PhysicsProjector* physicsProjector = nullptr;
 
     void Setup(PhysicsProjector* projector) { physicsProjector = projector; }
+    /// Reports the contact, and on a terrain the surface at the ball's position.
     void OnCollisionEnter(const engine::Collision& collision) override;
-    /// A terrain's trigger volume: reports the surface at the ball's position.
-    void OnTriggerEnter(engine::Collider& other) override;
 };
 
 }  // namespace swingshot

@@ -72,32 +72,27 @@ engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const 
     return o.AddComponent<engine::TextLabel>();
 }
 
-/// A simulated ball; `surface` set makes it the ball prepared for that surface.
-engine::ObjectTemplate ProjectionBallTemplate(const std::shared_ptr<TexturePhysics>& surface) {
-    return engine::ObjectTemplate(
-        surface ? "ProjectionBall-" + surface->texture : std::string("ProjectionBall"),
-        [surface](engine::Scene& scene) -> engine::GameObject& {
-            const MatchContent& content = MatchContent::Default();
-            engine::GameObject& b = scene.CreateObject("ProjectionBall");
-            b.layer = engine::Layers::kProjection;
-            auto& body = b.AddComponent<engine::Rigidbody>();
-            body.SetMass(content.ball.mass);
-            body.drag = surface ? surface->drag : content.ball.drag;
-            body.angularDrag = surface ? surface->angularDrag : content.ball.angularDrag;
-            body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
-            auto& sphere = b.AddComponent<engine::SphereCollider>();
-            sphere.SetRadius(content.ball.radius);
-            sphere.SetMaterial(surface ? surface->physicsMaterial
-                                       : engine::PhysicMaterial::Make("ball", content.ball.friction,
-                                                                      content.ball.friction,
-                                                                      content.ball.bounciness));
-            auto& physics = b.AddComponent<GolfBallPhysics>();
-            physics.texturePhysics = Templates().surfaces;
-            physics.currTexturePhysics = surface;
-            physics.isSim = true;
-            b.AddComponent<ProjectionBall>();
-            return b;
-        });
+/// The shot simulation's ball: the match ball's body and shape on the projection layer.
+engine::ObjectTemplate ProjectionBallTemplate() {
+    return engine::ObjectTemplate("ProjectionBall", [](engine::Scene& scene) -> engine::GameObject& {
+        const MatchContent& content = MatchContent::Default();
+        engine::GameObject& b = scene.CreateObject("ProjectionBall");
+        b.layer = engine::Layers::kProjection;
+        auto& body = b.AddComponent<engine::Rigidbody>();
+        body.SetMass(content.ball.mass);
+        body.drag = content.ball.drag;
+        body.angularDrag = content.ball.angularDrag;
+        body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+        auto& sphere = b.AddComponent<engine::SphereCollider>();
+        sphere.SetRadius(content.ball.radius);
+        sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                                        content.ball.bounciness));
+        auto& physics = b.AddComponent<GolfBallPhysics>();
+        physics.texturePhysics = Templates().surfaces;
+        physics.isSim = true;
+        b.AddComponent<ProjectionBall>();
+        return b;
+    });
 }
 
 GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
@@ -269,10 +264,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     PhysicsProjector* projector = nullptr;
     if (!options.localGolferIsBot) {
         projector = &scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
-        projector->projectionBallTemplate = ProjectionBallTemplate(nullptr);
-        for (const auto& surface : templates.surfaces) {
-            projector->projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
-        }
+        projector->projectionBallTemplate = ProjectionBallTemplate();
     }
 
     GolferSkins& dresser = BuildGolferSkins(scene);
@@ -331,10 +323,7 @@ TutorialCourse BuildTutorialCourse(engine::Scene& scene) {
     round.roundPlayerCutoff = {1};
 
     PhysicsProjector& projector = scene.CreateObject("PhysicsProjector").AddComponent<PhysicsProjector>();
-    projector.projectionBallTemplate = ProjectionBallTemplate(nullptr);
-    for (const auto& surface : templates.surfaces) {
-        projector.projectionBallTemplates.push_back({ProjectionBallTemplate(surface), surface});
-    }
+    projector.projectionBallTemplate = ProjectionBallTemplate();
     engine::GameObject& padsRoot = scene.CreateObject("StartingTeeOffs");
     TeeOff& pad = BuildPad(scene, padsRoot.transform(), content, content.startingPads.firstPosition, "StartingTeeOff0", false);
     PlayerController& golfer = BuildGolfer(scene, 0, pad, true, false, &projector);

@@ -85,18 +85,6 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
-                  const btCollisionObjectWrapper* w1, int, int index1) {
-    Collider* c0 = WorldImpl::ResolveCollider(w0->getCollisionObject(), index0);
-    Collider* c1 = WorldImpl::ResolveCollider(w1->getCollisionObject(), index1);
-    if (c0 && c1) CombineMaterials(cp, w0->getCollisionObject(), w1->getCollisionObject(), *c0, *c1);
-    return true;
-}
-
-struct InstallContactCallback {
-    InstallContactCallback() { gContactAddedCallback = &ContactAdded; }
-};
-
 Vec3 PointVelocity(const btCollisionObject* o, const btVector3& worldPoint) {
     if (const btRigidBody* rb = btRigidBody::upcast(o)) {
         return FromBt(rb->getVelocityInLocalPoint(worldPoint - rb->getCenterOfMassPosition()));
@@ -170,7 +158,6 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 WorldImpl::WorldImpl(PhysicsWorld& o)
     : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config, *this) {
-    static InstallContactCallback installed;
     filter = std::make_unique<FilterCallback>();
     world.getPairCache()->setOverlapFilterCallback(filter.get());
     dispatcher.setNearCallback(&NearCallback);
@@ -244,12 +231,14 @@ void WorldImpl::AddCollider(Collider& c) {
 
 void WorldImpl::AddStandalone(Collider& c) {
     ColliderState& s = c.state();
+    s.ridesOnBody = FindLiveBody(c, this) != nullptr;
+    if (s.ridesOnBody) ++ridingStandalones;
     s.object = std::make_unique<btCollisionObject>();
     s.object->setCollisionShape(s.shape.get());
     s.object->setWorldTransform(ColliderWorldPose(c));
     s.object->setUserPointer(&c);
     s.object->setUserIndex(kColliderObject);
-    int flags = btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
     // Inactive, so Bullet does not refresh its bounds every step; we do when it moves.
@@ -279,6 +268,8 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     if (s.object) {
         world.removeCollisionObject(s.object.get());
         s.object.reset();
+        if (s.ridesOnBody) --ridingStandalones;
+        s.ridesOnBody = false;
     } else if (s.body) {
         auto& list = s.body->state().colliders;
         std::erase(list, &c);
@@ -389,8 +380,7 @@ void WorldImpl::AddBodyToBullet(Rigidbody& b) {
     }
     // setMassProps(0) marks the body static; a kinematic body must not be, or Bullet never
     // derives its velocity from its moves.
-    int flags = (rb.getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK) &
-                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (b.isKinematic()) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rb.setCollisionFlags(flags);
     rb.updateInertiaTensor();
@@ -568,6 +558,7 @@ void WorldImpl::SyncBody(Rigidbody& b) {
 }
 
 void WorldImpl::Sync() {
+    if (!anyShapeDirty && Transform::LatestVersion() == syncedLatest) return;
     for (Rigidbody* b : bodies) SyncBody(*b);
     const bool all = anyShapeDirty;
     anyShapeDirty = false;
@@ -577,12 +568,17 @@ void WorldImpl::Sync() {
             watch[i].version = colliders[i]->state().syncedVersion;
         }
     }
+    syncedLatest = Transform::LatestVersion();
 }
 
 void WorldImpl::RefreshContactMaterials() {
+    // Every point the solver will use gets its friction and bounce here, new ones included, so
+    // Bullet's own combination at the point's creation needs no callback of ours. A trigger's
+    // points are never solved.
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) continue;
         for (int k = 0; k < m->getNumContacts(); ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
             Collider* a = ResolveCollider(m->getBody0(), p.m_index0);
@@ -652,18 +648,24 @@ void WorldImpl::Step(float dt) {
 
     world.stepSimulation(dt, 0);
     ++steps;
+    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
 
-    // Poses back to transforms, parents before children so a child's write sticks.
+    // Poses back to transforms, parents before children so a child's write sticks. A kinematic
+    // body that was not moved keeps its transform.
     writeOrder.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) writeOrder.push_back({Depth(bodies[i]->transform()), i});
-    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
-    for (const auto& entry : writeOrder) {
-        Rigidbody* b = bodies[entry.second];
-        BodyState& s = b->state();
-        btRigidBody& rb = *s.body;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyState& s = bodies[i]->state();
         const bool moved = s.hasMovePosition || s.hasMoveRotation;
         s.hasMovePosition = s.hasMoveRotation = false;
-        if (b->isKinematic() && !moved) continue;
+        if (bodies[i]->isKinematic() && !moved) continue;
+        writeOrder.push_back({Depth(bodies[i]->transform()), i});
+    }
+    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
+    bool carriesNothing = true;
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        btRigidBody& rb = *b->state().body;
+        if (b->transform().childCount() > 0) carriesNothing = false;
         if (!b->isKinematic()) {
             const btVector3 w = rb.getAngularVelocity();
             const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
@@ -672,7 +674,18 @@ void WorldImpl::Step(float dt) {
         const btTransform& t = rb.getWorldTransform();
         b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
     }
-    for (Rigidbody* b : bodies) b->state().syncedVersion = b->transform().worldVersion();
+    // Only what was written is in step with Bullet: a body riding on a written one (a kinematic
+    // child) moved with it and is teleported at the next sync.
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        b->state().syncedVersion = b->transform().worldVersion();
+    }
+    // When nothing moved between the sync and these writes, the written bodies are the only
+    // transforms that changed; with no child object and no trigger riding on one, Bullet already
+    // holds every pose and the next sync may be skipped.
+    if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
+        syncedLatest = Transform::LatestVersion();
+    }
 
     std::map<PairKey, PairRecord> now;
     CollectPairs(now);

@@ -22,37 +22,50 @@ TEST(ShotSimulation, FiftyStepsGiveFiftyOnePositionsStartingTwiceAtTheSpawn) {
 struct SwapCase {
     const char* name;
     float spawnX;
-    const char* firstTemplate;  // what the simulation starts with: "default" or a surface
+    const char* startSurface;  // the surface the ball's template starts it on, "" for none
     int swaps;
-    const char* swappedTo;  // template spawned by the swap, "" when none
+    const char* endSurface;  // the ball's surface after the shot
 };
 
-TEST(ShotSimulation, TouchdownOnAnotherSurfaceSwapsTheBallForThatSurfacesBall) {
+TEST(ShotSimulation, TouchdownOnAnotherSurfaceGivesTheBallThatSurfacesPhysics) {
     const SwapCase cases[] = {
-        {"first touchdown on fairway", -10, "default", 1, "fairway"},
-        {"sand", 5, "default", 1, "sand"},
-        {"no ball prepared for rough: the first one", 15, "default", 1, "fairway"},
-        {"already a sand ball on sand", 5, "sand", 0, ""},
+        {"first touchdown on fairway", -10, "", 1, "fairway"},
+        {"sand", 5, "", 1, "sand"},
+        {"rough", 15, "", 1, "rough"},
+        {"already on sand when it lands on sand", 5, "sand", 0, "sand"},
     };
     for (const SwapCase& c : cases) {
         ShotSimulation s;
-        if (std::string(c.firstTemplate) == "sand") {
-            s.projector->projectionBallTemplate = s.projector->projectionBallTemplates[1].ballTemplate;
+        if (*c.startSurface) {
+            s.projector->projectionBallTemplate = s.Ball(c.startSurface, s.surfaces[c.startSurface]);
         }
-        s.spawned->clear();
         const auto positions = s.projector->SimShot(Vec3(c.spawnX, 1.0f, 0), Vec3(0, -1, 0));
         ASSERT_EQ(positions.size(), 51u) << c.name;
         EXPECT_EQ(s.projector->lastSwapCount(), c.swaps) << c.name;
-        EXPECT_EQ((*s.spawned)[c.firstTemplate],
-                  1 + (c.swaps && std::string(c.firstTemplate) == c.swappedTo ? 1 : 0))
+        const engine::GameObject* ball = s.KeptBall();
+        ASSERT_NE(ball, nullptr) << c.name;
+        EXPECT_EQ(ball->GetComponent<GolfBallPhysics>()->currTexturePhysics, s.surfaces[c.endSurface])
             << c.name;
-        if (c.swaps) {
-            EXPECT_EQ((*s.spawned)[c.swappedTo], 1) << c.name;
-        }
-        // Position and velocity carry over: the ball keeps resting on the ground after the swap.
+        EXPECT_EQ(ball->GetComponent<engine::Rigidbody>()->drag, s.surfaces[c.endSurface]->drag) << c.name;
+        // The ball keeps resting where it landed.
         EXPECT_NEAR(positions.back().y, 0.2f, 0.05f) << c.name;
         EXPECT_NEAR(positions.back().x, c.spawnX, 0.05f) << c.name;
     }
+}
+
+TEST(ShotSimulation, OneBallServesEveryShotAndEachStartsFromTheTemplate) {
+    ShotSimulation s;
+    const Vec3 from(-3, 1.5f, 0), velocity(4, 1, 0);  // lands on fairway, rolls onto sand
+    const auto first = s.projector->SimShot(from, velocity);
+    ASSERT_GE(s.projector->lastSwapCount(), 1);
+    // A shot that never lands between them, from elsewhere and turning differently.
+    s.projector->SimShot(Vec3(3, 30, 5), Vec3(-1, 9, 2));
+    EXPECT_EQ(s.projector->lastSwapCount(), 0);
+    EXPECT_EQ(s.KeptBall()->GetComponent<GolfBallPhysics>()->currTexturePhysics, nullptr);
+    s.t.Frame();
+    const auto again = s.projector->SimShot(from, velocity);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ((*s.spawned)["default"], 1);
 }
 
 TEST(ShotSimulation, CourseCopyCollidesButIsNeverDrawn) {
@@ -81,12 +94,17 @@ TEST(ShotSimulation, CourseCopyCollidesButIsNeverDrawn) {
     EXPECT_NEAR(positions.back().y, 6.2f, 0.05f);
 }
 
-TEST(ShotSimulation, SimulatedBallsAreGoneAfterTheFrame) {
+TEST(ShotSimulation, TheBallIsOutOfTheWorldBetweenShots) {
     ShotSimulation s;
-    s.projector->SimShot(Vec3(-10, 1, 0), Vec3(0, 0, 1));
+    const int colliders = s.projector->predictionPhysics->colliderCount();
+    for (int i = 0; i < 3; ++i) s.projector->SimShot(Vec3(-10, 1, 0), Vec3(0, 0, 1));
     s.t.Frame();
-    EXPECT_EQ(s.projector->predictionScene->Find("SimBall"), nullptr);
     EXPECT_EQ(s.projector->ball, nullptr);
+    EXPECT_EQ(s.projector->predictionPhysics->bodyCount(), 0);
+    EXPECT_EQ(s.projector->predictionPhysics->colliderCount(), colliders);
+    ASSERT_NE(s.KeptBall(), nullptr);
+    EXPECT_FALSE(s.KeptBall()->activeSelf());
+    EXPECT_EQ((*s.spawned)["default"], 1);
 }
 
 }  // namespace

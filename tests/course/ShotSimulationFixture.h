@@ -22,8 +22,8 @@ using engine::Vec3;
 using namespace swingshot;
 
 /// A shot simulation over a flat 40 × 40 m terrain at y = 0 painted fairway for x < 0, sand
-/// for 0 <= x < 10 and rough beyond, with simulated balls prepared for fairway and sand only.
-/// Counts how many balls of each kind were spawned.
+/// for 0 <= x < 10 and rough beyond (each surface with a drag of its own). Counts how many
+/// balls of each kind were made.
 struct ShotSimulation {
     testing_support::TestEngine t;
     std::map<std::string, std::shared_ptr<TexturePhysics>> surfaces;
@@ -31,10 +31,11 @@ struct ShotSimulation {
     PhysicsProjector* projector = nullptr;
 
     ShotSimulation() {
-        for (const char* name : {"fairway", "sand", "rough"}) {
+        const std::pair<const char*, float> drags[] = {{"fairway", 0.5f}, {"sand", 3.0f}, {"rough", 1.0f}};
+        for (const auto& [name, drag] : drags) {
             auto s = std::make_shared<TexturePhysics>();
             s->texture = name;
-            s->drag = 0.5f;
+            s->drag = drag;
             s->angularDrag = 1;
             s->physicsMaterial = engine::PhysicMaterial::Make(name, 0.6f, 0.6f, 0.2f);
             surfaces[name] = s;
@@ -46,13 +47,11 @@ struct ShotSimulation {
         });
         projector = &t.Create("Projector").AddComponent<PhysicsProjector>();
         projector->projectionBallTemplate = Ball("default", nullptr);
-        projector->projectionBallTemplates.push_back(
-            {Ball("fairway", surfaces["fairway"]), surfaces["fairway"]});
-        projector->projectionBallTemplates.push_back({Ball("sand", surfaces["sand"]), surfaces["sand"]});
         t.Frame();  // the prediction scene loads
         t.Frame();
     }
 
+    /// A simulated ball whose template starts it on `surface` (none: null).
     engine::ObjectTemplate Ball(const std::string& kind, std::shared_ptr<TexturePhysics> surface) {
         auto counter = spawned;
         auto all = surfaces;
@@ -70,6 +69,9 @@ struct ShotSimulation {
                 return b;
             });
     }
+
+    /// The kept simulated ball (between simulations it is out of the world), or null.
+    engine::GameObject* KeptBall() const { return projector->predictionScene->Find("SimBall"); }
 
     static void BuildGround(engine::Scene& scene) {
         engine::GameObject& ground = scene.CreateObject("Ground");
@@ -89,7 +91,6 @@ struct ShotSimulation {
         }
         terrain.SetLayers({{"fairway"}, {"sand"}, {"rough"}}, w, 1, std::move(weights));
         ground.AddComponent<engine::TerrainCollider>();
-        ground.AddComponent<engine::TerrainCollider>().SetTrigger(true);
     }
 };
 

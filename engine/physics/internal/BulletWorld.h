@@ -55,6 +55,8 @@ struct ColliderState {
     uint64_t syncedVersion = 0;
     Vec3 appliedScale{1};
     bool shapeDirty = false;
+    /// A standalone object under a body in this world: it moves when the body does.
+    bool ridesOnBody = false;
 };
 
 struct BodyState {
@@ -149,6 +151,11 @@ struct WorldImpl {
     bool unloading = false;
     bool anyShapeDirty = false;
     bool wakeRequested = false;
+    /// Transform::LatestVersion() when Bullet last matched every transform of this world; while
+    /// it is still the latest, nothing has moved and Sync has nothing to do.
+    uint64_t syncedLatest = 0;
+    /// Standalone colliders that ride on a body (see ColliderState::ridesOnBody).
+    int ridingStandalones = 0;
 
     void AddCollider(Collider& c);
     /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered

@@ -135,6 +135,47 @@ TEST(Rigidbody, MovingAKinematicBodysParentMovesTheBody) {
     EXPECT_EQ(Body(ball).position(), Vec3(5, 1, 0));
 }
 
+struct RiderCase {
+    const char* name;
+    bool onChild;    // on a child object 2 m to the side, else on the moving body's own object
+    bool ownBody;    // a kinematic body of its own, else a trigger volume
+};
+
+TEST(Rigidbody, WhatRidesOnAMovingBodyIsWhereItsTransformSaysAtTheNextQuery) {
+    const RiderCase cases[] = {
+        {"a kinematic body on a child object", true, true},
+        {"a trigger on a child object", true, false},
+        {"a trigger on the body's own object", false, false},
+    };
+    for (const RiderCase& c : cases) {
+        testing_support::TestEngine t;
+        auto& world = ManualWorld(t);
+        GameObject& cart = t.Create("cart");
+        cart.transform().SetPosition(Vec3(0, 5, 0));
+        auto& rb = cart.AddComponent<engine::Rigidbody>();
+        rb.useGravity = false;
+        GameObject* rider = &cart;
+        if (c.onChild) {
+            cart.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
+            rider = &t.Create("rider");
+            rider->transform().SetParent(&cart.transform(), false);
+            rider->transform().SetLocalPosition(Vec3(0, 0, 2));
+        }
+        auto& volume = rider->AddComponent<engine::SphereCollider>();
+        volume.SetRadius(0.5f);
+        if (c.ownBody) rider->AddComponent<engine::Rigidbody>().SetKinematic(true);
+        else volume.SetTrigger(true);
+        rb.SetVelocity(Vec3(3, 0, 0));
+        for (int i = 0; i < 10; ++i) world.Step(kStep);
+        const Vec3 at = rider->transform().position();
+        ASSERT_GT(at.x, 0.5f) << c.name;
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), 10, ~0u, hit)) << c.name;
+        EXPECT_EQ(hit.collider, &volume) << c.name;
+        EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-3f) << c.name;
+    }
+}
+
 TEST(Rigidbody, KinematicMovePositionCarriesADynamicBody) {
     testing_support::TestEngine t;
     auto& world = ManualWorld(t);

@@ -18,10 +18,13 @@ fi
 command -v convert >/dev/null || { echo "check_demo_render: ImageMagick's convert is missing (scripts/setup.sh)" >&2; exit 2; }
 
 rm -f "$OUT"
+# Its own data folder: one another copy uses (a developer's game, a parallel test) is refused.
+DATA=$(mktemp -d)
+trap 'rm -rf "$DATA"' EXIT
 if command -v xvfb-run >/dev/null; then
-  xvfb-run -a -s "-screen 0 540x960x24" "$BIN" --scene DemoScene --frames "$FRAMES" --screenshot "$OUT"
+  xvfb-run -a -s "-screen 0 540x960x24" "$BIN" --scene DemoScene --frames "$FRAMES" --data-dir "$DATA" --screenshot "$OUT"
 else
-  SDL_VIDEODRIVER=offscreen "$BIN" --scene DemoScene --frames "$FRAMES" --screenshot "$OUT"
+  SDL_VIDEODRIVER=offscreen "$BIN" --scene DemoScene --frames "$FRAMES" --data-dir "$DATA" --screenshot "$OUT"
 fi
 [ -s "$OUT" ] || { echo "check_demo_render: no screenshot was written" >&2; exit 1; }
 

@@ -7,10 +7,14 @@ BIN=${1:-build/swingshot}
 SEED=${2:-7}
 first=$(mktemp)
 second=$(mktemp)
-trap 'rm -f "$first" "$second"' EXIT
+# Each run on a new data folder: the stored profile steers the bots, and a folder another copy
+# uses (a developer's game, a parallel test) is refused.
+data1=$(mktemp -d)
+data2=$(mktemp -d)
+trap 'rm -rf "$first" "$second" "$data1" "$data2"' EXIT
 
-"$BIN" --headless --match --seed "$SEED" >"$first" 2>/dev/null
-"$BIN" --headless --match --seed "$SEED" >"$second" 2>/dev/null
+"$BIN" --headless --match --seed "$SEED" --data-dir "$data1" >"$first" 2>/dev/null
+"$BIN" --headless --match --seed "$SEED" --data-dir "$data2" >"$second" 2>/dev/null
 
 fail() { echo "check_headless_match: $*" >&2; exit 1; }
 rankings=$(grep -c '^{"type":"round"' "$first" || true)

@@ -48,7 +48,10 @@ TEST(ExitCodes, ValuesThatCannotBeUsedExitWithTwoAndSayWhy) {
         {"match with a scene", "--headless --match --scene GameScene", "no --frames or --scene"},
     };
     for (const auto& c : cases) {
-        const Outcome r = Swingshot(c.args, dir.path() / "err.txt");
+        // A folder of its own where the case names none: the default one may be in use.
+        const std::string args =
+            c.args.find("--data-dir") == std::string::npos ? c.args + " --data-dir " + (dir.path() / "data").string() : c.args;
+        const Outcome r = Swingshot(args, dir.path() / "err.txt");
         EXPECT_EQ(r.status, 2) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
     }

@@ -14,7 +14,8 @@ GameObject::~GameObject() = default;
 
 bool GameObject::ComponentPending(const Component* c) { return c->destroyPending_; }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks, bool drawnOnly) {
+    if (drawnOnly && Engine::HasCurrent() && Engine::Current().headless()) hooks = 0;
     c->gameObject_ = this;
     c->hooks_ = hooks;
     if ((hooks_ | hooks) != hooks_) {

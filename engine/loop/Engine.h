@@ -143,7 +143,7 @@ public:
 private:
     /// Every live component in frame order; with a ComponentHook bit, only those overriding it.
     template <typename Fn>
-    void ForEachLive(uint8_t hook, const char* hookName, Fn&& fn);
+    void ForEachLive(uint8_t hook, const char* hookName, Fn&& fn, bool waitingForStart = false);
     /// Logs a component whose hook threw (with its scene and object), shows it as a notice and
     /// disables the component, so one broken component never takes the frame or a load down.
     void ContainFailure(Component& c, const char* hook, const std::exception_ptr& error);

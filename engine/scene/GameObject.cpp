@@ -102,6 +102,7 @@ void GameObject::SetRootSiblingIndex(int index) {
 void GameObject::MarkDestroyPending() {
     if (destroyPending_) return;
     destroyPending_ = true;
+    scene_->hasDoomed_ = true;
     for (Transform* c : transform_.children()) c->gameObject().MarkDestroyPending();
 }
 

@@ -152,6 +152,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool waitsForStart_ = false;  // a component became live without having started
     uint8_t hooks_ = 0;  // union of the components' hooks, never cleared
     LifeToken life_ = std::make_shared<const int>(0);
 };

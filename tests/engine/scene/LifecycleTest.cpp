@@ -243,6 +243,44 @@ TEST(HookDetection, LateComersGetStartOnce) {
 }
 
 namespace {
+/// From its Start, gives each of two other objects a recorder.
+class AddsOnStart : public Component {
+public:
+    GameObject* before = nullptr;
+    GameObject* after = nullptr;
+    void Start() override {
+        gEvents.push_back("adder.Start");
+        before->AddComponent<Recorder>().id = "before";
+        after->AddComponent<Recorder>().id = "after";
+    }
+};
+}  // namespace
+
+// Start runs in scene order in one pass: a component that a Start adds further on in that order
+// starts in the same frame, one added to an object already passed starts in the next.
+TEST_F(LifecycleTest, ComponentsAddedByAStartStartInSceneOrder) {
+    GameObject& first = t.Create("first");
+    GameObject& adder = t.Create("adder");
+    GameObject& last = t.Create("last");
+    auto& a = adder.AddComponent<AddsOnStart>();
+    a.before = &first;
+    a.after = &last;
+    gEvents.clear();
+    t.engine().Step(1.0f / 60.0f);
+    const auto startsIn = [](const std::vector<std::string>& events) {
+        std::vector<std::string> starts;
+        for (const auto& e : events) {
+            if (e.ends_with(".Start")) starts.push_back(e);
+        }
+        return starts;
+    };
+    EXPECT_EQ(startsIn(gEvents), (std::vector<std::string>{"adder.Start", "after.Start"}));
+    gEvents.clear();
+    t.engine().Step(1.0f / 60.0f);
+    EXPECT_EQ(startsIn(gEvents), (std::vector<std::string>{"before.Start"}));
+}
+
+namespace {
 /// Destroys another object from its own OnDestroy, as an owner takes a helper object along.
 class TakesAlong : public Component {
 public:

@@ -126,7 +126,7 @@ int RunApp(const CommandLine& options) {
             ReportAlreadyRunning(dataDir, holder);
             return kExitAlreadyRunning;
         }
-        engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), dataDir});
+        engine::Engine eng(engine::EngineConfig{options.seed.value_or(1), dataDir, options.headless});
         // Online play goes to the room servers of SWINGSHOT_ROOMS_REGIONS (see docs/protocol.md).
         engine::RoomServiceSettings rooms = engine::RoomServiceSettings::FromEnvironment();
         if (!options.rooms.empty()) rooms.regionAddresses = {{rooms.EffectiveRegion(), options.rooms}};

@@ -102,7 +102,7 @@ void BM_WholeMatch(benchmark::State& state) {
     double gameSeconds = 0;
     uint64_t frames = 0;
     for (auto _ : state) {
-        engine::Engine eng(engine::EngineConfig{seed++, {}});
+        engine::Engine eng(engine::EngineConfig{seed++, {}, true});
         GameSceneOptions options;
         options.localGolferIsBot = true;
         RegisterMatchScenes(eng, options);

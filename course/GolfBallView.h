@@ -17,6 +17,7 @@ class GolfBall;
 /// front, the flight trail and the marker in its colour.
 class GolfBallView : public engine::Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     /// Ball material, outline and trail. Set by the scene.
     std::shared_ptr<engine::Material> ballMaterial;
     std::shared_ptr<engine::Material> markerMaterial;

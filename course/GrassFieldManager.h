@@ -20,6 +20,7 @@ class FieldInfo;
 /// the first frame; their matrices are sent every frame.
 class GrassFieldManager : public engine::Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     static constexpr int kMaxFields = 100;
 
     /// Only objects on these layers count as fields. Scene data.

@@ -15,6 +15,7 @@ namespace swingshot {
 /// does not scale with the ring's trigger object.
 class GreenAreaView : public engine::Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     /// The disc object and its material. Set by the scene.
     engine::GameObject* disc = nullptr;
     std::shared_ptr<engine::Material> material;

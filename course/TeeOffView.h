@@ -13,6 +13,7 @@ namespace swingshot {
 /// its golfer is eliminated).
 class TeeOffView : public engine::Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     /// The pad top's own material. Set by the scene.
     std::shared_ptr<engine::Material> top;
 

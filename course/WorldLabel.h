@@ -21,6 +21,8 @@ public:
     /// (pixels, origin bottom-left). A label there is not drawn, so it never shows through a panel.
     static std::function<bool(const engine::Vec2& pixel)> coveredByHud;
 
+    static constexpr bool kDrawnOnly = true;
+
     void LateUpdate() override;
 };
 

@@ -19,6 +19,7 @@ struct CharacterModel;
 /// and of the slot colours (the player colour, dimming) after every frame's logic.
 class CharacterMeshView : public engine::Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     void LateUpdate() override;
 
 private:

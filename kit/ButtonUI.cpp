@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -65,7 +66,8 @@ engine::Routine ButtonUI::GlareRoutine() {
 }
 
 void ButtonUI::ShowGlare() {
-    if (glareShowing || !glare) return;
+    // The sweep only moves a stripe on screen; where nothing is drawn it would move it for no one.
+    if (glareShowing || !glare || engine::Engine::Current().headless()) return;
     glareShowing = true;
     glare_ = StartRoutine(GlareRoutine());
 }

@@ -109,7 +109,7 @@ HeadlessMatchResult PlayHeadlessMatch(engine::Engine& eng, uint64_t maxFrames,
 }
 
 int RunHeadlessMatch(uint64_t seed, const std::string& dataDir, std::ostream& out) {
-    engine::Engine eng(engine::EngineConfig{seed, dataDir});
+    engine::Engine eng(engine::EngineConfig{seed, dataDir, true});
     GameSceneOptions options;
     options.localGolferIsBot = true;
     RegisterMatchScenes(eng, options);

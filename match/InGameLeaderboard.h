@@ -16,9 +16,11 @@ class PlayerController;
 class RoundManager;
 
 /// The in-match ranking of the remaining golfers by round points, with a marker line under the
-/// places that survive the round. Rebuilt at every round by the round flow; reordered every frame.
+/// places that survive the round. Rebuilt at every round by the round flow; reordered every frame
+/// (only where something is drawn: the order is for the eye, the round keeps its own ranking).
 class InGameLeaderboard : public engine::Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     /// The local golfer. Scene data.
     PlayerController* mainPlayer = nullptr;
     /// Scene data.

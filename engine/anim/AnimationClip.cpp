@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -130,6 +131,7 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const nlohmann::json& jso
     } catch (const std::runtime_error& e) {
         FailClip(where, e.what());
     }
+    clip->PrepareSampling();
     return clip;
 }
 
@@ -163,6 +165,14 @@ void AnimationClip::Validate() const {
     }
 }
 
+void AnimationClip::PrepareSampling() {
+    rotationPaths_.assign(curves.size(), {});
+    for (size_t c = 0; c < curves.size(); ++c) {
+        const auto& keys = curves[c].rotations;
+        for (size_t k = 0; k + 1 < keys.size(); ++k) rotationPaths_[c].emplace_back(keys[k].value, keys[k + 1].value);
+    }
+}
+
 const BoneCurve* AnimationClip::FindCurve(std::string_view bone) const {
     for (const auto& c : curves) {
         if (c.bone == bone) return &c;
@@ -176,7 +186,15 @@ Quat AnimationClip::SampleRotation(const BoneCurve& curve, float t, const Quat& 
     size_t i;
     float f;
     if (!Locate(keys, Clamp01(t), i, f)) return keys[i].value;
-    return Slerp(keys[i].value, keys[i + 1].value, Shape(interpolation, f));
+    const float s = Shape(interpolation, f);
+    const std::less<const BoneCurve*> before;
+    const bool ours = !before(&curve, curves.data()) && before(&curve, curves.data() + curves.size());
+    const size_t c = ours ? static_cast<size_t>(&curve - curves.data()) : rotationPaths_.size();
+    if (c < rotationPaths_.size() && i < rotationPaths_[c].size()) {
+        const SlerpPath& path = rotationPaths_[c][i];
+        if (path.Joins(keys[i].value, keys[i + 1].value)) return path.At(s);
+    }
+    return Slerp(keys[i].value, keys[i + 1].value, s);
 }
 
 Vec3 AnimationClip::SamplePosition(const BoneCurve& curve, float t, const Vec3& rest) const {

@@ -84,6 +84,9 @@ public:
     /// Checks the invariants (positive length, sorted keys and events in [0, 1], unique bones);
     /// throws std::runtime_error naming the fault. FromJson calls it; code-built clips should too.
     void Validate() const;
+    /// Works out once what sampling between neighbouring rotation keys needs (FromJson calls it).
+    /// Sampling is the same without it, only slower; keys changed afterwards are noticed.
+    void PrepareSampling();
 
     /// Curve of a bone, null when the clip does not animate it.
     const BoneCurve* FindCurve(std::string_view bone) const;
@@ -94,6 +97,9 @@ public:
     /// The position of `curve` at normalised time `t` in [0, 1] (clamped); `rest` when the
     /// curve has no position keys.
     Vec3 SamplePosition(const BoneCurve& curve, float t, const Vec3& rest) const;
+
+private:
+    std::vector<std::vector<SlerpPath>> rotationPaths_;  // [curve][key]: key to the next one
 };
 
 }  // namespace engine

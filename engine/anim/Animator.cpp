@@ -76,6 +76,7 @@ void Animator::Bind() {
     values_.clear();
     layers_.clear();
     bindings_.clear();
+    transitions_.clear();
     bones_.clear();
     pending_.clear();
     unhandledLogged_.clear();
@@ -142,6 +143,7 @@ void Animator::Bind() {
         bindings_.push_back(std::move(binding));
         layers_.push_back(std::move(rt));
     }
+    BindTransitions(who);
     for (size_t li = 0; li < c.layers.size(); ++li) {
         const AnimatorLayer& layer = c.layers[li];
         const int start = layer.defaultState.empty() ? 0 : layer.FindState(layer.defaultState);
@@ -360,11 +362,35 @@ void Animator::AddStateBehaviour(int layer, std::string_view stateName,
     if (active) b->OnStateEnter(*this, Info(layer, *active), layer);
 }
 
-bool Animator::ConditionsHold(const AnimatorTransition& t, std::vector<int>& triggersUsed) const {
-    std::vector<int> triggers;
-    for (const auto& c : t.conditions) {
-        const int p = controller_->FindParameter(c.parameter);
-        const float v = values_[p];
+void Animator::BindTransitions(const std::string& who) {
+    const AnimatorController& c = *controller_;
+    for (const auto& layer : c.layers) {
+        LayerTransitions lt;
+        lt.fromState.resize(layer.states.size());
+        for (const auto& t : layer.transitions) {
+            const std::string what = who + ": transition " + (t.from.empty() ? "any" : t.from) + " -> " + t.to;
+            BoundTransition bound{&t, layer.FindState(t.to), {}};
+            if (bound.target < 0) throw std::runtime_error(what + " names no state '" + t.to + "'");
+            for (const auto& cond : t.conditions) {
+                const int p = c.FindParameter(cond.parameter);
+                if (p < 0) throw std::runtime_error(what + " names no parameter '" + cond.parameter + "'");
+                bound.conditions.push_back(BoundCondition{
+                    p, cond.mode, cond.threshold, c.parameters[p].type == AnimatorParameterType::Trigger});
+            }
+            if (t.from.empty()) {
+                lt.fromAny.push_back(std::move(bound));
+            } else if (const int from = layer.FindState(t.from); from >= 0) {
+                lt.fromState[from].push_back(std::move(bound));
+            }
+        }
+        transitions_.push_back(std::move(lt));
+    }
+}
+
+bool Animator::ConditionsHold(const BoundTransition& t, std::vector<int>& triggersUsed) const {
+    const size_t before = triggersUsed.size();
+    for (const BoundCondition& c : t.conditions) {
+        const float v = values_[c.parameter];
         bool ok = false;
         switch (c.mode) {
             case AnimatorConditionMode::Equals:
@@ -386,34 +412,37 @@ bool Animator::ConditionsHold(const AnimatorTransition& t, std::vector<int>& tri
                 ok = v == 0;
                 break;
         }
-        if (!ok) return false;
-        if (controller_->parameters[p].type == AnimatorParameterType::Trigger) triggers.push_back(p);
+        if (!ok) {
+            triggersUsed.resize(before);
+            return false;
+        }
+        if (c.trigger) triggersUsed.push_back(c.parameter);
     }
-    triggersUsed.insert(triggersUsed.end(), triggers.begin(), triggers.end());
     return true;
 }
 
 void Animator::RunTransitions(int layer, std::vector<int>& triggersUsed) {
     LayerRuntime& rt = layers_[layer];
     if (rt.next.state >= 0) return;
-    const AnimatorLayer& def = controller_->layers[layer];
-    const std::string& currentName = def.states[rt.current.state].name;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& t : def.transitions) {
-            const bool fromAny = t.from.empty();
-            if (fromAny != (pass == 0)) continue;
-            if (!fromAny && t.from != currentName) continue;
-            if (fromAny && t.to == currentName && !t.canTransitionToSelf) continue;
-            if (t.hasExitTime && rt.current.time < t.exitTime) continue;
-            if (!ConditionsHold(t, triggersUsed)) continue;
-            const int target = def.FindState(t.to);
-            if (t.duration > 0) {
-                StartFade(layer, target, t.duration, t.offset);
-            } else {
-                SwitchNow(layer, target, t.offset);
-            }
-            return;
+    const LayerTransitions& lt = transitions_[layer];
+    const int current = rt.current.state;
+    auto take = [&](const BoundTransition& t) {
+        const AnimatorTransition& def = *t.def;
+        if (def.hasExitTime && rt.current.time < def.exitTime) return false;
+        if (!ConditionsHold(t, triggersUsed)) return false;
+        if (def.duration > 0) {
+            StartFade(layer, t.target, def.duration, def.offset);
+        } else {
+            SwitchNow(layer, t.target, def.offset);
         }
+        return true;
+    };
+    for (const BoundTransition& t : lt.fromAny) {
+        if (t.target == current && !t.def->canTransitionToSelf) continue;
+        if (take(t)) return;
+    }
+    for (const BoundTransition& t : lt.fromState[current]) {
+        if (take(t)) return;
     }
 }
 

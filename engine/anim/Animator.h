@@ -168,12 +168,30 @@ private:
     struct StateBinding {
         std::vector<int> boneCurve;
     };
+    // A transition with its states and parameters resolved to indices when the controller is
+    // bound: the rules are checked for every animator every frame.
+    struct BoundCondition {
+        int parameter;
+        AnimatorConditionMode mode;
+        float threshold;
+        bool trigger;
+    };
+    struct BoundTransition {
+        const AnimatorTransition* def;
+        int target;
+        std::vector<BoundCondition> conditions;
+    };
+    struct LayerTransitions {
+        std::vector<BoundTransition> fromAny;                  // tried first, in file order
+        std::vector<std::vector<BoundTransition>> fromState;  // [state], in file order
+    };
 
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
     int ResolveLayer(std::string_view stateName, int layer) const;
     void SwitchNow(int layer, int state, double time);
     void StartFade(int layer, int state, float duration, double time);
-    bool ConditionsHold(const AnimatorTransition& t, std::vector<int>& triggersUsed) const;
+    void BindTransitions(const std::string& who);
+    bool ConditionsHold(const BoundTransition& t, std::vector<int>& triggersUsed) const;
     void RunTransitions(int layer, std::vector<int>& triggersUsed);
     void Advance(int layer, Playing& slot, float scaledDelta, bool fireEvents);
     void Pose();
@@ -186,6 +204,7 @@ private:
     std::vector<float> values_;
     std::vector<LayerRuntime> layers_;
     std::vector<std::vector<StateBinding>> bindings_;  // [layer][state]
+    std::vector<LayerTransitions> transitions_;         // [layer]
     std::vector<Bone> bones_;
     std::vector<Pending> pending_;
     std::vector<Quat> poseRotations_;

@@ -1,5 +1,6 @@
 #include "engine/core/Math.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -93,6 +94,31 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
 }
 
 Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, Clamp01(t))); }
+
+// The steps below are glm::slerp's own, in its order, so the result matches Slerp exactly.
+SlerpPath::SlerpPath(const Quat& from, const Quat& to) : from_(from), to_(to) {
+    float cosTheta = glm::dot(from, to);
+    if (cosTheta < 0.0f) {
+        flip_ = true;
+        cosTheta = -cosTheta;
+    }
+    linear_ = cosTheta > 1.0f - glm::epsilon<float>();
+    if (!linear_) {
+        angle_ = std::acos(cosTheta);
+        sinAngle_ = std::sin(angle_);
+    }
+}
+
+Quat SlerpPath::At(float t) const {
+    const float a = Clamp01(t);
+    if (linear_) return glm::normalize(glm::slerp(from_, to_, a));
+    const Quat z = flip_ ? -to_ : to_;
+    return glm::normalize((std::sin((1.0f - a) * angle_) * from_ + std::sin(a * angle_) * z) / sinAngle_);
+}
+
+bool SlerpPath::Joins(const Quat& from, const Quat& to) const {
+    return std::memcmp(&from_, &from, sizeof(Quat)) == 0 && std::memcmp(&to_, &to, sizeof(Quat)) == 0;
+}
 
 float Repeat(float t, float length) { return std::clamp(t - std::floor(t / length) * length, 0.0f, length); }
 

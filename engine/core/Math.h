@@ -47,6 +47,27 @@ float MoveTowards(float current, float target, float maxDelta);
 Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta);
 /// Spherical interpolation of rotations, t clamped to [0, 1].
 Quat Slerp(const Quat& a, const Quat& b, float t);
+
+/// Slerp between two fixed rotations with the angle between them worked out once: an animation
+/// key pair is sampled every frame, and the arc cosine and one sine were most of the cost.
+/// `At(t)` is `Slerp(from, to, t)` bit for bit (replays depend on posed bones).
+class SlerpPath {
+public:
+    SlerpPath() = default;
+    SlerpPath(const Quat& from, const Quat& to);
+
+    Quat At(float t) const;
+    /// True when the path was made from exactly these rotations (bit for bit).
+    bool Joins(const Quat& from, const Quat& to) const;
+
+private:
+    Quat from_{1, 0, 0, 0};
+    Quat to_{1, 0, 0, 0};
+    float angle_ = 0;
+    float sinAngle_ = 0;
+    bool flip_ = false;    // `to` negated: the short way round
+    bool linear_ = true;   // nearly equal rotations: slerp falls back to a linear blend
+};
 /// Float modulo that is always in [0, length).
 float Repeat(float t, float length);
 

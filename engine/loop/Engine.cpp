@@ -101,9 +101,11 @@ RoomService& Engine::roomService() { return *roomService_; }
 void Engine::SetRoomService(std::unique_ptr<RoomService> service) { roomService_ = std::move(service); }
 
 template <typename Fn>
-void Engine::ForEachLive(uint8_t hook, const char* hookName, Fn&& fn) {
-    const auto visit = [this, &fn, hook, hookName](GameObject* o) {
-        if (!o || o->destroyPending_ || !o->activeInHierarchy_ || (hook && !(o->hooks_ & hook))) return;
+void Engine::ForEachLive(uint8_t hook, const char* hookName, Fn&& fn, bool waitingForStart) {
+    const auto visit = [this, &fn, hook, hookName, waitingForStart](GameObject* o) {
+        if (!o || (waitingForStart && !o->waitsForStart_)) return;
+        if (waitingForStart) o->waitsForStart_ = false;
+        if (o->destroyPending_ || !o->activeInHierarchy_ || (hook && !(o->hooks_ & hook))) return;
         const size_t componentCount = o->components_.size();
         for (size_t k = 0; k < componentCount && k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
@@ -144,12 +146,15 @@ void Engine::StartPending() {
         return c->live_ && !c->destroyPending_;
     });
     if (!waiting) return;
+    // Scene order, as Start always ran, but only through objects holding a component that waits.
+    // An object marked while the pass runs (a Start adding a component further on) is visited
+    // when the pass reaches it.
     ForEachLive(0, "Start", [](Component& c) {
         if (!c.started_) {
             c.started_ = true;
             c.Start();
         }
-    });
+    }, true);
     std::erase_if(unstarted, settled);
 }
 

@@ -24,6 +24,9 @@ struct EngineConfig {
     uint64_t seed = 1;
     /// Where the preferences store and the analytics file live; empty = in memory only.
     std::filesystem::path dataDir;
+    /// Nothing is drawn this run (no window: `--headless`, a bot match, a bench). Components
+    /// that only turn game state into the picture are then not updated (see DrawnOnly).
+    bool headless = false;
 };
 
 /// The engine: owns the clock, the scenes, routines, tweens, modules and platform services, and
@@ -64,6 +67,7 @@ public:
     RoomService& roomService();
     void SetRoomService(std::unique_ptr<RoomService> service);
     const EngineConfig& config() const { return config_; }
+    bool headless() const { return config_.headless; }
 
     /// Adds a module; the engine owns it. Returns it for convenience.
     template <typename T>
@@ -139,7 +143,7 @@ public:
 private:
     /// Every live component in frame order; with a ComponentHook bit, only those overriding it.
     template <typename Fn>
-    void ForEachLive(uint8_t hook, const char* hookName, Fn&& fn);
+    void ForEachLive(uint8_t hook, const char* hookName, Fn&& fn, bool waitingForStart = false);
     /// Logs a component whose hook threw (with its scene and object), shows it as a notice and
     /// disables the component, so one broken component never takes the frame or a load down.
     void ContainFailure(Component& c, const char* hook, const std::exception_ptr& error);

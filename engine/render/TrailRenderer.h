@@ -11,6 +11,7 @@ namespace engine {
 /// and width blend from the start (newest) to the end (oldest) values.
 class TrailRenderer : public Component {
 public:
+    static constexpr bool kDrawnOnly = true;
     /// Lifetime of a point, seconds.
     float time = 1.0f;
     float startWidth = 0.25f;

@@ -14,7 +14,10 @@ std::vector<Ref<Component>>& Component::Unstarted() {
 
 void Component::BecameLive() {
     live_ = true;
-    if (!started_) Unstarted().emplace_back(this);
+    if (!started_) {
+        Unstarted().emplace_back(this);
+        gameObject_->waitsForStart_ = true;
+    }
 }
 
 Transform& Component::transform() const { return gameObject_->transform(); }

@@ -14,7 +14,8 @@ GameObject::~GameObject() = default;
 
 bool GameObject::ComponentPending(const Component* c) { return c->destroyPending_; }
 
-void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks) {
+void GameObject::Attach(std::unique_ptr<Component> c, uint8_t hooks, bool drawnOnly) {
+    if (drawnOnly && Engine::HasCurrent() && Engine::Current().headless()) hooks = 0;
     c->gameObject_ = this;
     c->hooks_ = hooks;
     if ((hooks_ | hooks) != hooks_) {
@@ -101,6 +102,7 @@ void GameObject::SetRootSiblingIndex(int index) {
 void GameObject::MarkDestroyPending() {
     if (destroyPending_) return;
     destroyPending_ = true;
+    scene_->hasDoomed_ = true;
     for (Transform* c : transform_.children()) c->gameObject().MarkDestroyPending();
 }
 

@@ -34,6 +34,13 @@ constexpr uint8_t OverriddenHooks() {
            (InheritsLateUpdate<T> ? 0 : kHookLateUpdate);
 }
 
+/// A component type that only turns game state into what is drawn (a view: colours, labels,
+/// bending grass, trails) declares `static constexpr bool kDrawnOnly = true;`. When nothing is
+/// drawn (EngineConfig::headless) its Update, FixedUpdate and LateUpdate are never called; its
+/// other hooks run as always. Game state must not depend on what such a component does.
+template <typename T>
+concept DrawnOnly = requires { requires T::kDrawnOnly; };
+
 /// A scene object: name, tag, layer, active flag, a transform and components. Created through a
 /// Scene (or Instantiate) and owned by it; destroyed at the end of the frame by Destroy().
 class GameObject {
@@ -68,7 +75,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c), OverriddenHooks<T>());
+        Attach(std::move(c), OverriddenHooks<T>(), DrawnOnly<T>);
         return ref;
     }
 
@@ -130,7 +137,7 @@ private:
     }
 
     static bool ComponentPending(const Component* c);
-    void Attach(std::unique_ptr<Component> c, uint8_t hooks);
+    void Attach(std::unique_ptr<Component> c, uint8_t hooks, bool drawnOnly);
     void OnParentChanged();
     void RefreshActive(bool parentActive);
     void ActivateComponent(Component& c);
@@ -145,6 +152,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
+    bool waitsForStart_ = false;  // a component became live without having started
     uint8_t hooks_ = 0;  // union of the components' hooks, never cleared
     LifeToken life_ = std::make_shared<const int>(0);
 };

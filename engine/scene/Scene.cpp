@@ -40,6 +40,7 @@ void Scene::MoveTo(GameObject* o, Scene& target) {
     target.ObjectsChanged();
     RemoveRoot(o);
     o->scene_ = &target;
+    if (o->destroyPending_) target.hasDoomed_ = true;
     target.objects_.push_back(std::move(owned));
     if (!o->transform().parent()) target.roots_.push_back(o);
     if (Engine::HasCurrent()) {
@@ -72,6 +73,9 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
 }
 
 void Scene::DeleteDestroyed() {
+    // Runs every frame for every scene; most frames destroy nothing.
+    if (!hasDoomed_) return;
+    hasDoomed_ = false;
     // Detach doomed subtrees from surviving parents first, then delete.
     for (auto& o : objects_) {
         if (o->destroyPending_) {

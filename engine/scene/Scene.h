@@ -95,6 +95,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     uint64_t objectsVersion_ = 1;
+    bool hasDoomed_ = false;  // an object was marked for destruction since the last delete
     struct HookList {
         uint64_t version = 0;
         std::vector<GameObject*> objects;

@@ -36,8 +36,9 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner) {
     local.running = true;
     tasks_.back().running = true;
     const RoutineId id = local.id;
-    const bool alive = Advance(local, false);
-    auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
+    const size_t slot = tasks_.size() - 1;
+    const bool alive = Advance(local, false, slot);
+    auto it = FindTask(id, slot);
     const bool stopped = it->stopped;
     if (!alive || stopped) {
         if (alive) DestroyChain(local.root);
@@ -92,7 +93,12 @@ bool RoutineScheduler::Ready(const RoutineWait& w, bool fixedPhase) const {
     }
 }
 
-bool RoutineScheduler::Advance(Task& task, bool fixedPhase) {
+std::vector<RoutineScheduler::Task>::iterator RoutineScheduler::FindTask(RoutineId id, size_t slot) {
+    if (slot < tasks_.size() && tasks_[slot].id == id) return tasks_.begin() + static_cast<std::ptrdiff_t>(slot);
+    return std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
+}
+
+bool RoutineScheduler::Advance(Task& task, bool fixedPhase, size_t slot) {
     for (;;) {
         Routine::Handle leaf = task.root;
         while (leaf.promise().child) leaf = leaf.promise().child;
@@ -122,7 +128,7 @@ bool RoutineScheduler::Advance(Task& task, bool fixedPhase) {
         leaf.promise().wait = {};
         leaf.resume();
         // A stop requested from inside the routine takes effect now.
-        auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == task.id; });
+        auto it = FindTask(task.id, slot);
         if (it != tasks_.end() && it->stopped) return true;
         if (!task.owner) {
             DestroyChain(task.root);
@@ -138,8 +144,9 @@ void RoutineScheduler::Tick(bool fixedPhase) {
     std::vector<RoutineId> ids;
     ids.reserve(count);
     for (size_t i = 0; i < count; ++i) ids.push_back(tasks_[i].id);
-    for (RoutineId id : ids) {
-        auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
+    for (size_t slot = 0; slot < ids.size(); ++slot) {
+        const RoutineId id = ids[slot];
+        auto it = FindTask(id, slot);
         if (it == tasks_.end() || it->stopped) continue;
         Component* owner = it->owner.Get();
         if (!owner) {
@@ -149,8 +156,8 @@ void RoutineScheduler::Tick(bool fixedPhase) {
         }
         it->running = true;
         Task local = *it;
-        const bool alive = Advance(local, fixedPhase);
-        it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
+        const bool alive = Advance(local, fixedPhase, slot);
+        it = FindTask(id, slot);
         it->running = false;
         if (!alive) {
             it->stopped = true;

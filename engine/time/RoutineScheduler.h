@@ -53,7 +53,10 @@ private:
         std::function<void()> fn;
     };
 
-    bool Advance(Task& task, bool fixedPhase);
+    bool Advance(Task& task, bool fixedPhase, size_t slot);
+    // The task with `id`, looked for first at `slot` (where it sat when the tick began: tasks are
+    // only removed between ticks, so it is nearly always still there).
+    std::vector<Task>::iterator FindTask(RoutineId id, size_t slot);
     bool Ready(const RoutineWait& w, bool fixedPhase) const;
     static void DestroyChain(Routine::Handle root);
     void Tick(bool fixedPhase);

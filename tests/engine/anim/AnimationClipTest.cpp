@@ -110,3 +110,23 @@ TEST(AnimationClip, LoadFileNamesTheFileOnFailure) {
     std::ofstream(dir.path() / "broken.json") << "{ not json";
     EXPECT_THROW(AnimationClip::LoadFile(dir.path() / "broken.json"), std::runtime_error);
 }
+
+// Sampling works out each key pair's angle once; keys edited after that must still be followed.
+TEST(AnimationClip, SamplingFollowsKeysChangedAfterLoading) {
+    auto clip = AnimationClip::FromJson({{"name", "c"},
+                                         {"length", 1.0},
+                                         {"keys",
+                                          {{{"t", 0.0}, {"rot", {{"Arm", {0, 0, 0}}}}},
+                                           {{"t", 1.0}, {"rot", {{"Arm", {0, 90, 0}}}}}}}},
+                                        "test");
+    const Quat rest{1, 0, 0, 0};
+    EXPECT_NEAR(Yaw(clip->SampleRotation(clip->curves[0], 0.5f, rest)), 45, 1e-3);
+    clip->curves[0].rotations[1].value = QuatFromEuler({0, 30, 0});
+    EXPECT_NEAR(Yaw(clip->SampleRotation(clip->curves[0], 0.5f, rest)), 15, 1e-3);
+    clip->curves.push_back(clip->curves[0]);
+    clip->curves[1].rotations[1].value = QuatFromEuler({0, 60, 0});
+    EXPECT_NEAR(Yaw(clip->SampleRotation(clip->curves[1], 0.5f, rest)), 30, 1e-3);
+    // A curve that is not the clip's own is sampled too.
+    BoneCurve loose{"Leg", {{0, rest}, {1, QuatFromEuler({0, 80, 0})}}, {}};
+    EXPECT_NEAR(Yaw(clip->SampleRotation(loose, 0.5f, rest)), 40, 1e-3);
+}

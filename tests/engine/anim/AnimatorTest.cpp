@@ -314,6 +314,31 @@ TEST(Animator, BindingFailsLoudlyOnAMissingOrAmbiguousBone) {
     EXPECT_THROW(twice.AddComponent<Animator>(Controller()), std::runtime_error);
 }
 
+// A controller built in code skips the file checks; a transition it cannot resolve must stop the
+// binding, not fire later into a state that does not exist.
+TEST(Animator, BindingFailsLoudlyOnATransitionItCannotResolve) {
+    struct Case {
+        const char* name;
+        AnimatorTransition transition;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"unknown target", {"", "Nowhere", {{"Go", AnimatorConditionMode::If, 0}}}, "'Nowhere'"},
+        {"unknown parameter", {"Swing", "Walk", {{"Speed", AnimatorConditionMode::Greater, 1}}}, "'Speed'"},
+    };
+    for (const Case& c : cases) {
+        auto controller = Controller();
+        controller->layers[0].transitions.push_back(c.transition);
+        Rig rig;
+        try {
+            rig.Attach(controller);
+            ADD_FAILURE() << c.name << ": bound";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
 TEST(Animator, EventWithoutReceiverIsLoggedOnce) {
     Rig rig;
     Animator& a = rig.Attach(Controller());

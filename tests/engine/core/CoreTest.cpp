@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 #include "engine/core/Event.h"
@@ -79,4 +80,32 @@ TEST(Color, HexHsvAndLerp) {
     EXPECT_NEAR(back.g, 1.0f, 1e-6f);
     EXPECT_NEAR(back.r, 0.0f, 1e-6f);
     EXPECT_EQ(Lerp(Color(0, 0, 0, 0), Color(1, 1, 1, 1), 2.0f), Color(1, 1, 1, 1));
+}
+
+namespace {
+bool SameBits(const Quat& a, const Quat& b) { return std::memcmp(&a, &b, sizeof(Quat)) == 0; }
+}  // namespace
+
+// Posed bones feed the ragdoll bodies, so a path must give exactly Slerp's bits, not nearly.
+TEST(SlerpPath, MatchesSlerpBitForBit) {
+    struct Case {
+        const char* name;
+        Quat from, to;
+    };
+    const Case cases[] = {
+        {"wide angle", QuatFromEuler({10, 20, 30}), QuatFromEuler({-60, 150, 5})},
+        {"short way round needs the sign flipped", QuatFromEuler({0, 10, 0}), -QuatFromEuler({0, 80, 0})},
+        {"nearly equal: the linear blend", QuatFromEuler({0, 10, 0}), QuatFromEuler({0, 10.001f, 0})},
+        {"equal", QuatFromEuler({5, 6, 7}), QuatFromEuler({5, 6, 7})},
+        {"not quite unit", Quat(0.9f, 0.1f, 0.2f, 0.3f), Quat(0.2f, -0.7f, 0.1f, 0.6f)},
+    };
+    const float times[] = {-0.5f, 0.0f, 1e-6f, 0.1f, 0.3333f, 0.5f, 0.77f, 0.999999f, 1.0f, 2.0f};
+    for (const Case& c : cases) {
+        const SlerpPath path(c.from, c.to);
+        EXPECT_TRUE(path.Joins(c.from, c.to)) << c.name;
+        for (float t : times) EXPECT_TRUE(SameBits(path.At(t), Slerp(c.from, c.to, t))) << c.name << " at " << t;
+    }
+    const SlerpPath path(cases[0].from, cases[0].to);
+    EXPECT_FALSE(path.Joins(cases[0].from, cases[1].to));
+    EXPECT_FALSE(path.Joins(cases[1].from, cases[0].to));
 }

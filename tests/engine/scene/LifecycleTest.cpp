@@ -178,6 +178,49 @@ TEST(HookDetection, OverriddenHooksAreCalledEveryFrame) {
     }
 }
 
+namespace {
+/// A view: it only turns state into what is drawn.
+class DrawnRecorder : public Recorder {
+public:
+    static constexpr bool kDrawnOnly = true;
+    DrawnRecorder() { id = "view"; }
+};
+class ModelRecorder : public Recorder {
+public:
+    ModelRecorder() { id = "model"; }
+};
+}  // namespace
+
+// Where nothing is drawn a view's per-frame hooks are not called; the rest of its life is the
+// same, and in a run that draws it is updated like any other component.
+TEST(HookDetection, ViewsAreNotUpdatedWhereNothingIsDrawn) {
+    for (const bool headless : {true, false}) {
+        engine::Engine eng(EngineConfig{1, {}, headless});
+        eng.clock().fixedDeltaTime = 1.0f / 60.0f;
+        gEvents.clear();
+        GameObject& o = eng.scenes().activeScene().CreateObject("o");
+        o.AddComponent<DrawnRecorder>();
+        o.AddComponent<ModelRecorder>();
+        eng.Step(1.0f / 60.0f);
+        eng.Step(1.0f / 60.0f);
+        Destroy(&o);
+        eng.Step(1.0f / 60.0f);
+        // Two frames of updates; an object being destroyed gets none in its last frame.
+        const std::vector<std::string> frame = {"view.FixedUpdate", "model.FixedUpdate", "view.Update",
+                                                "model.Update",     "view.LateUpdate",   "model.LateUpdate"};
+        std::vector<std::string> full = {"view.Awake", "view.OnEnable", "model.Awake", "model.OnEnable",
+                                         "view.Start", "model.Start"};
+        for (int i = 0; i < 2; ++i) full.insert(full.end(), frame.begin(), frame.end());
+        for (const char* e : {"view.OnDisable", "view.OnDestroy", "model.OnDisable", "model.OnDestroy"}) full.push_back(e);
+        std::vector<std::string> expected;
+        for (const auto& e : full) {
+            const bool perFrame = e.ends_with("Update");
+            if (!(headless && e.starts_with("view.") && perFrame)) expected.push_back(e);
+        }
+        EXPECT_EQ(gEvents, expected) << (headless ? "headless" : "drawn");
+    }
+}
+
 // Start runs for components that become live later (enabled, activated) and only once.
 TEST(HookDetection, LateComersGetStartOnce) {
     testing_support::TestEngine t;
@@ -197,6 +240,44 @@ TEST(HookDetection, LateComersGetStartOnce) {
     t.engine().Step(1.0f / 60.0f);
     t.engine().Step(1.0f / 60.0f);
     EXPECT_EQ(gCalls, 2);
+}
+
+namespace {
+/// From its Start, gives each of two other objects a recorder.
+class AddsOnStart : public Component {
+public:
+    GameObject* before = nullptr;
+    GameObject* after = nullptr;
+    void Start() override {
+        gEvents.push_back("adder.Start");
+        before->AddComponent<Recorder>().id = "before";
+        after->AddComponent<Recorder>().id = "after";
+    }
+};
+}  // namespace
+
+// Start runs in scene order in one pass: a component that a Start adds further on in that order
+// starts in the same frame, one added to an object already passed starts in the next.
+TEST_F(LifecycleTest, ComponentsAddedByAStartStartInSceneOrder) {
+    GameObject& first = t.Create("first");
+    GameObject& adder = t.Create("adder");
+    GameObject& last = t.Create("last");
+    auto& a = adder.AddComponent<AddsOnStart>();
+    a.before = &first;
+    a.after = &last;
+    gEvents.clear();
+    t.engine().Step(1.0f / 60.0f);
+    const auto startsIn = [](const std::vector<std::string>& events) {
+        std::vector<std::string> starts;
+        for (const auto& e : events) {
+            if (e.ends_with(".Start")) starts.push_back(e);
+        }
+        return starts;
+    };
+    EXPECT_EQ(startsIn(gEvents), (std::vector<std::string>{"adder.Start", "after.Start"}));
+    gEvents.clear();
+    t.engine().Step(1.0f / 60.0f);
+    EXPECT_EQ(startsIn(gEvents), (std::vector<std::string>{"before.Start"}));
 }
 
 namespace {

@@ -180,12 +180,12 @@ TEST(HookDetection, OverriddenHooksAreCalledEveryFrame) {
 
 namespace {
 /// A view: it only turns state into what is drawn.
-class DrawnRecorder : public Recorder {
+class DrawnRecorder : public HookRecorder {
 public:
     static constexpr bool kDrawnOnly = true;
     DrawnRecorder() { id = "view"; }
 };
-class ModelRecorder : public Recorder {
+class ModelRecorder : public HookRecorder {
 public:
     ModelRecorder() { id = "model"; }
 };
@@ -250,8 +250,8 @@ public:
     GameObject* after = nullptr;
     void Start() override {
         gEvents.push_back("adder.Start");
-        before->AddComponent<Recorder>().id = "before";
-        after->AddComponent<Recorder>().id = "after";
+        before->AddComponent<HookRecorder>().id = "before";
+        after->AddComponent<HookRecorder>().id = "after";
     }
 };
 }  // namespace

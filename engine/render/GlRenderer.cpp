@@ -341,6 +341,28 @@ bool Bounds::Overlaps(const Bounds& o) const {
            o.min.z <= max.z;
 }
 
+bool OutsideView(const Mat4& viewProj, const Bounds& box, Vec2 viewport, float margin) {
+    const float sx = 1 + 2 * margin / std::max(viewport.x, 1.0f);
+    const float sy = 1 + 2 * margin / std::max(viewport.y, 1.0f);
+    // Outside when all eight corners are beyond the same one of the six planes.
+    int out[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                          (i & 4) ? box.max.z : box.min.z);
+        const Vec4 c = viewProj * Vec4(corner, 1);
+        out[0] += c.x < -sx * c.w;
+        out[1] += c.x > sx * c.w;
+        out[2] += c.y < -sy * c.w;
+        out[3] += c.y > sy * c.w;
+        out[4] += c.z < -c.w;
+        out[5] += c.z > c.w;
+    }
+    for (int n : out) {
+        if (n == 8) return true;
+    }
+    return false;
+}
+
 DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch) {
     DisplacementBlock block{};
     const auto* forward = m.GetMatrixArray(kFields);
@@ -393,11 +415,23 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     struct Item {
         MeshRenderer* r;
         float dist;
+        gl::Bounds bounds;
+        Outline* outline;  // drawn after the mesh, opaque pass only
     };
     std::vector<Item> items;
     for (MeshRenderer* r : Collect<MeshRenderer>(f)) {
         if (!r->mesh || !r->material || r->material->transparent() != transparent || !Visible(*r, v.mask)) continue;
-        items.push_back({r, glm::distance(v.position, r->transform().position())});
+        if (r->material->shader() == ShaderKind::Grass) continue;  // grass materials drive GrassRenderer patches only
+        Outline* o = transparent ? nullptr : r->gameObject().GetComponentInParent<Outline>();
+        if (o && !(o->isActiveAndEnabled() && o->width > 0)) o = nullptr;
+        if (o) o->needsUpdate = false;
+        const gl::Bounds bounds = DrawBounds(*r);
+        if (gl::OutsideView(v.viewProj, bounds, v.viewport, o ? o->width : 0.0f)) {
+            // Still in use: keep its buffers for when it comes back into view.
+            if (auto g = meshes.find(r->mesh->id()); g != meshes.end()) g->second.lastFrame = frame;
+            continue;
+        }
+        items.push_back({r, glm::distance(v.position, r->transform().position()), bounds, o});
     }
     if (items.empty()) return;
     if (transparent) {
@@ -450,14 +484,13 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     // runs for those alone (a blob shadow never darkens its own caster).
     std::vector<Mat4> dm;
     std::vector<Vec4> dc, dp, sa, sf;
-    const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r) {
+    const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r, const gl::Bounds& box) {
         dm.clear();
         dc.clear();
         dp.clear();
         sa.clear();
         sf.clear();
         if (r.receiveDecals && !decals.empty()) {
-            const gl::Bounds box = DrawBounds(r);
             for (const Decal& d : decals) {
                 if (!d.bounds.Overlaps(box)) continue;
                 if (!d.caster) {
@@ -516,7 +549,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             case ShaderKind::Unlit: mode = 1; break;
             case ShaderKind::Water: mode = 2; break;
             case ShaderKind::Tunnel: mode = 3; break;
-            case ShaderKind::Grass: continue;  // grass materials drive GrassRenderer patches only
+            case ShaderKind::Grass: continue;  // left out when collected
         }
         const bool perVertex = mode == 0 && lightPerVertex && !mat.doubleSided;
         gl::Program& mesh = meshModes[perVertex ? kLitPerVertex : mode];
@@ -530,7 +563,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             mesh.Set("uColor3", mat.GetColor(kTint1));
             mesh.Set("uTransparency", mat.GetFloat(kTransparency, 1.0f));
         }
-        uploadDecals(mesh, r);
+        uploadDecals(mesh, r, it.bounds);
         if (auto tex = mat.GetTexture(Material::MainTexProperty())) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*tex));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -549,9 +582,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         stats->drawCalls++;
         stats->triangles += g.count / 3;
 
-        Outline* o = r.gameObject().GetComponentInParent<Outline>();
-        if (o && o->isActiveAndEnabled() && o->width > 0 && !transparent) {
-            o->needsUpdate = false;
+        if (Outline* o = it.outline) {
             outline.Use();
             outline.Set("uModel", model);
             outline.Set("uNormalMat", normalMat);
@@ -613,8 +644,9 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
             c.owner = p->Life();
         }
         c.lastFrame = frame;
-        const Material& m = *p->material;
         const gl::Bounds bounds = PatchBounds(*p);
+        if (gl::OutsideView(v.viewProj, bounds, v.viewport)) continue;
+        const Material& m = *p->material;
         const gl::DisplacementBlock block = gl::FieldsReaching(m, bounds);
         glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);

@@ -90,6 +90,12 @@ struct Bounds {
     bool Overlaps(const Bounds& o) const;
 };
 
+/// Whether a world box lies wholly outside the view of `viewProj` (beyond one clip plane), so
+/// that its draw can be skipped: a software rasteriser pays for every triangle it is sent, seen
+/// or not. `margin` widens the view sideways, in pixels of a `viewport`-sized screen, for what is
+/// drawn beyond a mesh's own outline (its screen-space outline).
+bool OutsideView(const Mat4& viewProj, const Bounds& box, Vec2 viewport, float margin = 0);
+
 /// The grass program's displacement block as std140 lays it out.
 inline constexpr int kMaxFields = 100;
 /// Blades are drawn up to this many times the patch's blade height.

@@ -32,6 +32,14 @@ const Color kSand = Color::FromBytes(0xf6, 0xdc, 0x92);
 const Color kCliff = Color::FromBytes(0xb9, 0x7a, 0x4b);
 const Color kWater = Color::FromBytes(0x3f, 0xc4, 0xf0);
 const Color kWaterDeep = Color::FromBytes(0x1b, 0x7f, 0xc9);
+// Flat ground of one surface is drawn in blocks of up to this many cells a side.
+constexpr int kGroundMergedCells = 16;
+// ... and in tiles of about this many cells a side, each drawn only when in view and with only
+// the shadows that fall on it.
+constexpr int kGroundTileCells = 32;
+// The sea is drawn after the rest of the opaque scene: its costly waves are then shaded only
+// where nothing in front already covers them.
+constexpr int kSeaRenderQueue = 2500;
 
 engine::GameObject& Drawn(engine::Scene& scene, const char* name, engine::Transform& parent,
                           std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
@@ -76,9 +84,17 @@ void AddGround(engine::Scene& scene, engine::Transform& root, const MatchContent
             field.WeightAt(i, j) = w * (1.0f - cliff) + engine::Vec4(0, 0, 0, cliff);
         }
     }
-    Drawn(scene, "Ground", root, engine::Meshes::Terrain(field), Lit(Color::White()), t.position);
+    // The sea is opaque: ground wholly under it is never seen.
+    engine::TerrainDetail detail;
+    detail.hiddenBelow = course.waterLevel - t.position.y;
+    detail.mergedCells = kGroundMergedCells;
+    const auto ground = Lit(Color::White());
+    for (auto& tile : engine::Meshes::TerrainTiles(field, detail, kGroundTileCells)) {
+        Drawn(scene, "Ground", root, std::move(tile), ground, t.position);
+    }
     auto water = std::make_shared<engine::Material>(engine::ShaderKind::Water, kWater);
     water->SetColor("_DeepColor", kWaterDeep);
+    water->renderQueue = kSeaRenderQueue;
     engine::GameObject& sea = Drawn(scene, "Sea", root, engine::Meshes::Plane(engine::Vec2(900, 900), 12), water,
                                     Vec3(0, course.waterLevel, 40));
     sea.layer = engine::Layers::kWater;

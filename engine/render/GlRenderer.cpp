@@ -431,7 +431,11 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             if (auto g = meshes.find(r->mesh->id()); g != meshes.end()) g->second.lastFrame = frame;
             continue;
         }
-        items.push_back({r, glm::distance(v.position, r->transform().position()), bounds, o});
+        // Opaque draws go nearest first by their box's nearest point (a ground tile's origin says
+        // little about where it is); blended ones back to front by their origin.
+        const float dist = transparent ? glm::distance(v.position, r->transform().position())
+                                       : glm::distance(v.position, glm::clamp(v.position, bounds.min, bounds.max));
+        items.push_back({r, dist, bounds, o});
     }
     if (items.empty()) return;
     if (transparent) {
@@ -538,6 +542,28 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     }
     glActiveTexture(GL_TEXTURE0);
 
+    struct OutlineDraw {
+        Mat4 model;
+        glm::mat3 normalMat;
+        const gl::GpuMesh* mesh;
+        const Outline* o;
+    };
+    std::vector<OutlineDraw> seeThrough;
+    const auto drawOutline = [&](const OutlineDraw& d) {
+        outline.Use();
+        outline.Set("uModel", d.model);
+        outline.Set("uNormalMat", d.normalMat);
+        outline.Set("uViewProj", v.viewProj);
+        outline.Set("uViewport", v.viewport);
+        outline.Set("uWidth", d.o->width);
+        outline.Set("uColor", d.o->color);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glCullFace(GL_BACK);
+        stats->drawCalls++;
+    };
     for (const Item& it : items) {
         MeshRenderer& r = *it.r;
         const Material& mat = *r.material;
@@ -583,24 +609,16 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         stats->triangles += g.count / 3;
 
         if (Outline* o = it.outline) {
-            outline.Use();
-            outline.Set("uModel", model);
-            outline.Set("uNormalMat", normalMat);
-            outline.Set("uViewProj", v.viewProj);
-            outline.Set("uViewport", v.viewport);
-            outline.Set("uWidth", o->width);
-            outline.Set("uColor", o->color);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            if (o->color.a < 1) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-            glDisable(GL_BLEND);
-            glCullFace(GL_BACK);
-            stats->drawCalls++;
+            // A see-through outline blends with what is behind it, so it waits for the rest.
+            if (o->color.a < 1) seeThrough.push_back({model, normalMat, &g, o});
+            else drawOutline({model, normalMat, &g, o});
         }
+    }
+    if (!seeThrough.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (const OutlineDraw& d : seeThrough) drawOutline(d);
+        glDisable(GL_BLEND);
     }
     glEnable(GL_CULL_FACE);
     if (transparent) {

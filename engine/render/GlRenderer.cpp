@@ -102,7 +102,12 @@ GlRenderer::Impl::Impl(bool gles) {
     }
     outline = gl::Program(ShaderSources::kOutlineVertex, ShaderSources::kOutlineFragment, gles, "outline");
     grass = gl::Program(ShaderSources::kGrassVertex, ShaderSources::kGrassFragment, gles, "grass");
-    sprite = gl::Program(ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, gles, "sprite");
+    for (int m = 0; m < kSpriteModes; ++m) {
+        sprites[m] = gl::Program(ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, gles, "sprite",
+                                 "#define MODE " + std::to_string(m) + "\n");
+        sprites[m].Use();
+        sprites[m].Set("uTex", 0);
+    }
     sky = gl::Program(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, gles, "sky");
 
     glGenVertexArrays(1, &emptyVao);
@@ -151,8 +156,6 @@ GlRenderer::Impl::Impl(bool gles) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    sprite.Use();
-    sprite.Set("uTex", 0);
 }
 
 GlRenderer::Impl::~Impl() {

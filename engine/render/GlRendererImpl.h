@@ -73,7 +73,7 @@ struct SpriteVertex {
 
 /// Per-draw settings of the sprite program.
 struct SpriteDraw {
-    int mode = 0;
+    int mode = 0;  // 0 plain or textured, 1 soft dot, 2 text, 3 rounded box
     GLuint texture = 0;
     Color outlineColor = Color::Clear();
     float outlineWidth = 0;
@@ -136,7 +136,11 @@ struct GlRenderer::Impl {
     static constexpr int kLitPerVertex = 4;
     gl::Program meshModes[5];
     bool lightPerVertex = false;
-    gl::Program outline, grass, sprite, sky;
+    gl::Program outline, grass, sky;
+    /// The sprite program built once per look (plain or textured, soft dot, text, rounded box):
+    /// a CPU rasteriser pays for every branch of a shader that switches on a uniform.
+    static constexpr int kSpriteModes = 4;
+    gl::Program sprites[kSpriteModes];
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, bladeEbo = 0, dispUbo = 0;
     std::unordered_map<uint64_t, gl::GpuMesh> meshes;
     std::unordered_map<uint64_t, gl::GpuTexture> textures;

@@ -299,7 +299,6 @@ in vec4 vColor;
 in vec2 vUv;
 in vec4 vExtra;
 in vec3 vWorld;
-uniform int uMode;
 uniform int uHasTex;
 uniform sampler2D uTex;
 uniform vec4 uOutlineColor;
@@ -312,10 +311,13 @@ uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) {
+#if MODE == 1
+    {
         float r = length(vUv * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.55, 1.0, r);
-    } else if (uMode == 2) {
+    }
+#elif MODE == 2
+    {
         float d = texture(uTex, vUv).r;
         float w = max(fwidth(d) * 0.75, 1e-3);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
@@ -325,15 +327,18 @@ void main() {
         vec3 rgb = mix(o.rgb, c.rgb, fill);
         float a = max(fill * c.a, outline * o.a);
         c = vec4(rgb, a);
-    } else {
-        if (uHasTex != 0) c *= texture(uTex, vUv);
-        if (uMode == 3) {
-            vec2 q = abs(vExtra.xy) - (vExtra.zw - vec2(uRadius));
-            float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-            float aa = max(fwidth(dist), 1e-3);
-            c.a *= 1.0 - smoothstep(-aa, aa, dist);
-        }
     }
+#else
+    if (uHasTex != 0) c *= texture(uTex, vUv);
+#if MODE == 3
+    {
+        vec2 q = abs(vExtra.xy) - (vExtra.zw - vec2(uRadius));
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        float aa = max(fwidth(dist), 1e-3);
+        c.a *= 1.0 - smoothstep(-aa, aa, dist);
+    }
+#endif
+#endif
     if (uFill.x > 0.5) {
         float ang = atan(vExtra.x, vExtra.y);
         float f = (ang < 0.0 ? ang + 6.2831853 : ang) / 6.2831853;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "course/CourseTemplates.h"
 #include "course/GreenAreaView.h"
@@ -32,6 +34,18 @@ const Color kSand = Color::FromBytes(0xf6, 0xdc, 0x92);
 const Color kCliff = Color::FromBytes(0xb9, 0x7a, 0x4b);
 const Color kWater = Color::FromBytes(0x3f, 0xc4, 0xf0);
 const Color kWaterDeep = Color::FromBytes(0x1b, 0x7f, 0xc9);
+// Flat ground of one surface is drawn in blocks of up to this many cells a side.
+constexpr int kGroundMergedCells = 16;
+// ... and in tiles of about this many cells a side, each drawn only when in view and with only
+// the shadows that fall on it.
+constexpr int kGroundTileCells = 32;
+// The sea is drawn after the rest of the opaque scene: its costly waves are then shaded only
+// where nothing in front already covers them.
+constexpr int kSeaRenderQueue = 2500;
+// The sea reaches this far (m) around its centre, and is cut in tiles of kSeaTile m over the course.
+constexpr float kSeaHalfSize = 450.0f;
+constexpr float kSeaCentreZ = 40.0f;
+constexpr float kSeaTile = 20.0f;
 
 engine::GameObject& Drawn(engine::Scene& scene, const char* name, engine::Transform& parent,
                           std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> material,
@@ -43,6 +57,48 @@ engine::GameObject& Drawn(engine::Scene& scene, const char* name, engine::Transf
 }
 
 std::shared_ptr<engine::Material> Lit(Color c) { return std::make_shared<engine::Material>(engine::ShaderKind::Lit, c); }
+
+/// Where the sea is cut along one axis: every kSeaTile metres over [lo, hi], out to ±half
+/// around `centre`.
+std::vector<float> SeaCuts(float centre, float half, float lo, float hi) {
+    std::vector<float> cuts{centre - half};
+    for (float c = std::floor(lo / kSeaTile) * kSeaTile; c < hi + kSeaTile; c += kSeaTile) {
+        if (c > cuts.back() && c < centre + half) cuts.push_back(c);
+    }
+    cuts.push_back(centre + half);
+    return cuts;
+}
+
+/// One flat upward rectangle of the sea between two corners, in the sea's own space.
+std::shared_ptr<engine::Mesh> SeaTile(float x0, float z0, float x1, float z1) {
+    std::vector<engine::Vertex> v(4);
+    const float xs[4] = {x0, x0, x1, x1}, zs[4] = {z0, z1, z1, z0};
+    for (int k = 0; k < 4; ++k) {
+        v[k].position = Vec3(xs[k], 0, zs[k]);
+        v[k].uv = engine::Vec2(k >= 2 ? 1.0f : 0.0f, k == 1 || k == 2 ? 1.0f : 0.0f);
+    }
+    return std::make_shared<engine::Mesh>(std::move(v), std::vector<uint32_t>{0, 1, 2, 0, 2, 3});
+}
+
+/// The sea: 900 m square around the course, cut on one grid, finely over the terrain, so that
+/// each piece is culled on its own and gets only the shadows above it (its waves and the shadow
+/// loop are the dearest pixels of a frame). Neighbours share their corners' very numbers, so
+/// no seam can open between them.
+void AddSea(engine::Scene& scene, engine::Transform& root, const MatchContent::CourseData& course) {
+    auto water = std::make_shared<engine::Material>(engine::ShaderKind::Water, kWater);
+    water->SetColor("_DeepColor", kWaterDeep);
+    water->renderQueue = kSeaRenderQueue;
+    const auto& t = course.terrain;
+    const std::vector<float> xs = SeaCuts(0, kSeaHalfSize, t.position.x, t.position.x + t.size.x);
+    const std::vector<float> zs = SeaCuts(kSeaCentreZ, kSeaHalfSize, t.position.z, t.position.z + t.size.y);
+    for (size_t j = 0; j + 1 < zs.size(); ++j) {
+        for (size_t i = 0; i + 1 < xs.size(); ++i) {
+            engine::GameObject& sea =
+                Drawn(scene, "Sea", root, SeaTile(xs[i], zs[j], xs[i + 1], zs[j + 1]), water, Vec3(0, course.waterLevel, 0));
+            sea.layer = engine::Layers::kWater;
+        }
+    }
+}
 
 }  // namespace
 
@@ -76,12 +132,15 @@ void AddGround(engine::Scene& scene, engine::Transform& root, const MatchContent
             field.WeightAt(i, j) = w * (1.0f - cliff) + engine::Vec4(0, 0, 0, cliff);
         }
     }
-    Drawn(scene, "Ground", root, engine::Meshes::Terrain(field), Lit(Color::White()), t.position);
-    auto water = std::make_shared<engine::Material>(engine::ShaderKind::Water, kWater);
-    water->SetColor("_DeepColor", kWaterDeep);
-    engine::GameObject& sea = Drawn(scene, "Sea", root, engine::Meshes::Plane(engine::Vec2(900, 900), 12), water,
-                                    Vec3(0, course.waterLevel, 40));
-    sea.layer = engine::Layers::kWater;
+    // The sea is opaque: ground wholly under it is never seen.
+    engine::TerrainDetail detail;
+    detail.hiddenBelow = course.waterLevel - t.position.y;
+    detail.mergedCells = kGroundMergedCells;
+    const auto ground = Lit(Color::White());
+    for (auto& tile : engine::Meshes::TerrainTiles(field, detail, kGroundTileCells)) {
+        Drawn(scene, "Ground", root, std::move(tile), ground, t.position);
+    }
+    AddSea(scene, root, course);
 }
 
 void AddGreen(engine::Scene& scene, engine::GameObject& root, const MatchContent::GreenData& data) {

@@ -102,7 +102,12 @@ GlRenderer::Impl::Impl(bool gles) {
     }
     outline = gl::Program(ShaderSources::kOutlineVertex, ShaderSources::kOutlineFragment, gles, "outline");
     grass = gl::Program(ShaderSources::kGrassVertex, ShaderSources::kGrassFragment, gles, "grass");
-    sprite = gl::Program(ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, gles, "sprite");
+    for (int m = 0; m < kSpriteModes; ++m) {
+        sprites[m] = gl::Program(ShaderSources::kSpriteVertex, ShaderSources::kSpriteFragment, gles, "sprite",
+                                 "#define MODE " + std::to_string(m) + "\n");
+        sprites[m].Use();
+        sprites[m].Set("uTex", 0);
+    }
     sky = gl::Program(ShaderSources::kSkyVertex, ShaderSources::kSkyFragment, gles, "sky");
 
     glGenVertexArrays(1, &emptyVao);
@@ -151,8 +156,6 @@ GlRenderer::Impl::Impl(bool gles) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
-    sprite.Use();
-    sprite.Set("uTex", 0);
 }
 
 GlRenderer::Impl::~Impl() {
@@ -341,6 +344,28 @@ bool Bounds::Overlaps(const Bounds& o) const {
            o.min.z <= max.z;
 }
 
+bool OutsideView(const Mat4& viewProj, const Bounds& box, Vec2 viewport, float margin) {
+    const float sx = 1 + 2 * margin / std::max(viewport.x, 1.0f);
+    const float sy = 1 + 2 * margin / std::max(viewport.y, 1.0f);
+    // Outside when all eight corners are beyond the same one of the six planes.
+    int out[6] = {0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? box.max.x : box.min.x, (i & 2) ? box.max.y : box.min.y,
+                          (i & 4) ? box.max.z : box.min.z);
+        const Vec4 c = viewProj * Vec4(corner, 1);
+        out[0] += c.x < -sx * c.w;
+        out[1] += c.x > sx * c.w;
+        out[2] += c.y < -sy * c.w;
+        out[3] += c.y > sy * c.w;
+        out[4] += c.z < -c.w;
+        out[5] += c.z > c.w;
+    }
+    for (int n : out) {
+        if (n == 8) return true;
+    }
+    return false;
+}
+
 DisplacementBlock FieldsReaching(const Material& m, const Bounds& patch) {
     DisplacementBlock block{};
     const auto* forward = m.GetMatrixArray(kFields);
@@ -393,11 +418,27 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     struct Item {
         MeshRenderer* r;
         float dist;
+        gl::Bounds bounds;
+        Outline* outline;  // drawn after the mesh, opaque pass only
     };
     std::vector<Item> items;
     for (MeshRenderer* r : Collect<MeshRenderer>(f)) {
         if (!r->mesh || !r->material || r->material->transparent() != transparent || !Visible(*r, v.mask)) continue;
-        items.push_back({r, glm::distance(v.position, r->transform().position())});
+        if (r->material->shader() == ShaderKind::Grass) continue;  // grass materials drive GrassRenderer patches only
+        Outline* o = transparent ? nullptr : r->gameObject().GetComponentInParent<Outline>();
+        if (o && !(o->isActiveAndEnabled() && o->width > 0)) o = nullptr;
+        if (o) o->needsUpdate = false;
+        const gl::Bounds bounds = DrawBounds(*r);
+        if (gl::OutsideView(v.viewProj, bounds, v.viewport, o ? o->width : 0.0f)) {
+            // Still in use: keep its buffers for when it comes back into view.
+            if (auto g = meshes.find(r->mesh->id()); g != meshes.end()) g->second.lastFrame = frame;
+            continue;
+        }
+        // Opaque draws go nearest first by their box's nearest point (a ground tile's origin says
+        // little about where it is); blended ones back to front by their origin.
+        const float dist = transparent ? glm::distance(v.position, r->transform().position())
+                                       : glm::distance(v.position, glm::clamp(v.position, bounds.min, bounds.max));
+        items.push_back({r, dist, bounds, o});
     }
     if (items.empty()) return;
     if (transparent) {
@@ -450,14 +491,13 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     // runs for those alone (a blob shadow never darkens its own caster).
     std::vector<Mat4> dm;
     std::vector<Vec4> dc, dp, sa, sf;
-    const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r) {
+    const auto uploadDecals = [&](gl::Program& mesh, const MeshRenderer& r, const gl::Bounds& box) {
         dm.clear();
         dc.clear();
         dp.clear();
         sa.clear();
         sf.clear();
         if (r.receiveDecals && !decals.empty()) {
-            const gl::Bounds box = DrawBounds(r);
             for (const Decal& d : decals) {
                 if (!d.bounds.Overlaps(box)) continue;
                 if (!d.caster) {
@@ -505,6 +545,28 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
     }
     glActiveTexture(GL_TEXTURE0);
 
+    struct OutlineDraw {
+        Mat4 model;
+        glm::mat3 normalMat;
+        const gl::GpuMesh* mesh;
+        const Outline* o;
+    };
+    std::vector<OutlineDraw> seeThrough;
+    const auto drawOutline = [&](const OutlineDraw& d) {
+        outline.Use();
+        outline.Set("uModel", d.model);
+        outline.Set("uNormalMat", d.normalMat);
+        outline.Set("uViewProj", v.viewProj);
+        outline.Set("uViewport", v.viewport);
+        outline.Set("uWidth", d.o->width);
+        outline.Set("uColor", d.o->color);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glBindVertexArray(d.mesh->vao);
+        glDrawElements(GL_TRIANGLES, d.mesh->count, GL_UNSIGNED_INT, nullptr);
+        glCullFace(GL_BACK);
+        stats->drawCalls++;
+    };
     for (const Item& it : items) {
         MeshRenderer& r = *it.r;
         const Material& mat = *r.material;
@@ -516,7 +578,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             case ShaderKind::Unlit: mode = 1; break;
             case ShaderKind::Water: mode = 2; break;
             case ShaderKind::Tunnel: mode = 3; break;
-            case ShaderKind::Grass: continue;  // grass materials drive GrassRenderer patches only
+            case ShaderKind::Grass: continue;  // left out when collected
         }
         const bool perVertex = mode == 0 && lightPerVertex && !mat.doubleSided;
         gl::Program& mesh = meshModes[perVertex ? kLitPerVertex : mode];
@@ -530,7 +592,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             mesh.Set("uColor3", mat.GetColor(kTint1));
             mesh.Set("uTransparency", mat.GetFloat(kTransparency, 1.0f));
         }
-        uploadDecals(mesh, r);
+        uploadDecals(mesh, r, it.bounds);
         if (auto tex = mat.GetTexture(Material::MainTexProperty())) {
             glBindTexture(GL_TEXTURE_2D, TextureFor(*tex));
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -549,27 +611,17 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         stats->drawCalls++;
         stats->triangles += g.count / 3;
 
-        Outline* o = r.gameObject().GetComponentInParent<Outline>();
-        if (o && o->isActiveAndEnabled() && o->width > 0 && !transparent) {
-            o->needsUpdate = false;
-            outline.Use();
-            outline.Set("uModel", model);
-            outline.Set("uNormalMat", normalMat);
-            outline.Set("uViewProj", v.viewProj);
-            outline.Set("uViewport", v.viewport);
-            outline.Set("uWidth", o->width);
-            outline.Set("uColor", o->color);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            if (o->color.a < 1) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            }
-            glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-            glDisable(GL_BLEND);
-            glCullFace(GL_BACK);
-            stats->drawCalls++;
+        if (Outline* o = it.outline) {
+            // A see-through outline blends with what is behind it, so it waits for the rest.
+            if (o->color.a < 1) seeThrough.push_back({model, normalMat, &g, o});
+            else drawOutline({model, normalMat, &g, o});
         }
+    }
+    if (!seeThrough.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        for (const OutlineDraw& d : seeThrough) drawOutline(d);
+        glDisable(GL_BLEND);
     }
     glEnable(GL_CULL_FACE);
     if (transparent) {
@@ -613,8 +665,9 @@ void GlRenderer::Impl::DrawGrass(const RenderFrame& f, const gl::View& v) {
             c.owner = p->Life();
         }
         c.lastFrame = frame;
-        const Material& m = *p->material;
         const gl::Bounds bounds = PatchBounds(*p);
+        if (gl::OutsideView(v.viewProj, bounds, v.viewport)) continue;
+        const Material& m = *p->material;
         const gl::DisplacementBlock block = gl::FieldsReaching(m, bounds);
         glBindBuffer(GL_UNIFORM_BUFFER, dispUbo);
         glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof block, &block);

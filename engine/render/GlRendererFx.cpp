@@ -1,5 +1,7 @@
 // Camera-facing effects of the GL backend: lines, trails, particles and world-space text.
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FontAtlas.h"
@@ -60,9 +62,10 @@ void Ribbon(std::vector<SpriteVertex>& out, const std::vector<Vec3>& pts, const 
 void GlRenderer::Impl::DrawSprites(const std::vector<SpriteVertex>& verts, const Mat4& viewProj,
                                    const gl::SpriteDraw& d, const gl::View* fogView) {
     if (verts.empty()) return;
+    if (d.mode < 0 || d.mode >= kSpriteModes) throw std::logic_error("sprite look " + std::to_string(d.mode) + " unknown");
+    gl::Program& sprite = sprites[d.mode];
     sprite.Use();
     sprite.Set("uViewProj", viewProj);
-    sprite.Set("uMode", d.mode);
     sprite.Set("uOutlineColor", d.outlineColor);
     sprite.Set("uOutlineWidth", d.outlineWidth);
     sprite.Set("uRadius", d.radius);

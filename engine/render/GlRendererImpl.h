@@ -73,7 +73,7 @@ struct SpriteVertex {
 
 /// Per-draw settings of the sprite program.
 struct SpriteDraw {
-    int mode = 0;
+    int mode = 0;  // 0 plain or textured, 1 soft dot, 2 text, 3 rounded box
     GLuint texture = 0;
     Color outlineColor = Color::Clear();
     float outlineWidth = 0;
@@ -89,6 +89,12 @@ struct Bounds {
     static Bounds Of(const Mat4& m, const Vec3& lo, const Vec3& hi);
     bool Overlaps(const Bounds& o) const;
 };
+
+/// Whether a world box lies wholly outside the view of `viewProj` (beyond one clip plane), so
+/// that its draw can be skipped: a software rasteriser pays for every triangle it is sent, seen
+/// or not. `margin` widens the view sideways, in pixels of a `viewport`-sized screen, for what is
+/// drawn beyond a mesh's own outline (its screen-space outline).
+bool OutsideView(const Mat4& viewProj, const Bounds& box, Vec2 viewport, float margin = 0);
 
 /// The grass program's displacement block as std140 lays it out.
 inline constexpr int kMaxFields = 100;
@@ -130,7 +136,11 @@ struct GlRenderer::Impl {
     static constexpr int kLitPerVertex = 4;
     gl::Program meshModes[5];
     bool lightPerVertex = false;
-    gl::Program outline, grass, sprite, sky;
+    gl::Program outline, grass, sky;
+    /// The sprite program built once per look (plain or textured, soft dot, text, rounded box):
+    /// a CPU rasteriser pays for every branch of a shader that switches on a uniform.
+    static constexpr int kSpriteModes = 4;
+    gl::Program sprites[kSpriteModes];
     GLuint spriteVao = 0, spriteVbo = 0, emptyVao = 0, bladeVao = 0, bladeVbo = 0, bladeEbo = 0, dispUbo = 0;
     std::unordered_map<uint64_t, gl::GpuMesh> meshes;
     std::unordered_map<uint64_t, gl::GpuTexture> textures;

@@ -44,6 +44,14 @@ uniform vec3 uAmbGround;
 uniform vec3 uCamPos;
 uniform vec3 uFog;
 
+// Whole powers by multiplication: a CPU rasteriser evaluates pow() as exp2(log2()), far dearer.
+float Cube(float x) { return x * x * x; }
+float Pow4(float x) { float x2 = x * x; return x2 * x2; }
+float Pow40(float x) {
+    float x2 = x * x, x4 = x2 * x2, x8 = x4 * x4, x16 = x8 * x8;
+    return x16 * x16 * x8;
+}
+
 float FogAmount(vec3 world) {
     float d = distance(world, uCamPos);
     return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
@@ -57,8 +65,8 @@ void Light(vec3 n, vec3 world, float specular, out vec3 diffuse, out vec3 add) {
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
     vec3 v = normalize(uCamPos - world);
     vec3 h = normalize(l + v);
-    float highlight = pow(max(dot(n, h), 0.0), 40.0) * specular * step(0.0, ndl);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+    float highlight = Pow40(max(dot(n, h), 0.0)) * specular * step(0.0, ndl);
+    float rim = Cube(1.0 - max(dot(n, v), 0.0)) * 0.18;
     diffuse = amb * 0.62 + uLightColor * wrap * 0.6;
     add = uLightColor * highlight + vec3(rim);
 }
@@ -150,7 +158,7 @@ void main() {
         1.0,
         0.05 * cos(q.y * 0.8 + uTime * 1.1) + 0.03 * cos(q.x * 1.5 + uTime * 1.6)));
     vec3 v = normalize(uCamPos - vWorld);
-    float fres = pow(1.0 - max(dot(wn, v), 0.0), 4.0);
+    float fres = Pow4(1.0 - max(dot(wn, v), 0.0));
     float near = clamp(distance(vWorld, uCamPos) / 90.0, 0.0, 1.0);
     vec3 body = mix(base.rgb, uColor2.rgb, near * 0.7 + (1.0 - clamp(dot(wn, v), 0.0, 1.0)) * 0.3);
     vec3 sky = mix(uSkyHorizon, uSkyTop, 0.35);
@@ -291,7 +299,6 @@ in vec4 vColor;
 in vec2 vUv;
 in vec4 vExtra;
 in vec3 vWorld;
-uniform int uMode;
 uniform int uHasTex;
 uniform sampler2D uTex;
 uniform vec4 uOutlineColor;
@@ -304,10 +311,13 @@ uniform vec3 uFog;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) {
+#if MODE == 1
+    {
         float r = length(vUv * 2.0 - 1.0);
         c.a *= 1.0 - smoothstep(0.55, 1.0, r);
-    } else if (uMode == 2) {
+    }
+#elif MODE == 2
+    {
         float d = texture(uTex, vUv).r;
         float w = max(fwidth(d) * 0.75, 1e-3);
         float fill = smoothstep(0.5 - w, 0.5 + w, d);
@@ -317,15 +327,18 @@ void main() {
         vec3 rgb = mix(o.rgb, c.rgb, fill);
         float a = max(fill * c.a, outline * o.a);
         c = vec4(rgb, a);
-    } else {
-        if (uHasTex != 0) c *= texture(uTex, vUv);
-        if (uMode == 3) {
-            vec2 q = abs(vExtra.xy) - (vExtra.zw - vec2(uRadius));
-            float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
-            float aa = max(fwidth(dist), 1e-3);
-            c.a *= 1.0 - smoothstep(-aa, aa, dist);
-        }
     }
+#else
+    if (uHasTex != 0) c *= texture(uTex, vUv);
+#if MODE == 3
+    {
+        vec2 q = abs(vExtra.xy) - (vExtra.zw - vec2(uRadius));
+        float dist = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - uRadius;
+        float aa = max(fwidth(dist), 1e-3);
+        c.a *= 1.0 - smoothstep(-aa, aa, dist);
+    }
+#endif
+#endif
     if (uFill.x > 0.5) {
         float ang = atan(vExtra.x, vExtra.y);
         float f = (ang < 0.0 ? ang + 6.2831853 : ang) / 6.2831853;
@@ -369,7 +382,10 @@ void main() {
     vec3 c = y > 0.0 ? mix(uSkyHorizon, uSkyTop, pow(clamp(y, 0.0, 1.0), 0.55))
                      : mix(uSkyHorizon, uSkyBottom, clamp(-y * 4.0, 0.0, 1.0));
     float sun = max(dot(dir, -normalize(uSunDir)), 0.0);
-    c += uLightColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+    // sun^400 and sun^12 by squaring (pow() is exp2(log2()) on a CPU rasteriser).
+    float s2 = sun * sun, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8, s32 = s16 * s16, s64 = s32 * s32;
+    float s128 = s64 * s64, s256 = s128 * s128;
+    c += uLightColor * (s256 * s128 * s16 * 0.8 + s8 * s4 * 0.12);
     fragColor = vec4(c, 1.0);
 }
 )";

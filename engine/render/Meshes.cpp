@@ -1,6 +1,9 @@
 #include "engine/render/Meshes.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
 
 namespace engine {
 
@@ -216,37 +219,157 @@ std::shared_ptr<Mesh> Meshes::Tunnel(float radius, float length, int segments, i
     return b.Finish();
 }
 
-std::shared_ptr<Mesh> Meshes::Terrain(const HeightField& f) {
+namespace {
+
+/// A terrain's samples and the cells drawn from them, block by block.
+class TerrainCells {
+public:
+    TerrainCells(const HeightField& f, const TerrainDetail& d) : f_(f), d_(d), n_(f.resolution) {}
+
+    /// The meshes of square tiles of about `tileCells` cells a side (whole blocks; 0: one tile),
+    /// row by row, leaving out tiles with nothing to draw.
+    std::vector<std::shared_ptr<Mesh>> Build(int tileCells) {
+        AddSamples();
+        const int block = static_cast<int>(std::bit_floor(static_cast<unsigned>(std::max(d_.mergedCells, 1))));
+        const int tile = tileCells > 0 ? (tileCells + block - 1) / block * block : n_ + block;
+        std::vector<std::shared_ptr<Mesh>> out;
+        for (int tj = 0; tj + 1 < n_; tj += tile) {
+            for (int ti = 0; ti + 1 < n_; ti += tile) {
+                for (int j = tj; j < tj + tile && j + 1 < n_; j += block) {
+                    for (int i = ti; i < ti + tile && i + 1 < n_; i += block) AddBlock(i, j, block);
+                }
+                if (!b_.i.empty()) out.push_back(Compact());
+            }
+        }
+        return out;
+    }
+
+private:
+    float H(int i, int j) const {
+        i = std::clamp(i, 0, n_ - 1);
+        j = std::clamp(j, 0, n_ - 1);
+        return f_.heights[static_cast<size_t>(j) * n_ + i] * f_.size.y;
+    }
+    uint32_t At(int i, int j) const { return static_cast<uint32_t>(j * n_ + i); }
+
+    void AddSamples() {
+        const float dx = f_.size.x / static_cast<float>(n_ - 1);
+        const float dz = f_.size.z / static_cast<float>(n_ - 1);
+        for (int j = 0; j < n_; ++j) {
+            for (int i = 0; i < n_; ++i) {
+                const Vec3 normal = SafeNormalize(
+                    Vec3((H(i - 1, j) - H(i + 1, j)) / (2 * dx), 1.0f, (H(i, j - 1) - H(i, j + 1)) / (2 * dz)));
+                const uint32_t idx = b_.Add(Vec3(i * dx, H(i, j), j * dz), normal,
+                                            {static_cast<float>(i) / (n_ - 1), static_cast<float>(j) / (n_ - 1)});
+                const Vec4 w = f_.weights[static_cast<size_t>(j) * n_ + i];
+                const float sum = w.x + w.y + w.z + w.w;
+                Vec4 c(0);
+                for (int l = 0; l < 4; ++l) {
+                    c += f_.layerColors[l].ToVec4() * (sum > 0 ? w[l] / sum : (l == 0 ? 1.0f : 0.0f));
+                }
+                b_.v[idx].color = Vec4(Vec3(c), 1.0f);
+            }
+        }
+    }
+
+    /// The block of `size` cells at (i, j), clipped to the grid: left out when hidden, one fan
+    /// when flat, else its four quarters.
+    void AddBlock(int i, int j, int size) {
+        if (i + 1 >= n_ || j + 1 >= n_) return;
+        const int last = n_ - 1;
+        const bool whole = i + size <= last && j + size <= last;
+        if (Hidden(i, j, std::min(size, last - i), std::min(size, last - j))) return;
+        if (size == 1) {
+            b_.Quad(At(i, j), At(i + 1, j), At(i + 1, j + 1), At(i, j + 1));
+        } else if (whole && size >= 4 && Flat(i, j, size)) {
+            AddFan(i, j, size);
+        } else {
+            const int half = size / 2;
+            AddBlock(i, j, half);
+            AddBlock(i + half, j, half);
+            AddBlock(i, j + half, half);
+            AddBlock(i + half, j + half, half);
+        }
+    }
+
+    bool Hidden(int i, int j, int sx, int sz) const {
+        for (int y = j; y <= j + sz; ++y) {
+            for (int x = i; x <= i + sx; ++x) {
+                if (!(H(x, y) < d_.hiddenBelow)) return false;
+            }
+        }
+        return true;
+    }
+
+    /// Every sample on the plane of the block's corners, with the first corner's normal and colour:
+    /// then the fan interpolates the same values as the cells would.
+    bool Flat(int i, int j, int size) const {
+        constexpr float kSame = 1e-5f;
+        const Vertex& o = b_.v[At(i, j)];
+        const float h0 = H(i, j);
+        const float slopeX = (H(i + size, j) - h0) / static_cast<float>(size);
+        const float slopeZ = (H(i, j + size) - h0) / static_cast<float>(size);
+        const float tolerance = 1e-4f * std::max(f_.size.y, 1.0f);
+        for (int y = j; y <= j + size; ++y) {
+            for (int x = i; x <= i + size; ++x) {
+                const Vertex& s = b_.v[At(x, y)];
+                const float plane = h0 + slopeX * static_cast<float>(x - i) + slopeZ * static_cast<float>(y - j);
+                if (std::abs(s.position.y - plane) > tolerance) return false;
+                const Vec3 dn = glm::abs(s.normal - o.normal);
+                const Vec4 dc = glm::abs(s.color - o.color);
+                if (std::max({dn.x, dn.y, dn.z, dc.x, dc.y, dc.z, dc.w}) > kSame) return false;
+            }
+        }
+        return true;
+    }
+
+    void AddFan(int i, int j, int size) {
+        const uint32_t centre = At(i + size / 2, j + size / 2);
+        std::vector<uint32_t> ring;
+        ring.reserve(static_cast<size_t>(4 * size + 1));
+        for (int k = 0; k < size; ++k) ring.push_back(At(i + k, j));
+        for (int k = 0; k < size; ++k) ring.push_back(At(i + size, j + k));
+        for (int k = size; k > 0; --k) ring.push_back(At(i + k, j + size));
+        for (int k = size; k > 0; --k) ring.push_back(At(i, j + k));
+        ring.push_back(ring.front());
+        for (size_t k = 0; k + 1 < ring.size(); ++k) b_.Tri(centre, ring[k], ring[k + 1]);
+    }
+
+    /// The triangles added so far as a mesh of only the samples they use, in the grid's order.
+    std::shared_ptr<Mesh> Compact() {
+        std::vector<uint32_t> remap(b_.v.size(), UINT32_MAX);
+        for (uint32_t idx : b_.i) remap[idx] = 0;
+        Builder tile;
+        for (size_t k = 0; k < remap.size(); ++k) {
+            if (remap[k] == UINT32_MAX) continue;
+            remap[k] = static_cast<uint32_t>(tile.v.size());
+            tile.v.push_back(b_.v[k]);
+        }
+        tile.i = std::move(b_.i);
+        b_.i.clear();
+        for (uint32_t& idx : tile.i) idx = remap[idx];
+        return tile.Finish();
+    }
+
+    const HeightField& f_;
+    const TerrainDetail& d_;
+    const int n_;
+    Builder b_;
+};
+
+}  // namespace
+
+std::shared_ptr<Mesh> Meshes::Terrain(const HeightField& f, const TerrainDetail& detail) {
     f.Validate();
-    Builder b;
-    const int n = f.resolution;
-    const float dx = f.size.x / static_cast<float>(n - 1);
-    const float dz = f.size.z / static_cast<float>(n - 1);
-    auto h = [&](int i, int j) {
-        i = std::clamp(i, 0, n - 1);
-        j = std::clamp(j, 0, n - 1);
-        return f.heights[static_cast<size_t>(j) * n + i] * f.size.y;
-    };
-    for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
-            const Vec3 normal = SafeNormalize(Vec3((h(i - 1, j) - h(i + 1, j)) / (2 * dx), 1.0f,
-                                                   (h(i, j - 1) - h(i, j + 1)) / (2 * dz)));
-            const uint32_t idx = b.Add(Vec3(i * dx, h(i, j), j * dz), normal,
-                                       {static_cast<float>(i) / (n - 1), static_cast<float>(j) / (n - 1)});
-            const Vec4 w = f.weights[static_cast<size_t>(j) * n + i];
-            const float sum = w.x + w.y + w.z + w.w;
-            Vec4 c(0);
-            for (int l = 0; l < 4; ++l) c += f.layerColors[l].ToVec4() * (sum > 0 ? w[l] / sum : (l == 0 ? 1.0f : 0.0f));
-            b.v[idx].color = Vec4(Vec3(c), 1.0f);
-        }
-    }
-    for (int j = 0; j + 1 < n; ++j) {
-        for (int i = 0; i + 1 < n; ++i) {
-            const uint32_t a = j * n + i;
-            b.Quad(a, a + 1, a + n + 1, a + n);
-        }
-    }
-    return b.Finish();
+    auto tiles = TerrainCells(f, detail).Build(0);
+    return tiles.empty() ? std::make_shared<Mesh>() : tiles.front();
+}
+
+std::vector<std::shared_ptr<Mesh>> Meshes::TerrainTiles(const HeightField& f, const TerrainDetail& detail,
+                                                        int tileCells) {
+    f.Validate();
+    if (tileCells < 1) throw std::invalid_argument("Meshes::TerrainTiles: tiles need at least one cell a side");
+    return TerrainCells(f, detail).Build(tileCells);
 }
 
 }  // namespace engine

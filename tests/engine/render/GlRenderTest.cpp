@@ -389,3 +389,50 @@ TEST_F(GlFixture, LightingPerVertexLooksLikeLightingPerPixel) {
     EXPECT_GT(difference, 0.0) << "the switch chooses the other program";
     EXPECT_LT(difference / lit, 0.03) << "the two differ only in the interpolation of the light";
 }
+
+TEST(OutsideView, OnlyBoxesWhollyBeyondOnePlaneAreLeftOut) {
+    // 90° vertical field of view, square screen of 100 px, looking along +z from the origin.
+    const Mat4 viewProj = glm::perspectiveLH_NO(90 * kDeg2Rad, 1.0f, 0.5f, 100.0f);
+    const Vec2 screen(100, 100);
+    const struct {
+        const char* name;
+        Vec3 lo, hi;
+        float margin;
+        bool outside;
+    } cases[] = {
+        {"straight ahead", {-1, -1, 9}, {1, 1, 11}, 0, false},
+        {"behind the camera", {-1, -1, -3}, {1, 1, -1}, 0, true},
+        {"through the near plane", {-1, -1, -1}, {1, 1, 1}, 0, false},
+        {"past the far plane", {-1, -1, 120}, {1, 1, 130}, 0, true},
+        {"off to the left", {-30, -1, 9}, {-12, 1, 11}, 0, true},
+        {"above", {-1, 20, 9}, {1, 25, 11}, 0, true},
+        {"across the left edge", {-15, -1, 10}, {-5, 1, 10}, 0, false},
+        {"much larger than the view", {-500, -500, 5}, {500, 500, 6}, 0, false},
+        // At 10 m the left edge is at x = -10; a 5 px outline reaches 1 m beyond it.
+        {"just past the edge", {-10.8f, -1, 10}, {-10.5f, 1, 10}, 0, true},
+        {"just past the edge, its outline in view", {-10.8f, -1, 10}, {-10.5f, 1, 10}, 5, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(gl::OutsideView(viewProj, gl::Bounds{c.lo, c.hi}, screen, c.margin), c.outside) << c.name;
+    }
+}
+
+TEST_F(GlFixture, MeshesAndGrassOutOfViewAreNotSent) {
+    MainCamera(Color(0, 0, 1));
+    Box({0, 0, 5}, Color(1, 0, 0));
+    Box({0, 0, -5}, Color(0, 1, 0));   // behind
+    Box({40, 0, 5}, Color(0, 1, 0));   // far to the right
+    GameObject& patch = t.Create("Grass");
+    patch.transform().SetPosition({0, -1, -10});
+    auto& grass = patch.AddComponent<GrassRenderer>();
+    grass.areaSize = {4, 4};
+    grass.bladeCount = 100;
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 0, 0}, "the box in view is drawn");
+    const RenderStats& s = render->renderer().stats();
+    EXPECT_EQ(s.passes[static_cast<int>(RenderPass::Opaque)].drawCalls, 1);
+    EXPECT_EQ(s.passes[static_cast<int>(RenderPass::Grass)].drawCalls, 0);
+    patch.transform().SetPosition({0, -1, 6});
+    Draw();
+    EXPECT_EQ(render->renderer().stats().passes[static_cast<int>(RenderPass::Grass)].drawCalls, 1) << "in view again";
+}

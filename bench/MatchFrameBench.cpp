@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/loop/Engine.h"
+#include "engine/loop/FreedMemoryModule.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiEventModule.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng, ws));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
+    auto& freed = eng.AddModule(std::make_unique<engine::FreedMemoryModule>());
     engine::RenderSurface s;
     s.drawableSize = [&platform](int& w, int& h) { platform.DrawableSize(w, h); };
     s.present = [&platform] { platform.SwapBuffers(); };
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
     std::printf("draw calls %d, triangles %d (last frame)\n", render.renderer().stats().drawCalls,
                 render.renderer().stats().triangles);
     PrintMemory(("after " + std::to_string(seconds) + " s of play").c_str());
+    std::printf("freed memory returned %d times, the last in %.2f ms\n", freed.trimCount(), freed.lastTrimMilliseconds());
 
     constexpr int kPassFrames = 300;
     PrintPasses(TimePasses(eng, render.renderer(), kPassFrames), kPassFrames);

@@ -1,5 +1,6 @@
 // Camera-facing effects of the GL backend: lines, trails, particles and world-space text.
 #include <algorithm>
+#include <array>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FontAtlas.h"
@@ -36,6 +37,15 @@ void Quad(std::vector<SpriteVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 c
     out.push_back({a, ca, ua, e});
     out.push_back({c, cc, uc, e});
     out.push_back({d, cd, ud, e});
+}
+
+/// The six sides of the view volume of `viewProj` as planes (normal, offset) with unit normals
+/// pointing inwards: a point's signed distance to each is in world units.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& viewProj) {
+    const Mat4 m = glm::transpose(viewProj);
+    std::array<Vec4, 6> planes = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vec4& p : planes) p /= std::max(glm::length(Vec3(p)), 1e-12f);
+    return planes;
 }
 
 /// A band through `pts` turned towards the eye; colour and width per point.
@@ -128,11 +138,11 @@ void GlRenderer::Impl::DrawLines(const RenderFrame& f, const gl::View& v) {
             Ribbon(scratch, pts, cs, ws, v.position);
         } else {
             // Each dash is its own short band, cut out of the polyline by length. A dash wholly
-            // beyond the far plane or behind the eye would be clipped anyway, so it is left out: a
-            // preview line can run kilometres out.
+            // outside one side of the view would be clipped anyway, so it is left out: a preview
+            // line can run kilometres out, far beyond the far plane or off to the side.
             const float period = l->dashLength + std::max(l->gapLength, 0.0f);
             const float margin = l->dashLength + std::max(l->startWidth, l->endWidth);
-            const float farEnough = v.camera->farClipPlane + margin;
+            const std::array<Vec4, 6> planes = FrustumPlanes(v.viewProj);
             size_t seg = 0;
             std::vector<Vec3> dp(3);
             std::vector<Vec4> dc(3);
@@ -145,16 +155,16 @@ void GlRenderer::Impl::DrawLines(const RenderFrame& f, const gl::View& v) {
                     return pts[seg] + (pts[seg + 1] - pts[seg]) * Clamp01((s - along[seg]) / len);
                 };
                 const float at[3] = {start, (start + end) * 0.5f, end};
-                bool beyond = true, behind = true;
                 for (int k = 0; k < 3; ++k) {
                     dp[k] = pointAt(at[k]);
                     dc[k] = colorAt(at[k]);
                     dw[k] = widthAt(at[k]);
-                    const float depth = (v.view * Vec4(dp[k], 1)).z;
-                    beyond = beyond && depth > farEnough;
-                    behind = behind && depth < -margin;
                 }
-                if (!beyond && !behind) Ribbon(scratch, dp, dc, dw, v.position);
+                const bool outside = std::any_of(planes.begin(), planes.end(), [&](const Vec4& p) {
+                    return std::all_of(dp.begin(), dp.end(),
+                                       [&](const Vec3& q) { return glm::dot(Vec3(p), q) + p.w < -margin; });
+                });
+                if (!outside) Ribbon(scratch, dp, dc, dw, v.position);
             }
         }
         BlendScope blend(!l->alwaysOnTop);

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/loop/FreedMemoryModule.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/DataDirLock.h"
@@ -59,6 +60,7 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
     eng.AddModule(std::make_unique<engine::AudioModule>(eng));
+    eng.AddModule(std::make_unique<engine::FreedMemoryModule>());
     engine::RenderSurface surface;
     surface.drawableSize = [&platform](int& w, int& h) { platform.DrawableSize(w, h); };
     surface.present = [&platform] { platform.SwapBuffers(); };

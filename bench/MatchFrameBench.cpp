@@ -11,9 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "engine/loop/Engine.h"
+#include "engine/loop/FreedMemoryModule.h"
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiEventModule.h"
@@ -42,16 +45,28 @@ double CpuMilliseconds() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
 }
 
-/// Resident and peak resident memory of this process, MB.
+/// Resident and peak resident memory of this process, MB, split into anonymous pages (the heap,
+/// thread stacks, the driver's buffers), file pages (mapped code: libLLVM alone is tens of MB) and
+/// shared memory (the X image); then what malloc holds in use and free but not returned.
 void PrintMemory(const char* when) {
     std::ifstream status("/proc/self/status");
     std::string line;
-    double rss = 0, peak = 0;
+    double rss = 0, peak = 0, anon = 0, file = 0, shmem = 0;
+    const auto field = [&line](const char* name, double& out) {
+        if (line.rfind(name, 0) == 0) out = std::atof(line.c_str() + std::strlen(name)) / 1024.0;
+    };
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) rss = std::atof(line.c_str() + 6) / 1024.0;
-        if (line.rfind("VmHWM:", 0) == 0) peak = std::atof(line.c_str() + 6) / 1024.0;
+        field("VmRSS:", rss);
+        field("VmHWM:", peak);
+        field("RssAnon:", anon);
+        field("RssFile:", file);
+        field("RssShmem:", shmem);
     }
-    std::printf("memory %s: %.0f MB resident, %.0f MB peak\n", when, rss, peak);
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("memory %s: %.0f MB resident, %.0f MB peak (anonymous %.0f, files %.0f, shared %.0f; "
+                "malloc in use %.0f, free %.0f)\n",
+                when, rss, peak, anon, file, shmem, static_cast<double>(heap.uordblks + heap.hblkhd) / (1 << 20),
+                static_cast<double>(heap.fordblks) / (1 << 20));
 }
 
 struct Run {
@@ -124,6 +139,7 @@ int main(int argc, char** argv) {
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng, ws));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
+    auto& freed = eng.AddModule(std::make_unique<engine::FreedMemoryModule>());
     engine::RenderSurface s;
     s.drawableSize = [&platform](int& w, int& h) { platform.DrawableSize(w, h); };
     s.present = [&platform] { platform.SwapBuffers(); };
@@ -137,6 +153,7 @@ int main(int argc, char** argv) {
     eng.scenes().LoadScene(swingshot::kGameSceneName);
     const float step = 1.0f / 60.0f;
     eng.RunFrames(90);
+    PrintMemory("on the start menu");
     // The start menu over the course, before anyone has touched it, paced like the game's loop:
     // as it runs (its button pulses, the golfers idle), and with the idle cap a menu may ask for.
     const Run menu = Measure(eng, render, 300, true);
@@ -168,6 +185,7 @@ int main(int argc, char** argv) {
     std::printf("draw calls %d, triangles %d (last frame)\n", render.renderer().stats().drawCalls,
                 render.renderer().stats().triangles);
     PrintMemory(("after " + std::to_string(seconds) + " s of play").c_str());
+    std::printf("freed memory returned %d times, the last in %.2f ms\n", freed.trimCount(), freed.lastTrimMilliseconds());
 
     constexpr int kPassFrames = 300;
     PrintPasses(TimePasses(eng, render.renderer(), kPassFrames), kPassFrames);

@@ -53,6 +53,10 @@ Program::Program(const char* vs, const char* fs, bool gles, const char* name, co
     glAttachShader(id_, v);
     glAttachShader(id_, f);
     glLinkProgram(id_);
+    // Detached, the shader objects are really freed: the driver keeps each one's compiled source
+    // for as long as it stays attached, and the linked program no longer needs it.
+    glDetachShader(id_, v);
+    glDetachShader(id_, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

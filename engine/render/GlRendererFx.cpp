@@ -131,11 +131,10 @@ void GlRenderer::Impl::DrawLines(const RenderFrame& f, const gl::View& v) {
             Ribbon(scratch, pts, cs, ws, v.position);
         } else {
             // Each dash is its own short band, cut out of the polyline by length. A dash wholly
-            // beyond the far plane or behind the eye would be clipped anyway, so it is left out: a
-            // preview line can run kilometres out.
+            // outside one side of the view would be clipped anyway, so it is left out: a preview
+            // line can run kilometres out, far beyond the far plane or off to the side.
             const float period = l->dashLength + std::max(l->gapLength, 0.0f);
             const float margin = l->dashLength + std::max(l->startWidth, l->endWidth);
-            const float farEnough = v.camera->farClipPlane + margin;
             size_t seg = 0;
             std::vector<Vec3> dp(3);
             std::vector<Vec4> dc(3);
@@ -148,16 +147,14 @@ void GlRenderer::Impl::DrawLines(const RenderFrame& f, const gl::View& v) {
                     return pts[seg] + (pts[seg + 1] - pts[seg]) * Clamp01((s - along[seg]) / len);
                 };
                 const float at[3] = {start, (start + end) * 0.5f, end};
-                bool beyond = true, behind = true;
                 for (int k = 0; k < 3; ++k) {
                     dp[k] = pointAt(at[k]);
                     dc[k] = colorAt(at[k]);
                     dw[k] = widthAt(at[k]);
-                    const float depth = (v.view * Vec4(dp[k], 1)).z;
-                    beyond = beyond && depth > farEnough;
-                    behind = behind && depth < -margin;
                 }
-                if (!beyond && !behind) Ribbon(scratch, dp, dc, dw, v.position);
+                const gl::Bounds box{glm::min(glm::min(dp[0], dp[1]), dp[2]) - Vec3(margin),
+                                     glm::max(glm::max(dp[0], dp[1]), dp[2]) + Vec3(margin)};
+                if (!gl::OutsideView(v.viewProj, box, v.viewport)) Ribbon(scratch, dp, dc, dw, v.position);
             }
         }
         BlendScope blend(!l->alwaysOnTop);

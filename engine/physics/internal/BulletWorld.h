@@ -119,12 +119,22 @@ private:
     WorldImpl& impl_;
 };
 
+/// Bullet's pools of contact manifolds and pair algorithms, sized for a few hundred touching pairs
+/// (a course, its golfers and balls) instead of the default 4096 each, which fill ~4 MB per world
+/// up front; past a pool's end Bullet allocates from the heap as usual.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
     PhysicsWorld& owner;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

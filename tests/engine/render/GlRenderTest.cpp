@@ -8,6 +8,7 @@
 #include "engine/render/DecalProjector.h"
 #include "engine/render/GlRendererImpl.h"
 #include "engine/render/GrassRenderer.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
 #include "engine/render/RenderModule.h"
@@ -435,4 +436,22 @@ TEST_F(GlFixture, MeshesAndGrassOutOfViewAreNotSent) {
     patch.transform().SetPosition({0, -1, 6});
     Draw();
     EXPECT_EQ(render->renderer().stats().passes[static_cast<int>(RenderPass::Grass)].drawCalls, 1) << "in view again";
+}
+
+TEST_F(GlFixture, ADashedLineDrawsOnlyTheDashesInView) {
+    MainCamera(Color(0, 0, 0));
+    // Across the middle of the view at 5 m, then 3 km off to the right at the same depth (a shot
+    // preview can run that far): only the part in view makes dashes.
+    auto& line = t.Create("Line").AddComponent<LineRenderer>();
+    line.startWidth = line.endWidth = 0.3f;
+    line.dashLength = 0.5f;
+    line.gapLength = 0.3f;
+    line.SetPositions({{-1, 0, 5}, {1, 0, 5}, {3000, 0, 5}});
+    const auto px = Draw();
+    ExpectColor(px, kW / 2, kH / 2, {1, 1, 1}, "a dash across the centre");
+    // Half the view is 1.92 m wide at 5 m; from x = -1 to past its edge is about six dashes of
+    // two triangles' worth each side.
+    const int triangles = render->renderer().stats().passes[static_cast<int>(RenderPass::Effects)].triangles;
+    EXPECT_GT(triangles, 0);
+    EXPECT_LE(triangles, 40);
 }

@@ -72,21 +72,26 @@ engine::TextLabel& Label(engine::Scene& scene, engine::Transform& parent, const 
     return o.AddComponent<engine::TextLabel>();
 }
 
+/// The match ball's body and shape, shared by the real balls and the shot simulation's.
+void AddBallBody(engine::GameObject& b, const MatchContent& content) {
+    auto& body = b.AddComponent<engine::Rigidbody>();
+    body.SetMass(content.ball.mass);
+    body.drag = content.ball.drag;
+    body.angularDrag = content.ball.angularDrag;
+    body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
+    auto& sphere = b.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(content.ball.radius);
+    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
+                                                    content.ball.bounciness));
+}
+
 /// The shot simulation's ball: the match ball's body and shape on the projection layer.
 engine::ObjectTemplate ProjectionBallTemplate() {
     return engine::ObjectTemplate("ProjectionBall", [](engine::Scene& scene) -> engine::GameObject& {
         const MatchContent& content = MatchContent::Default();
         engine::GameObject& b = scene.CreateObject("ProjectionBall");
         b.layer = engine::Layers::kProjection;
-        auto& body = b.AddComponent<engine::Rigidbody>();
-        body.SetMass(content.ball.mass);
-        body.drag = content.ball.drag;
-        body.angularDrag = content.ball.angularDrag;
-        body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
-        auto& sphere = b.AddComponent<engine::SphereCollider>();
-        sphere.SetRadius(content.ball.radius);
-        sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
-                                                        content.ball.bounciness));
+        AddBallBody(b, content);
         auto& physics = b.AddComponent<GolfBallPhysics>();
         physics.texturePhysics = Templates().surfaces;
         physics.isSim = true;
@@ -100,15 +105,7 @@ GolfBall& BuildBall(engine::Scene& scene, int index, const engine::Vec3& at) {
     engine::GameObject& b = scene.CreateObject("Ball" + std::to_string(index));
     b.layer = engine::Layers::kBall;
     b.transform().SetPosition(at);
-    auto& body = b.AddComponent<engine::Rigidbody>();
-    body.SetMass(content.ball.mass);
-    body.drag = content.ball.drag;
-    body.angularDrag = content.ball.angularDrag;
-    body.SetCollisionDetectionMode(engine::CollisionDetectionMode::Continuous);
-    auto& sphere = b.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(content.ball.radius);
-    sphere.SetMaterial(engine::PhysicMaterial::Make("ball", content.ball.friction, content.ball.friction,
-                                                    content.ball.bounciness));
+    AddBallBody(b, content);
     GolfBall& ball = b.AddComponent<GolfBall>();
     ball.stopSpeed = content.ball.stopSpeed;
     ball.curveAmount = content.ball.curveAmount;

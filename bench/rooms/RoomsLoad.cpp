@@ -26,6 +26,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -794,6 +795,12 @@ int main(int argc, char** argv) {
             report["directory_scripts_per_join"] = static_cast<double>(evals) / total;
             report["directory_usec_per_script"] = usec;
         }
+        // The busiest node sets the region's tail: how evenly matchmaking spread the rooms.
+        nlohmann::json seated = nlohmann::json::array();
+        for (Server& sv : servers) seated.push_back(sv.Metric("swingshot_rooms_connections"));
+        report["connections_by_node"] = seated;
+        std::vector<double> nodeCpu0;
+        for (Server& sv : servers) nodeCpu0.push_back(sv.CpuSeconds());
         const double cpu0 = sum([](Server& sv) { return sv.CpuSeconds(); });
         // The generator's own share: this process and its children, to show it is not the limit.
         auto generatorCpu = [&] {
@@ -809,6 +816,10 @@ int main(int argc, char** argv) {
         sync.arrive_and_wait();  // sending is over: what the servers handled while it was offered
         const double wall = SecondsNow() - wall0;
         const double cpu = sum([](Server& sv) { return sv.CpuSeconds(); }) - cpu0;
+        nlohmann::json nodeCpu = nlohmann::json::array();
+        for (size_t n = 0; n < servers.size(); ++n) {
+            nodeCpu.push_back(std::round(1000.0 * (servers[n].CpuSeconds() - nodeCpu0[n]) / wall) / 10.0);
+        }
         const double loadCpu = generatorCpu() - loadCpu0;
         const long in1 = metric("swingshot_rooms_messages_in_total");
         const long out1 = metric("swingshot_rooms_messages_out_total");
@@ -832,6 +843,7 @@ int main(int argc, char** argv) {
         report["server_msgs_in_per_s"] = static_cast<double>(in1 - in0) / wall;
         report["server_msgs_out_per_s"] = static_cast<double>(out1 - out0) / wall;
         report["server_cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+        report["server_cpu_percent_by_node"] = nodeCpu;
         report["generator_cpu_percent_of_one_core"] = 100.0 * loadCpu / wall;
         report["server_peak_kib"] = server.StatusKiB("VmHWM");
         if (!tally.lateTicks.empty()) {

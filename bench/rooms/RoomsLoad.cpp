@@ -10,6 +10,7 @@
 // several times more per message and so measures itself as much as the server. --standalone yes
 // with --nodes N starts N servers that know nothing of each other instead of a region: the same
 // load on the same cores without Redis, so what the machine costs shows apart from the region.
+// --server-time-slice-us US starts every server with --time-slice-us US.
 // Every phase is bounded in time; all traffic stays on 127.0.0.1.
 #include <sched.h>
 #include <poll.h>
@@ -88,6 +89,8 @@ struct Options {
     /// With `nodes`: that many servers each on its own (no Redis, no redirects), to tell what the
     /// machine costs a region from what the region costs itself.
     bool standalone = false;
+    /// The scheduler time slice every server asks for, microseconds (0: the kernel's default).
+    int serverTimeSliceUs = 0;
     /// Generator processes (0: the clients run in this process, on every core not given to a server).
     int procs = 0;
     /// The first core of the generator processes (-1: the core after Redis's).
@@ -129,6 +132,9 @@ struct Server {
         std::vector<std::string> args = {o.server,      "--bind",       "127.0.0.1",   "--port", "0", "--log-level",
                                          "info",        "--rate-limit", "100",         "--rate-burst", "200"};
         args.insert(args.end(), region.begin(), region.end());
+        if (o.serverTimeSliceUs > 0) {
+            args.insert(args.end(), {"--time-slice-us", std::to_string(o.serverTimeSliceUs)});
+        }
         pid = ::fork();
         if (pid == 0) {
             cpu_set_t set;
@@ -455,7 +461,7 @@ const char* kUsage =
     "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
     "                            [--threads T] [--idle N] [--nodes N] [--procs P] [--load-core C]\n"
     "                            [--server PATH] [--client wire|engine] [--tick-us US]\n"
-    "                            [--standalone yes|no]\n";
+    "                            [--standalone yes|no] [--server-time-slice-us US]\n";
 
 }  // namespace
 
@@ -493,6 +499,7 @@ int main(int argc, char** argv) {
             o.wire = v == "wire";
         }
         else if (a == "--tick-us") o.tickUs = std::stoi(v);
+        else if (a == "--server-time-slice-us") o.serverTimeSliceUs = std::stoi(v);
         else {
             std::cerr << "unknown option " << a << "\n" << kUsage;
             return 2;

@@ -16,8 +16,10 @@ namespace {
 
 // Keys, under "swingshot:<region>:":
 //   node:<id>        the node's advertised address, expiring with its lease
-//   nodes            sorted set of node ids by load (open connections)
-//   room:<name>      hash: node, visible, players, seats, max, open, seq
+//   nodes            sorted set of node ids by load: the seats of their rooms plus the seats
+//                    reserved for players on their way, kept exact by every script that changes one
+//   room:<name>      hash: node, visible, players, seats, max, open, seq, load (what the room adds
+//                    to its node's load)
 //   rooms            set of every room name in the region
 //   noderooms:<id>   set of the rooms a node published (to drop them when it dies)
 //   offers           sorted set of rooms random matchmaking may fill, by creation order
@@ -25,11 +27,14 @@ namespace {
 
 /// Renews this node's lease, then drops every node whose lease lapsed together with its rooms.
 /// Returns {1 if this node's lease had lapsed (or never existed), rooms in the region, rooms dropped}.
+/// A node's load is left as the scripts keep it: a snapshot taken here would be stale by the time
+/// the next placements read it, and during a burst of joins that sent whole waves of new rooms to
+/// whichever node had reported last.
 constexpr const char* kRenewScript = R"lua(
 local p, id = ARGV[1], ARGV[2]
 local fresh = redis.call('EXISTS', p .. 'node:' .. id) == 0
 redis.call('SET', p .. 'node:' .. id, ARGV[3], 'PX', ARGV[4])
-redis.call('ZADD', p .. 'nodes', ARGV[5], id)
+redis.call('ZADD', p .. 'nodes', 'NX', 0, id)
 local dropped = 0
 for _, other in ipairs(redis.call('ZRANGE', p .. 'nodes', 0, -1)) do
   if redis.call('EXISTS', p .. 'node:' .. other) == 0 then
@@ -69,13 +74,15 @@ local owner = redis.call('HGET', key, 'node')
 if owner and owner ~= node then return 0 end
 local seq = redis.call('HGET', key, 'seq')
 if not seq then seq = redis.call('INCR', p .. 'seq') end
-redis.call('HSET', key, 'node', node, 'visible', ARGV[4], 'players', ARGV[5], 'seats', ARGV[6],
-           'max', ARGV[7], 'open', ARGV[8], 'seq', seq)
-redis.call('SADD', p .. 'rooms', name)
-redis.call('SADD', p .. 'noderooms:' .. node, name)
 -- A room is only ever swept with its node, so its node must be known even before its first renewal.
 redis.call('ZADD', p .. 'nodes', 'NX', 0, node)
 local held = Reservations(p, name, ARGV[9])
+local load = tonumber(ARGV[6]) + held
+redis.call('ZINCRBY', p .. 'nodes', load - tonumber(redis.call('HGET', key, 'load') or '0'), node)
+redis.call('HSET', key, 'node', node, 'visible', ARGV[4], 'players', ARGV[5], 'seats', ARGV[6],
+           'max', ARGV[7], 'open', ARGV[8], 'seq', seq, 'load', load)
+redis.call('SADD', p .. 'rooms', name)
+redis.call('SADD', p .. 'noderooms:' .. node, name)
 if ARGV[4] == '1' and ARGV[8] == '1' and (tonumber(ARGV[5]) > 0 or held > 0) and
    tonumber(ARGV[6]) + held < tonumber(ARGV[7]) then
   redis.call('ZADD', p .. 'offers', seq, name)
@@ -90,18 +97,21 @@ return 1
 /// one seat either way. Returns {room, node, node's address} or nil when no node is alive.
 const std::string kPlaceRandomScript = std::string(kReservationsLua) + R"lua(
 local p, max, fresh, id, ttl = ARGV[1], ARGV[2], ARGV[3], ARGV[4], tonumber(ARGV[5])
-local function reserve(name)
+-- The reserved seat counts toward the room's node at once, so that a burst spreads evenly.
+local function reserve(name, node)
   local t = redis.call('TIME')
   local now = tonumber(t[1]) * 1000 + math.floor(tonumber(t[2]) / 1000)
   redis.call('ZADD', p .. 'resv:' .. name, now + ttl, id)
   redis.call('PEXPIRE', p .. 'resv:' .. name, ttl * 2)
+  redis.call('HINCRBY', p .. 'room:' .. name, 'load', 1)
+  redis.call('ZINCRBY', p .. 'nodes', 1, node)
 end
 for _, name in ipairs(redis.call('ZRANGE', p .. 'offers', 0, 63)) do
   local r = redis.call('HMGET', p .. 'room:' .. name, 'node', 'seats', 'max')
   if r[1] and redis.call('EXISTS', p .. 'node:' .. r[1]) == 1 then
     local taken = tonumber(r[2]) + Reservations(p, name, '')
     if taken < tonumber(r[3]) then
-      reserve(name)
+      reserve(name, r[1])
       if taken + 1 >= tonumber(r[3]) then redis.call('ZREM', p .. 'offers', name) end
       return {name, r[1], redis.call('GET', p .. 'node:' .. r[1])}
     end
@@ -113,13 +123,11 @@ for _, node in ipairs(redis.call('ZRANGE', p .. 'nodes', 0, -1)) do
   if address then
     local seq = redis.call('INCR', p .. 'seq')
     redis.call('HSET', p .. 'room:' .. fresh, 'node', node, 'visible', '1', 'players', '0', 'seats', '0',
-               'max', max, 'open', '1', 'seq', seq)
+               'max', max, 'open', '1', 'seq', seq, 'load', 0)
     redis.call('SADD', p .. 'rooms', fresh)
     redis.call('SADD', p .. 'noderooms:' .. node, fresh)
-    reserve(fresh)
+    reserve(fresh, node)
     if tonumber(max) > 1 then redis.call('ZADD', p .. 'offers', seq, fresh) end
-    -- Counts the player coming, so that a burst spreads before the next renewals report loads.
-    redis.call('ZINCRBY', p .. 'nodes', 1, node)
     return {fresh, node, address}
   end
 end
@@ -137,7 +145,7 @@ if owner then
   if address then return {name, owner, address} end
 end
 redis.call('HSET', key, 'node', self, 'visible', '0', 'players', '0', 'seats', '0', 'max', '1', 'open', '1',
-           'seq', redis.call('INCR', p .. 'seq'))
+           'seq', redis.call('INCR', p .. 'seq'), 'load', 0)
 redis.call('SADD', p .. 'rooms', name)
 redis.call('SADD', p .. 'noderooms:' .. self, name)
 redis.call('ZREM', p .. 'offers', name)
@@ -148,6 +156,8 @@ constexpr const char* kRemoveScript = R"lua(
 local p, name, node = ARGV[1], ARGV[2], ARGV[3]
 redis.call('SREM', p .. 'noderooms:' .. node, name)
 if redis.call('HGET', p .. 'room:' .. name, 'node') ~= node then return 0 end
+local load = tonumber(redis.call('HGET', p .. 'room:' .. name, 'load') or '0')
+if load ~= 0 and redis.call('ZSCORE', p .. 'nodes', node) then redis.call('ZINCRBY', p .. 'nodes', -load, node) end
 redis.call('DEL', p .. 'room:' .. name, p .. 'resv:' .. name)
 redis.call('SREM', p .. 'rooms', name)
 redis.call('ZREM', p .. 'offers', name)
@@ -170,7 +180,7 @@ RedisDirectory::RedisDirectory(RegionNodeSettings settings)
     // count the store unreachable, not end the node.
     ::signal(SIGPIPE, SIG_IGN);
     // Joins the region at once when the store answers; otherwise the first ticks keep trying.
-    if (Connect()) Renew(0);
+    if (Connect()) Renew();
 }
 
 RedisDirectory::~RedisDirectory() {
@@ -379,7 +389,7 @@ Placement RedisDirectory::PlaceByName(const std::string& name) {
 bool RedisDirectory::Recover() {
     if (!Connect()) return false;
     // What changed during the outage never reached the store.
-    if (Renew(lastConnections_)) RepublishAll();
+    if (Renew()) RepublishAll();
     return context_ != nullptr;
 }
 
@@ -394,13 +404,13 @@ void RedisDirectory::RepublishAll() {
     }
 }
 
-std::vector<std::string> RedisDirectory::RenewCommand(size_t connections) const {
+std::vector<std::string> RedisDirectory::RenewCommand() const {
     return {"EVAL", kRenewScript, "0", prefix_, settings_.nodeId, settings_.advertisedAddress,
-            std::to_string(settings_.leaseMs), std::to_string(connections)};
+            std::to_string(settings_.leaseMs)};
 }
 
-bool RedisDirectory::Renew(size_t connections) {
-    ReplyPtr r(Call(RenewCommand(connections)));
+bool RedisDirectory::Renew() {
+    ReplyPtr r(Call(RenewCommand()));
     if (!r || r->type != REDIS_REPLY_ARRAY || r->elements != 3) return false;
     if (ReadRenewal(r.get())) RepublishAll();
     return true;
@@ -422,11 +432,10 @@ bool RedisDirectory::ReadRenewal(redisReply* r) {
     return lapsed;
 }
 
-void RedisDirectory::Tick(double now, size_t connections) {
+void RedisDirectory::Tick(double now) {
     if (!context_) {
         if (now < nextConnectAttempt_) return;
         nextConnectAttempt_ = now + Seconds(settings_.leaseMs) / 3;
-        lastConnections_ = connections;
         nextRenewal_ = now + Seconds(settings_.leaseMs) / 3;
         Recover();
         return;
@@ -438,8 +447,7 @@ void RedisDirectory::Tick(double now, size_t connections) {
     }
     if (!context_ || now < nextRenewal_) return;
     nextRenewal_ = now + Seconds(settings_.leaseMs) / 3;
-    lastConnections_ = connections;
-    Send(RenewCommand(connections), Sent::Kind::Renew, "");
+    Send(RenewCommand(), Sent::Kind::Renew, "");
 }
 
 std::optional<uint64_t> RedisDirectory::RegionRooms() const { return regionRooms_; }

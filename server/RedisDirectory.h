@@ -44,7 +44,7 @@ public:
 
     void Publish(const DirectoryEntry& entry) override;
     void Remove(const std::string& name) override;
-    void Tick(double now, size_t connections) override;
+    void Tick(double now) override;
     std::optional<uint64_t> RegionRooms() const override;
     bool Reachable() const override { return context_ != nullptr; }
     bool Shared() const override { return true; }
@@ -73,7 +73,7 @@ private:
     void Collect(bool wait);
     void Handle(const Sent& sent, redisReply* reply);
     std::vector<std::string> WriteCommand(const DirectoryEntry& entry) const;
-    std::vector<std::string> RenewCommand(size_t connections) const;
+    std::vector<std::string> RenewCommand() const;
     /// Takes in a renewal's answer; true when this node's lease had lapsed.
     bool ReadRenewal(redisReply* reply);
     bool Connect();
@@ -87,7 +87,7 @@ private:
     /// Reads a placement script's reply {room, node, address}.
     Placement ReadPlacement(redisReply* reply) const;
     /// Renews the lease and sweeps dead nodes; false when the store did not answer.
-    bool Renew(size_t connections);
+    bool Renew();
 
     RegionNodeSettings settings_;
     std::string prefix_;
@@ -98,7 +98,6 @@ private:
     bool everConnected_ = false;
     std::optional<uint64_t> regionRooms_;
     uint64_t roomsSwept_ = 0;
-    size_t lastConnections_ = 0;
     std::deque<Sent> sent_;
     /// A renewal answered that this node's lease was new: its rooms are written again.
     bool republishDue_ = false;

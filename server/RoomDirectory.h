@@ -43,7 +43,7 @@ public:
     virtual void Remove(const std::string& name) = 0;
     /// Called often from the server's loop: renews this node's lease when it is due, drops the
     /// rooms of nodes whose lease lapsed, reconnects to the store after an outage.
-    virtual void Tick(double now, size_t connections) = 0;
+    virtual void Tick(double now) = 0;
     /// Rooms in the whole region's directory at the last renewal; none without a shared store or
     /// while it is unreachable.
     virtual std::optional<uint64_t> RegionRooms() const = 0;
@@ -65,7 +65,7 @@ class SingleNodeDirectory final : public RoomDirectory {
 public:
     void Publish(const DirectoryEntry&) override {}
     void Remove(const std::string&) override {}
-    void Tick(double, size_t) override {}
+    void Tick(double) override {}
     std::optional<uint64_t> RegionRooms() const override { return std::nullopt; }
     bool Reachable() const override { return true; }
     bool Shared() const override { return false; }

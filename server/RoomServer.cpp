@@ -100,7 +100,7 @@ void RoomServer::CutOff(SessionId id, const std::string& code, const std::string
 
 void RoomServer::Tick() {
     const double now = Now();
-    directory_->Tick(now, sessions_.size());
+    directory_->Tick(now);
     for (size_t refused = 0;
          refused < kHelloRefusalsPerTick && !helloDeadlines_.empty() && helloDeadlines_.front().first <= now;) {
         const SessionId id = helloDeadlines_.front().second;

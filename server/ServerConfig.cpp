@@ -126,6 +126,9 @@ const std::vector<Option>& Options() {
          }},
         {"--node-lease-ms", "SWINGSHOT_ROOMS_NODE_LEASE_MS", "a silent node's rooms leave the region after this (default 3000)",
          [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 300, 600000, c.nodeLeaseMs); }},
+        {"--time-slice-us", "SWINGSHOT_ROOMS_TIME_SLICE_US",
+         "scheduler time slice to ask for, 100..100000 (default: the kernel's; see README)",
+         [](const std::string& v, ServerConfig& c) { return ParseNumber<int>(v, 100, 100000, c.timeSliceUs); }},
         {"--log-level", "SWINGSHOT_ROOMS_LOG_LEVEL", "debug, info, warning or error (default info)",
          [](const std::string& v, ServerConfig& c) {
              c.logLevel = v;

@@ -58,6 +58,10 @@ struct ServerConfig {
     int nodeLeaseMs = 3000;
     /// "debug", "info", "warning" or "error".
     std::string logLevel = "info";
+    /// The scheduler time slice the server asks the kernel for, microseconds (0: the kernel's
+    /// default). A short slice lets the server run as soon as a message wakes it instead of after
+    /// another process on its core has used up its own, a few milliseconds, on every wake-up.
+    int timeSliceUs = 0;
 };
 
 /// Outcome of reading the command line and the environment.

@@ -7,7 +7,10 @@
 // --load-core on, so that with several nodes the generator is never the limit; they meet at every
 // phase through pipes and the first process sums their figures. The clients are lean raw-socket
 // ones (WireClients) unless --client engine asks for the game's own network client, which costs
-// several times more per message and so measures itself as much as the server.
+// several times more per message and so measures itself as much as the server. --standalone yes
+// with --nodes N starts N servers that know nothing of each other instead of a region: the same
+// load on the same cores without Redis, so what the machine costs shows apart from the region.
+// --server-time-slice-us US starts every server with --time-slice-us US.
 // Every phase is bounded in time; all traffic stays on 127.0.0.1.
 #include <sched.h>
 #include <poll.h>
@@ -24,6 +27,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -82,6 +86,11 @@ struct Options {
     int idle = 0;
     /// 0: one server on its own. N: a region of N nodes (cores serverCore..serverCore+N-1) and a Redis.
     int nodes = 0;
+    /// With `nodes`: that many servers each on its own (no Redis, no redirects), to tell what the
+    /// machine costs a region from what the region costs itself.
+    bool standalone = false;
+    /// The scheduler time slice every server asks for, microseconds (0: the kernel's default).
+    int serverTimeSliceUs = 0;
     /// Generator processes (0: the clients run in this process, on every core not given to a server).
     int procs = 0;
     /// The first core of the generator processes (-1: the core after Redis's).
@@ -123,6 +132,9 @@ struct Server {
         std::vector<std::string> args = {o.server,      "--bind",       "127.0.0.1",   "--port", "0", "--log-level",
                                          "info",        "--rate-limit", "100",         "--rate-burst", "200"};
         args.insert(args.end(), region.begin(), region.end());
+        if (o.serverTimeSliceUs > 0) {
+            args.insert(args.end(), {"--time-slice-us", std::to_string(o.serverTimeSliceUs)});
+        }
         pid = ::fork();
         if (pid == 0) {
             cpu_set_t set;
@@ -448,7 +460,8 @@ void Pin(int core) {
 const char* kUsage =
     "usage: swingshot_rooms_load [--clients N] [--rate CALLS_PER_S] [--duration S] [--server-core C]\n"
     "                            [--threads T] [--idle N] [--nodes N] [--procs P] [--load-core C]\n"
-    "                            [--server PATH] [--client wire|engine] [--tick-us US]\n";
+    "                            [--server PATH] [--client wire|engine] [--tick-us US]\n"
+    "                            [--standalone yes|no] [--server-time-slice-us US]\n";
 
 }  // namespace
 
@@ -469,6 +482,13 @@ int main(int argc, char** argv) {
         else if (a == "--idle") o.idle = std::stoi(v);
         else if (a == "--server") o.server = v;
         else if (a == "--nodes") o.nodes = std::stoi(v);
+        else if (a == "--standalone") {
+            if (v != "yes" && v != "no") {
+                std::cerr << "--standalone is yes or no, not " << v << "\n";
+                return 2;
+            }
+            o.standalone = v == "yes";
+        }
         else if (a == "--procs") o.procs = std::stoi(v);
         else if (a == "--load-core") o.loadCore = std::stoi(v);
         else if (a == "--client") {
@@ -479,6 +499,7 @@ int main(int argc, char** argv) {
             o.wire = v == "wire";
         }
         else if (a == "--tick-us") o.tickUs = std::stoi(v);
+        else if (a == "--server-time-slice-us") o.serverTimeSliceUs = std::stoi(v);
         else {
             std::cerr << "unknown option " << a << "\n" << kUsage;
             return 2;
@@ -502,20 +523,21 @@ int main(int argc, char** argv) {
 
     // One server, or the nodes of a region each on its own core and Redis on the next.
     const int serverCount = std::max(1, o.nodes);
+    const bool region = o.nodes > 0 && !o.standalone;
     Redis redis;
     const std::string secret = "/tmp/swingshot-rooms-load-secret-" + std::to_string(::getpid());
     std::vector<Server> servers(static_cast<size_t>(serverCount));
-    if (o.nodes > 0) {
+    if (region) {
         redis.Start(o.serverCore + serverCount);
         std::ofstream(secret) << "load-generator-secret-" << ::getpid() << "\n";
     }
     for (int n = 0; n < serverCount; ++n) {
-        std::vector<std::string> region;
-        if (o.nodes > 0) {
-            region = {"--region", "load", "--redis", "127.0.0.1:" + std::to_string(redis.port), "--node-id",
-                      "n" + std::to_string(n), "--region-secret-file", secret};
+        std::vector<std::string> args;
+        if (region) {
+            args = {"--region", "load", "--redis", "127.0.0.1:" + std::to_string(redis.port), "--node-id",
+                    "n" + std::to_string(n), "--region-secret-file", secret};
         }
-        servers[static_cast<size_t>(n)].Start(o, o.serverCore + n, region);
+        servers[static_cast<size_t>(n)].Start(o, o.serverCore + n, args);
     }
     Server& server = servers[0];
     auto sum = [&](auto&& f) {
@@ -534,7 +556,7 @@ int main(int argc, char** argv) {
     const Proc* self = nullptr;
     Proc selfPipes;
     if (o.procs > 0) {
-        const int loadCore = o.loadCore >= 0 ? o.loadCore : o.serverCore + serverCount + (o.nodes > 0 ? 1 : 0);
+        const int loadCore = o.loadCore >= 0 ? o.loadCore : o.serverCore + serverCount + (region ? 1 : 0);
         count = 0;
         for (int c = 0; c < o.procs; ++c) {
             int up[2], down[2];
@@ -756,6 +778,7 @@ int main(int argc, char** argv) {
     sync.arrive_and_wait();  // connected
     report["clients"] = total;
     report["nodes"] = o.nodes;
+    if (o.standalone) report["standalone"] = true;
     report["connected"] = metric("swingshot_rooms_connections");
     if (o.idle > 0) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -773,12 +796,18 @@ int main(int argc, char** argv) {
         report["rate_per_client"] = o.rate;
         report["duration_s"] = o.duration;
         report["rooms"] = metric("swingshot_rooms_rooms");
-        if (o.nodes > 0) {
+        if (region) {
             // Every seat change and every placement is one script run: their count and cost per join.
             const auto [evals, usec] = redis.Scripts();
             report["directory_scripts_per_join"] = static_cast<double>(evals) / total;
             report["directory_usec_per_script"] = usec;
         }
+        // The busiest node sets the region's tail: how evenly matchmaking spread the rooms.
+        nlohmann::json seated = nlohmann::json::array();
+        for (Server& sv : servers) seated.push_back(sv.Metric("swingshot_rooms_connections"));
+        report["connections_by_node"] = seated;
+        std::vector<double> nodeCpu0;
+        for (Server& sv : servers) nodeCpu0.push_back(sv.CpuSeconds());
         const double cpu0 = sum([](Server& sv) { return sv.CpuSeconds(); });
         // The generator's own share: this process and its children, to show it is not the limit.
         auto generatorCpu = [&] {
@@ -794,6 +823,10 @@ int main(int argc, char** argv) {
         sync.arrive_and_wait();  // sending is over: what the servers handled while it was offered
         const double wall = SecondsNow() - wall0;
         const double cpu = sum([](Server& sv) { return sv.CpuSeconds(); }) - cpu0;
+        nlohmann::json nodeCpu = nlohmann::json::array();
+        for (size_t n = 0; n < servers.size(); ++n) {
+            nodeCpu.push_back(std::round(1000.0 * (servers[n].CpuSeconds() - nodeCpu0[n]) / wall) / 10.0);
+        }
         const double loadCpu = generatorCpu() - loadCpu0;
         const long in1 = metric("swingshot_rooms_messages_in_total");
         const long out1 = metric("swingshot_rooms_messages_out_total");
@@ -817,6 +850,7 @@ int main(int argc, char** argv) {
         report["server_msgs_in_per_s"] = static_cast<double>(in1 - in0) / wall;
         report["server_msgs_out_per_s"] = static_cast<double>(out1 - out0) / wall;
         report["server_cpu_percent_of_one_core"] = 100.0 * cpu / wall;
+        report["server_cpu_percent_by_node"] = nodeCpu;
         report["generator_cpu_percent_of_one_core"] = 100.0 * loadCpu / wall;
         report["server_peak_kib"] = server.StatusKiB("VmHWM");
         if (!tally.lateTicks.empty()) {

@@ -57,6 +57,19 @@ TEST_F(RegionMatchmaking, ThreeHundredClientsOverThreeNodesFillOneHundredAndFift
     EXPECT_EQ(perRoom.size(), static_cast<size_t>(kClients / 2));
     for (auto& [room, n] : perRoom) EXPECT_EQ(n, 2) << room;
     ASSERT_TRUE(PumpUntil([&] { return DirectoryRooms().size() == kClients / 2u; }));
+    // New rooms go to the node with the fewest players, so the nodes end up carrying about the
+    // same share; the busiest node sets the region's latency.
+    std::map<std::string, int> roomsPerNode;
+    for (auto& [room, n] : perRoom) roomsPerNode[RoomNode(room)] += 1;
+    ASSERT_EQ(roomsPerNode.size(), 3u);
+    for (auto& [node, n] : roomsPerNode) {
+        EXPECT_NEAR(n, kClients / 6, 5) << node << " holds " << n << " of " << kClients / 2 << " rooms";
+    }
+    // Each node's load in the directory is the seats of its rooms, with nobody on the way any more.
+    for (auto& [node, n] : roomsPerNode) {
+        EXPECT_TRUE(PumpUntil([&] { return redis->Command({"ZSCORE", Key("nodes"), node}) == std::to_string(2 * n); }))
+            << node << " has load " << redis->Command({"ZSCORE", Key("nodes"), node}) << " with " << n << " rooms of two";
+    }
 }
 
 TEST_F(RegionMatchmaking, APrivateRoomIsFoundByNameFromAnotherNode) {

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include "RoomTestSupport.h"
 #include "server/ServerConfig.h"
 
@@ -82,11 +84,24 @@ TEST(ServerConfig, FlagsOverrideTheEnvironment) {
     EXPECT_EQ(r.config.bindAddress, "127.0.0.1");
 }
 
+TEST(ServerProcess, TheTimeSliceAskedForIsTheOneTheKernelRunsItWith) {
+    ServerProcess server({"--time-slice-us", "250"});
+    std::ifstream in("/proc/" + std::to_string(server.pid()) + "/sched");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("se.slice", 0) == 0) {
+            EXPECT_EQ(std::stol(line.substr(line.find(':') + 1)), 250'000) << line;
+            return;
+        }
+    }
+    GTEST_SKIP() << "this kernel shows no time slice per task";
+}
+
 TEST(ServerConfig, BadValuesAreErrorsThatNameTheOption) {
     const auto none = [](const char*) -> const char* { return nullptr; };
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--port", "70000"}, {"--region", "eu west"}, {"--bogus"}, {"--rate-limit"},
-          {"--max-message-bytes", "100000"}, {"--log-level", "loud"}}) {
+          {"--max-message-bytes", "100000"}, {"--log-level", "loud"}, {"--time-slice-us", "50"}}) {
         const auto r = rooms::ParseServerConfig(args, none);
         EXPECT_FALSE(r.error.empty()) << args[0];
         EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;

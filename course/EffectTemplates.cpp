@@ -5,6 +5,7 @@
 #include "course/AutoDestroy.h"
 #include "course/EffectsManager.h"
 #include "course/FloatingText.h"
+#include "course/HiddenUnderHud.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
 #include "engine/render/ParticleSystem.h"
@@ -74,6 +75,7 @@ engine::ObjectTemplate FloatingTextTemplate(bool front) {
         auto& floating = o.AddComponent<FloatingText>();
         floating.text = &label;
         floating.scaleCurve = PopCurve();
+        o.AddComponent<HiddenUnderHud>();
     });
 }
 

@@ -9,6 +9,7 @@
 #include "course/GolfBall.h"
 #include "course/GolfBallView.h"
 #include "course/GrassFieldManager.h"
+#include "course/HiddenUnderHud.h"
 #include "course/WorldLabel.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
@@ -63,6 +64,7 @@ void AddWorldText(engine::TextLabel& label, float size, float outline, bool onTo
     mesh.faceCamera = true;
     mesh.alwaysOnTop = onTop;
     label.gameObject().AddComponent<WorldLabel>().mesh = &mesh;
+    label.gameObject().AddComponent<HiddenUnderHud>();
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "course/WorldLabel.h"
+#include "course/HiddenUnderHud.h"
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -26,13 +26,13 @@ void GameUI::Awake() {
     }
     playClick_ = playButton->onClick.Subscribe([this] { Play(); });
     continueClick_ = continueButton->onClick.Subscribe([this] { Continue(); });
-    WorldLabel::coveredByHud = [this](const engine::Vec2& pixel) { return CoversPixel(pixel); };
+    HiddenUnderHud::coveredByHud = [this](const engine::Vec2& pixel) { return CoversPixel(pixel); };
 }
 
 void GameUI::OnDestroy() {
     if (playButton) playButton->onClick.Unsubscribe(playClick_);
     if (continueButton) continueButton->onClick.Unsubscribe(continueClick_);
-    WorldLabel::coveredByHud = nullptr;
+    HiddenUnderHud::coveredByHud = nullptr;
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The game scene's HUD drawn in a real window (SDL's offscreen driver unless another is chosen):
-// Play pressed with a pointer event, the ranking between rounds, and the end panels. Every picture
-// is written to <build>/hud/ for people to look at.
+// Play pressed with a pointer event, a round while shooting, the ranking between rounds, and the
+// end panels. Every picture is written to <build>/hud/ for people to look at. The world texts
+// hidden under the HUD's panels are checked here too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "course/WorldLabel.h"
+#include "course/EffectsManager.h"
+#include "course/HiddenUnderHud.h"
 #include "engine/input/Input.h"
 #include "engine/render/TextMesh.h"
 #include "engine/platform/PlatformModule.h"
@@ -26,6 +28,7 @@
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "match/GameUI.h"
+#include "match/GolfCameraController.h"
 #include "match/InGameLeaderboard.h"
 #include "match/LeaderboardPlayerUI.h"
 #include "match/RoundManager.h"
@@ -130,7 +133,7 @@ struct HudRender : ::testing::Test {
     static bool Overlap(const std::pair<engine::Vec2, engine::Vec2>& a, const std::pair<engine::Vec2, engine::Vec2>& b) {
         return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
     }
-    /// The panel overlaps neither the leaderboard nor the final countdown, and no world label
+    /// The panel overlaps neither the leaderboard nor the final countdown, and no world text
     /// (name plates, points) is drawn inside it.
     void ExpectPanelClear(engine::GameObject& panel) {
         const auto card = OnScreen(panel);
@@ -138,21 +141,27 @@ struct HudRender : ::testing::Test {
         if (Countdown* final = round().countdown ? round().countdown->finalCountdown : nullptr) {
             EXPECT_FALSE(Overlap(card, OnScreen(final->countdownText->gameObject()))) << "final countdown over the panel";
         }
-        ExpectNoLabelOver(panel);
+        ExpectNoWorldTextOver(panel);
     }
-    /// No world label (name plates, points) is drawn inside the element's rectangle.
-    void ExpectNoLabelOver(engine::GameObject& element) {
+    /// No world text (name plates, distances, floating points) is drawn from a point inside the
+    /// element's rectangle.
+    void ExpectNoWorldTextOver(engine::GameObject& element) {
         const auto card = OnScreen(element);
         const engine::Camera* camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
         int inside = 0;
-        for (WorldLabel* label : t->scene().FindObjectsOfType<WorldLabel>()) {
-            const engine::Vec3 p = camera->WorldToScreenPoint(label->transform().position());
+        for (HiddenUnderHud* text : t->scene().FindObjectsOfType<HiddenUnderHud>()) {
+            const engine::Vec3 p = camera->WorldToScreenPoint(text->transform().position());
             if (p.z <= 0 || p.x < card.first.x || p.x > card.second.x || p.y < card.first.y || p.y > card.second.y) continue;
             ++inside;
-            EXPECT_FALSE(label->mesh->enabled()) << "a world label drawn over " << element.name << ": " << label->gameObject().name;
+            EXPECT_FALSE(text->GetComponent<engine::TextMesh>()->enabled())
+                << "a world text drawn over " << element.name << ": " << text->gameObject().name;
         }
-        RecordProperty("labelsUnder" + element.name, inside);
+        RecordProperty("worldTextsUnder" + element.name, inside);
+    }
+    /// The world point `depth` metres in front of the main camera at a screen pixel.
+    static engine::Vec3 WorldAt(engine::Vec2 pixel, float depth = 30) {
+        return engine::Camera::main()->ScreenToWorldPoint(engine::Vec3(pixel.x, pixel.y, depth));
     }
     void Run(const std::function<bool()>& until, uint64_t maxFrames = 60ull * 60 * 10) {
         const uint64_t ran = t->engine().RunUntil(until, maxFrames);
@@ -215,7 +224,83 @@ TEST_F(HudRender, RankingBetweenRoundsShowsEveryGolferAboveOrBelowTheMarker) {
     EXPECT_GT(line.x, 0.8f) << "the red marker line";
     EXPECT_LT(line.y, 0.5f);
     EXPECT_EQ(ui().remainingText->text, "7剩余");
-    ExpectNoLabelOver(board.gameObject());
+    ExpectNoWorldTextOver(board.gameObject());
+}
+
+TEST_F(HudRender, WhileShootingTheHudStandsOverTheCourse) {
+    Start(1, true);
+    ui().Play();
+    Run([&] { return round().countdown->countdownText->text == "25"; });
+    OpenWindow();
+    const auto px = Picture("shooting");
+    EXPECT_EQ(round().state, RoundManager::State::Shooting);
+    EXPECT_GT(round().countdown->countdownText->alpha(), 0.9f);
+    EXPECT_FALSE(ui().menuContainer->activeSelf());
+    ASSERT_TRUE(InGameLeaderboard::Instance->root->activeSelf());
+    // The course is drawn behind the HUD: islands (green, unlike the blue sky and sea) over a
+    // good part of the lower half. Which course it is depends on the profile earlier tests left.
+    int ground = 0, samples = 0;
+    for (int y = 20; y < kH / 2; y += 20) {
+        for (int x = 20; x < kW; x += 20, ++samples) {
+            const engine::Vec3 c = At(px, x, y);
+            ground += c.y > c.z + 0.1f;
+        }
+    }
+    EXPECT_GT(ground, samples / 10) << "ground at " << ground << " of " << samples << " points of the lower half";
+    ExpectNoWorldTextOver(InGameLeaderboard::Instance->gameObject());
+}
+
+TEST_F(HudRender, WorldTextsAreHiddenWhileAPanelCoversThePointTheyHangFrom) {
+    Start(1, true);
+    ui().Play();
+    Run([&] {
+        return round().state == RoundManager::State::Shooting && InGameLeaderboard::Instance->root->activeInHierarchy() &&
+               InGameLeaderboard::Instance->spawnedLeaderboardPlayers.size() > 3;
+    });
+    engine::Camera* camera = engine::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    // Held still, so every text stays on the pixel it was put at.
+    if (auto* golf = camera->GetComponent<GolfCameraController>()) golf->SetEnabled(false);
+    InGameLeaderboard& board = *InGameLeaderboard::Instance;
+    EffectsManager& fx = *EffectsManager::Instance;
+    const engine::Vec3 start = WorldAt(engine::Vec2(kW / 2.0f, kH / 2.0f));
+    // Long lived and moving to where they start: only the test moves them.
+    auto points = [&](bool front) {
+        return &fx.SpawnFloatingText(start, engine::Vec3(0.5f), "+5", engine::Color::White(), engine::Color::Black(),
+                                     start, 60, front);
+    };
+    const std::pair<const char*, engine::GameObject*> texts[] = {
+        {"a golfer's name plate", &round().players.back()->nameText->gameObject()},
+        {"floating points", points(false)},
+        {"the player's own floating points, drawn on top", points(true)},
+    };
+
+    const auto rect = OnScreen(board.container->gameObject());
+    const float half = (rect.second.x - rect.first.x) / 2;
+    const bool onTheLeft = rect.first.x + half < kW / 2.0f;
+    // The board's edge towards the open course, and which way is out.
+    const float edge = onTheLeft ? rect.second.x : rect.first.x, out = onTheLeft ? 1.0f : -1.0f;
+    const float rowY = Centre(board.spawnedLeaderboardPlayers[3]->gameObject()).y;
+    // Whether a text is drawn goes by the point it hangs from: one hanging just outside the edge
+    // is drawn though its glyphs reach over the board.
+    const struct {
+        const char* where;
+        float outward;  // pixels out from the board's edge towards the course
+        bool drawn;
+    } cases[] = {
+        {"over the middle of a row", -half, false},
+        {"in the course beside the board", 120, true},
+        {"just inside the board's edge", -20, false},
+        {"just outside the board's edge", 20, true},
+    };
+    for (const auto& c : cases) {
+        const engine::Vec3 at = WorldAt(engine::Vec2(edge + out * c.outward, rowY));
+        for (const auto& [kind, object] : texts) object->transform().SetPosition(at);
+        t->Frame();
+        for (const auto& [kind, object] : texts) {
+            EXPECT_EQ(object->GetComponent<engine::TextMesh>()->enabled(), c.drawn) << kind << ", " << c.where;
+        }
+    }
 }
 
 TEST_F(HudRender, TheLastSecondsOfTheRoundCountBigInTheMiddle) {

@@ -128,8 +128,9 @@ TEST_F(OnlineLoopback, TwoPlayersMeetTheRosterTakesDefaultsForMissingPropertiesA
     // waits above ran frames too: a loaded machine may have used part of the two seconds already.
     RunGame(static_cast<float>(foundAt + 1.7 - t.engine().clock().time));
     EXPECT_NE(t.ActiveScene(), "GameScene");
-    ASSERT_TRUE(RunUntil([&] { return !peer->loads.empty(); }, 5));
-    EXPECT_EQ(t.ActiveScene(), "GameScene");
+    // The host's own load and the other's arrive in either order: the other client may hear of it
+    // before the host has finished switching.
+    ASSERT_TRUE(RunUntil([&] { return !peer->loads.empty() && t.ActiveScene() == "GameScene"; }, 5));
     EXPECT_EQ(peer->loads, std::vector<std::string>{"GameScene"});
     ASSERT_TRUE(RunUntil([&] { return (*peer)->CurrentRoom() && !(*peer)->CurrentRoom()->isVisible; }));
 }

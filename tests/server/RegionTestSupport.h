@@ -11,19 +11,6 @@
 
 namespace room_tests {
 
-/// A free TCP port on 127.0.0.1 (free when asked; the caller binds it soon after).
-inline int FreePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 /// redis-server without persistence, on its own port; stopped by its PID.
 class RedisProcess {
 public:

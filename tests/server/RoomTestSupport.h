@@ -36,6 +36,19 @@ namespace room_tests {
 
 using Clock = std::chrono::steady_clock;
 
+/// A free TCP port on 127.0.0.1 (free when asked; the caller binds it soon after).
+inline int FreePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);
+    return ntohs(a.sin_port);
+}
+
 /// A swingshot-rooms child process on 127.0.0.1 and a free port; stopped with SIGTERM when it dies.
 class ServerProcess {
 public:

@@ -115,7 +115,8 @@ namespace room_tests {
 namespace {
 
 TEST(RunScript, TwoProbeProcessesMeetThroughTheLocalServerItStarts) {
-    const int port = 20000 + ::getpid() % 20000;
+    // A port picked from the pid could be one the kernel lent to another test's connection.
+    const int port = FreePort();
     const std::string script = SWINGSHOT_SOURCE_DIR "/scripts/rooms.sh";
     const std::string probe = SWINGSHOT_BINARY_DIR "/server/swingshot-probe";
     const std::vector<std::string> env = {"SWINGSHOT_ROOMS_PORT=" + std::to_string(port),

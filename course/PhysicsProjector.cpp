@@ -48,6 +48,8 @@ bool PhysicsProjector::PredictionReady() {
     predictionScene = scene;
     predictionPhysics = &engine::PhysicsWorld::Of(*scene);
     predictionPhysics->autoSimulation = false;
+    // The copy's rocks and moving obstacles move between simulations, a few at a time.
+    predictionPhysics->SetInPlaceStaticMoves(true);
     engine::GameObject* rootObject = scene->Find("Root");
     if (!rootObject)
         throw std::logic_error(std::string("PhysicsProjector: \"") + kSceneName +

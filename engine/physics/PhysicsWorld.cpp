@@ -146,6 +146,39 @@ void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btC
                                                            mb.bounceCombine);
 }
 
+void Broadphase::setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(p);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!inPlace || proxy->stage != STAGECOUNT || !object->isStaticOrKinematicObject()) {
+        btDbvtBroadphase::setAabb(p, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    // Unchanged bounds meet no new pair.
+    if (aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax) return;
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    m_sets[FIXED_SET].update(proxy->leaf, volume);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    // New overlaps at once, as the base class finds them for a move; pairs that ended are
+    // dropped by its next clean-up.
+    struct NewPairs final : btDbvt::ICollide {
+        Broadphase* broadphase;
+        btDbvtProxy* moved;
+        void Process(const btDbvtNode* n) override {
+            auto* other = static_cast<btDbvtProxy*>(n->data);
+            if (other == moved) return;
+            broadphase->m_paircache->addOverlappingPair(moved, other);
+            ++broadphase->m_newpairs;
+        }
+    } pairs;
+    pairs.broadphase = this;
+    pairs.moved = proxy;
+    m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, volume, pairs);
+    m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, volume, pairs);
+    m_needcleanup = true;
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar) {
     // Speculative contacts absorb a bounce when the gap at the start of the step is positive;
     // continuous bodies rely on the swept motion clamp instead.
@@ -927,6 +960,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit.collider = c;
     return true;
 }
+
+void PhysicsWorld::SetInPlaceStaticMoves(bool on) { impl_->broadphase.inPlace = on; }
+bool PhysicsWorld::inPlaceStaticMoves() const { return impl_->broadphase.inPlace; }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -129,6 +129,18 @@ inline btDefaultCollisionConstructionInfo CollisionPools() {
     return info;
 }
 
+/// Bullet's tree broadphase, which takes a moved proxy out of its static tree into the moving one
+/// and, two steps after the last move, back, then rebalances the static tree over the next ~20
+/// steps. With `inPlace`, a static or kinematic proxy that sits in the static tree is updated
+/// where it is instead, so a few pieces moved between short bursts of steps cost one tree update
+/// each. Off by default: the order in which Bullet meets pairs, and so the solver's, changes.
+class Broadphase final : public btDbvtBroadphase {
+public:
+    bool inPlace = false;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+};
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
@@ -136,7 +148,7 @@ struct WorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
     std::unique_ptr<btOverlapFilterCallback> filter;

@@ -282,7 +282,8 @@ void WorldImpl::AddStandalone(Collider& c) {
 
 void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
     b.state().colliders.push_back(&c);
-    RebuildBody(b);
+    // A body being added builds its shape once, when it enters Bullet.
+    if (b.state().body->isInWorld()) RebuildBody(b);
 }
 
 void WorldImpl::RemoveCollider(Collider& c, bool notify) {
@@ -341,12 +342,21 @@ void WorldImpl::AddBody(Rigidbody& b) {
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
     s.syncedVersion = b.transform().worldVersion();
-    // Colliders of this subtree that were static (or on an outer body) now move with it.
+    // Colliders of this subtree that were static (or on an outer body) now move with it. Solid
+    // ones still waiting to be enabled with it (the body's object switched on) join before it
+    // enters Bullet, so it enters once with its shape instead of being rebuilt for each.
     std::vector<Collider*> adopt;
+    std::vector<Collider*> join;
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->state().world == this && FindLiveBody(*c, this) == &b && c->state().body != &b) adopt.push_back(c);
+        if (FindLiveBody(*c, this) != &b) continue;
+        if (c->state().world == this && c->state().body != &b) adopt.push_back(c);
+        if (!c->state().world && ShouldBeLive(*c) && !c->isTrigger() && (c->supportsDynamicBody() || b.isKinematic())) {
+            join.push_back(c);
+        }
     }
-    AddBodyToBullet(b);
+    for (Collider* c : join) AddCollider(*c);
+    if (join.empty()) AddBodyToBullet(b);
+    else RebuildBody(b);
     if (!b.isKinematic()) {
         s.body->setLinearVelocity(ToBt(s.velocity));
         s.body->setAngularVelocity(ToBt(s.angularVelocity));

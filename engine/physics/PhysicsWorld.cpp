@@ -730,25 +730,28 @@ void WorldImpl::Step(float dt) {
         syncedLatest = Transform::LatestVersion();
     }
 
-    std::map<PairKey, PairRecord> now;
-    CollectPairs(now);
+    // Pairs already touching stay as they are (their enter was delivered; contacts are read only
+    // for an enter), so a lasting contact costs a look-up per step and no new record.
+    for (auto& entry : touching) entry.second.seen = false;
+    std::map<PairKey, PairRecord> fresh;
+    CollectPairs(fresh);
     std::vector<PendingEvent> events;
-    for (auto& [key, rec] : touching) {
-        if (!now.count(key) && rec.trigger) events.push_back(MakeEvent(PendingEvent::TriggerExit, key, rec));
-    }
-    for (auto& [key, rec] : now) {
-        if (auto old = touching.find(key); old != touching.end()) {
-            rec.enteredA = old->second.enteredA;
-            rec.enteredB = old->second.enteredB;
-        } else {
-            events.push_back(MakeEvent(rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter, key, rec));
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
         }
+        if (it->second.trigger) events.push_back(MakeEvent(PendingEvent::TriggerExit, it->first, it->second));
+        it = touching.erase(it);
     }
-    touching = std::move(now);
+    for (auto& [key, rec] : fresh) {
+        events.push_back(MakeEvent(rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter, key, rec));
+    }
+    touching.merge(fresh);
     Deliver(events);
 }
 
-void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& out) const {
+void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -766,7 +769,11 @@ void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& out) const {
             if (p.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
             const bool swap = c1->serial() < c0->serial();
             const PairKey key = swap ? PairKey{c1->serial(), c0->serial()} : PairKey{c0->serial(), c1->serial()};
-            PairRecord& rec = out[key];
+            if (auto known = touching.find(key); known != touching.end()) {
+                known->second.seen = true;
+                continue;
+            }
+            PairRecord& rec = fresh[key];
             if (!rec.a) {
                 rec.a = Ref<Collider>(swap ? c1 : c0);
                 rec.b = Ref<Collider>(swap ? c0 : c1);

@@ -94,6 +94,8 @@ struct PairRecord {
     bool trigger = false;
     // Whether each side has heard the enter: only those sides hear the exit.
     bool enteredA = false, enteredB = false;
+    /// Still touching after the latest step.
+    bool seen = false;
     std::vector<ContactPoint> contacts;  // normals point from b to a
     Vec3 relativeVelocity{0};            // velocity of b minus a
 };
@@ -212,7 +214,8 @@ private:
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& b);
     void ApplyWake();
-    void CollectPairs(std::map<PairKey, PairRecord>& out) const;
+    /// Marks the pairs of `touching` still in contact as seen; puts those new this step in `fresh`.
+    void CollectPairs(std::map<PairKey, PairRecord>& fresh);
     void Deliver(std::vector<PendingEvent>& events);
     PendingEvent MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const;
 };

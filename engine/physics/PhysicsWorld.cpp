@@ -418,6 +418,9 @@ void WorldImpl::AddBodyToBullet(Rigidbody& b) {
             rb.getCollisionShape()->calculateLocalInertia(b.mass(), inertia);
         }
         rb.setMassProps(b.mass(), inertia);
+        // The force made from the acceleration as setGravity rounds it (setMassProps rounds it
+        // another way); the steps set it again only when the acceleration changes.
+        rb.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
         rb.forceActivationState(ACTIVE_TAG);
         rb.setDeactivationTime(0);
     }
@@ -668,7 +671,9 @@ void WorldImpl::Step(float dt) {
             world.updateSingleAabb(&rb);
             rb.activate(true);
         }
-        rb.setGravity(b->useGravity ? g : btVector3(0, 0, 0));
+        // Set again only when it changes: the force made from it stays the same until then.
+        const btVector3 bodyGravity = b->useGravity ? g : btVector3(0, 0, 0);
+        if (rb.getGravity() != bodyGravity) rb.setGravity(bodyGravity);
         rb.setSleepingThresholds(b->sleepThreshold, b->sleepThreshold);
         if (s.sleepRequested) {
             s.sleepRequested = false;

@@ -48,6 +48,8 @@ bool PhysicsProjector::PredictionReady() {
     predictionScene = scene;
     predictionPhysics = &engine::PhysicsWorld::Of(*scene);
     predictionPhysics->autoSimulation = false;
+    // The copy's rocks and moving obstacles move between simulations, a few at a time.
+    predictionPhysics->SetInPlaceStaticMoves(true);
     engine::GameObject* rootObject = scene->Find("Root");
     if (!rootObject)
         throw std::logic_error(std::string("PhysicsProjector: \"") + kSceneName +
@@ -83,6 +85,12 @@ void PhysicsProjector::ApplyLevel() {
     // the height field twice every step.
     for (auto* collider : copy.GetComponentsInChildren<engine::Collider>(true)) {
         if (collider->isTrigger()) collider->SetEnabled(false);
+    }
+    // Moving obstacles stand still during a simulation: as static pieces placed where they are
+    // (their motion falls back to moving the transform), they spare every step the work Bullet
+    // does for kinematic bodies, and the world holds only the ball that moves.
+    for (auto* body : copy.GetComponentsInChildren<engine::Rigidbody>(true)) {
+        if (body->isKinematic()) body->SetEnabled(false);
     }
     // The greens stay out of the copy: they hold only rings and holes, which a simulated ball
     // passes by unseen, and leaving them out spares the world a score of trigger volumes.

@@ -146,6 +146,39 @@ void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btC
                                                            mb.bounceCombine);
 }
 
+void Broadphase::setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
+                         btDispatcher* dispatcher) {
+    auto* proxy = static_cast<btDbvtProxy*>(p);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!inPlace || proxy->stage != STAGECOUNT || !object->isStaticOrKinematicObject()) {
+        btDbvtBroadphase::setAabb(p, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    // Unchanged bounds meet no new pair.
+    if (aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax) return;
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    m_sets[FIXED_SET].update(proxy->leaf, volume);
+    proxy->m_aabbMin = aabbMin;
+    proxy->m_aabbMax = aabbMax;
+    // New overlaps at once, as the base class finds them for a move; pairs that ended are
+    // dropped by its next clean-up.
+    struct NewPairs final : btDbvt::ICollide {
+        Broadphase* broadphase;
+        btDbvtProxy* moved;
+        void Process(const btDbvtNode* n) override {
+            auto* other = static_cast<btDbvtProxy*>(n->data);
+            if (other == moved) return;
+            broadphase->m_paircache->addOverlappingPair(moved, other);
+            ++broadphase->m_newpairs;
+        }
+    } pairs;
+    pairs.broadphase = this;
+    pairs.moved = proxy;
+    m_sets[FIXED_SET].collideTV(m_sets[FIXED_SET].m_root, volume, pairs);
+    m_sets[DYNAMIC_SET].collideTV(m_sets[DYNAMIC_SET].m_root, volume, pairs);
+    m_needcleanup = true;
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar) {
     // Speculative contacts absorb a bounce when the gap at the start of the step is positive;
     // continuous bodies rely on the swept motion clamp instead.
@@ -249,7 +282,8 @@ void WorldImpl::AddStandalone(Collider& c) {
 
 void WorldImpl::AttachToBody(Collider& c, Rigidbody& b) {
     b.state().colliders.push_back(&c);
-    RebuildBody(b);
+    // A body being added builds its shape once, when it enters Bullet.
+    if (b.state().body->isInWorld()) RebuildBody(b);
 }
 
 void WorldImpl::RemoveCollider(Collider& c, bool notify) {
@@ -308,12 +342,21 @@ void WorldImpl::AddBody(Rigidbody& b) {
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
     s.syncedVersion = b.transform().worldVersion();
-    // Colliders of this subtree that were static (or on an outer body) now move with it.
+    // Colliders of this subtree that were static (or on an outer body) now move with it. Solid
+    // ones still waiting to be enabled with it (the body's object switched on) join before it
+    // enters Bullet, so it enters once with its shape instead of being rebuilt for each.
     std::vector<Collider*> adopt;
+    std::vector<Collider*> join;
     for (Collider* c : b.gameObject().GetComponentsInChildren<Collider>()) {
-        if (c->state().world == this && FindLiveBody(*c, this) == &b && c->state().body != &b) adopt.push_back(c);
+        if (FindLiveBody(*c, this) != &b) continue;
+        if (c->state().world == this && c->state().body != &b) adopt.push_back(c);
+        if (!c->state().world && ShouldBeLive(*c) && !c->isTrigger() && (c->supportsDynamicBody() || b.isKinematic())) {
+            join.push_back(c);
+        }
     }
-    AddBodyToBullet(b);
+    for (Collider* c : join) AddCollider(*c);
+    if (join.empty()) AddBodyToBullet(b);
+    else RebuildBody(b);
     if (!b.isKinematic()) {
         s.body->setLinearVelocity(ToBt(s.velocity));
         s.body->setAngularVelocity(ToBt(s.angularVelocity));
@@ -375,6 +418,9 @@ void WorldImpl::AddBodyToBullet(Rigidbody& b) {
             rb.getCollisionShape()->calculateLocalInertia(b.mass(), inertia);
         }
         rb.setMassProps(b.mass(), inertia);
+        // The force made from the acceleration as setGravity rounds it (setMassProps rounds it
+        // another way); the steps set it again only when the acceleration changes.
+        rb.setGravity(b.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
         rb.forceActivationState(ACTIVE_TAG);
         rb.setDeactivationTime(0);
     }
@@ -625,7 +671,9 @@ void WorldImpl::Step(float dt) {
             world.updateSingleAabb(&rb);
             rb.activate(true);
         }
-        rb.setGravity(b->useGravity ? g : btVector3(0, 0, 0));
+        // Set again only when it changes: the force made from it stays the same until then.
+        const btVector3 bodyGravity = b->useGravity ? g : btVector3(0, 0, 0);
+        if (rb.getGravity() != bodyGravity) rb.setGravity(bodyGravity);
         rb.setSleepingThresholds(b->sleepThreshold, b->sleepThreshold);
         if (s.sleepRequested) {
             s.sleepRequested = false;
@@ -687,25 +735,28 @@ void WorldImpl::Step(float dt) {
         syncedLatest = Transform::LatestVersion();
     }
 
-    std::map<PairKey, PairRecord> now;
-    CollectPairs(now);
+    // Pairs already touching stay as they are (their enter was delivered; contacts are read only
+    // for an enter), so a lasting contact costs a look-up per step and no new record.
+    for (auto& entry : touching) entry.second.seen = false;
+    std::map<PairKey, PairRecord> fresh;
+    CollectPairs(fresh);
     std::vector<PendingEvent> events;
-    for (auto& [key, rec] : touching) {
-        if (!now.count(key) && rec.trigger) events.push_back(MakeEvent(PendingEvent::TriggerExit, key, rec));
-    }
-    for (auto& [key, rec] : now) {
-        if (auto old = touching.find(key); old != touching.end()) {
-            rec.enteredA = old->second.enteredA;
-            rec.enteredB = old->second.enteredB;
-        } else {
-            events.push_back(MakeEvent(rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter, key, rec));
+    for (auto it = touching.begin(); it != touching.end();) {
+        if (it->second.seen) {
+            ++it;
+            continue;
         }
+        if (it->second.trigger) events.push_back(MakeEvent(PendingEvent::TriggerExit, it->first, it->second));
+        it = touching.erase(it);
     }
-    touching = std::move(now);
+    for (auto& [key, rec] : fresh) {
+        events.push_back(MakeEvent(rec.trigger ? PendingEvent::TriggerEnter : PendingEvent::CollisionEnter, key, rec));
+    }
+    touching.merge(fresh);
     Deliver(events);
 }
 
-void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& out) const {
+void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -723,7 +774,11 @@ void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& out) const {
             if (p.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
             const bool swap = c1->serial() < c0->serial();
             const PairKey key = swap ? PairKey{c1->serial(), c0->serial()} : PairKey{c0->serial(), c1->serial()};
-            PairRecord& rec = out[key];
+            if (auto known = touching.find(key); known != touching.end()) {
+                known->second.seen = true;
+                continue;
+            }
+            PairRecord& rec = fresh[key];
             if (!rec.a) {
                 rec.a = Ref<Collider>(swap ? c1 : c0);
                 rec.b = Ref<Collider>(swap ? c0 : c1);
@@ -927,6 +982,9 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     hit.collider = c;
     return true;
 }
+
+void PhysicsWorld::SetInPlaceStaticMoves(bool on) { impl_->broadphase.inPlace = on; }
+bool PhysicsWorld::inPlaceStaticMoves() const { return impl_->broadphase.inPlace; }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -46,6 +46,15 @@ public:
     /// Contacts approaching slower than this (m/s) do not bounce, so resting bodies settle.
     float bounceThreshold = 2.0f;
 
+    /// Static colliders and kinematic bodies moved while Bullet holds them as unmoving are
+    /// updated in place, instead of passing through Bullet's set of moving objects and
+    /// rebalancing its tree of unmoving ones over the following steps. For a world stepped in
+    /// short bursts with a few pieces moved between them (the shot simulation's course copy).
+    /// Bullet then meets pairs in a different order, which changes a world's exact outcome, so
+    /// it is off by default.
+    void SetInPlaceStaticMoves(bool on);
+    bool inPlaceStaticMoves() const;
+
     /// Advances the world by `seconds` of simulated time in a single step: moves bodies, writes
     /// their poses to their objects' transforms, then delivers trigger and contact callbacks.
     /// Throws std::invalid_argument for a step that is not positive and finite, and

@@ -48,6 +48,7 @@ void Transform::UpdateWorld() const {
         worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseStale_ = true;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
@@ -70,7 +71,14 @@ const Mat4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    UpdateWorld();
+    if (inverseStale_) {
+        worldInverse_ = glm::inverse(world_);
+        inverseStale_ = false;
+    }
+    return worldInverse_;
+}
 
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 

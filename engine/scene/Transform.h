@@ -101,6 +101,10 @@ private:
     mutable bool dirty_ = true;
     mutable Mat4 world_{1};
     mutable Quat worldRotation_{1, 0, 0, 0};
+    // The inverse of world_, made when first asked for after world_ changed: a parent that stays
+    // put serves its children's world-space writes (a body's pose every physics step) with it.
+    mutable bool inverseStale_ = true;
+    mutable Mat4 worldInverse_{1};
     uint64_t version_ = 1;
 };
 

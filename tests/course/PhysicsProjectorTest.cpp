@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "course/Map.h"
 #include "course/MapManager.h"
+#include "course/MovingObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "course/ShotSimulationFixture.h"
 
 using namespace sim_test;
@@ -105,6 +109,47 @@ TEST(ShotSimulation, TheBallIsOutOfTheWorldBetweenShots) {
     ASSERT_NE(s.KeptBall(), nullptr);
     EXPECT_FALSE(s.KeptBall()->activeSelf());
     EXPECT_EQ((*s.spawned)["default"], 1);
+}
+
+// The copy's moving obstacle moves between simulations; each simulation meets it where it is then.
+TEST(ShotSimulation, TheCopysMovingObstacleIsMetWhereItIsAtTheShot) {
+    MapManager::lastIdx = -1;
+    ShotSimulation s;
+    engine::GameObject& courseObject = s.t.Create("Course");
+    Map& map = courseObject.AddComponent<Map>();
+    map.sourceTemplate = engine::ObjectTemplate("Obstacle", [](engine::Scene& scene) -> engine::GameObject& {
+        engine::GameObject& root = scene.CreateObject("CourseCopy");
+        root.AddComponent<Map>();
+        engine::GameObject& ground = scene.CreateObject("Ground", root.transform());
+        ground.transform().SetLocalPosition(Vec3(-20, 5, -20));
+        auto& terrain = ground.AddComponent<engine::Terrain>();
+        terrain.size = Vec3(40, 2, 40);
+        terrain.SetHeights(2, 2, std::vector<float>(4, 0.5f));
+        terrain.SetLayers({{"fairway"}}, 1, 1, {1.0f});
+        ground.AddComponent<engine::TerrainCollider>();
+        engine::GameObject& wall = scene.CreateObject("Wall", root.transform());
+        wall.transform().SetLocalPosition(Vec3(0, 7, 3));
+        wall.AddComponent<engine::BoxCollider>().SetSize(Vec3(2, 2, 1));
+        wall.AddComponent<engine::Rigidbody>().SetKinematic(true);
+        auto& mover = wall.AddComponent<MovingObject>();
+        mover.width = 6;
+        mover.speed = 1;
+        mover.moving = true;
+        return root;
+    });
+    s.projector->SetCurrLevel(map);
+    ASSERT_NE(s.projector->predictLevel, nullptr);
+    engine::Transform& wall = s.projector->predictLevel->GetComponentInChildren<MovingObject>()->transform();
+    const auto rollPast = [&](float x) { return s.projector->SimShot(Vec3(x, 6.25f, 0), Vec3(0, 0, 8)).back().z; };
+    float lastX = wall.localPosition().x;
+    for (int shot = 0; shot < 3; ++shot) {
+        for (int i = 0; i < 300 && std::abs(wall.localPosition().x - lastX) < 2.5f; ++i) s.t.Frame();
+        const float x = wall.localPosition().x;
+        ASSERT_GT(std::abs(x - lastX), 2.5f) << "shot " << shot << ": the obstacle did not move";
+        EXPECT_LT(rollPast(x), 2.6f) << "shot " << shot << ": stopped by the obstacle at x = " << x;
+        EXPECT_GT(rollPast(lastX), 3.4f) << "shot " << shot << ": nothing left at x = " << lastX;
+        lastX = x;
+    }
 }
 
 }  // namespace

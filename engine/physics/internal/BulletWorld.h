@@ -94,6 +94,8 @@ struct PairRecord {
     bool trigger = false;
     // Whether each side has heard the enter: only those sides hear the exit.
     bool enteredA = false, enteredB = false;
+    /// Still touching after the latest step.
+    bool seen = false;
     std::vector<ContactPoint> contacts;  // normals point from b to a
     Vec3 relativeVelocity{0};            // velocity of b minus a
 };
@@ -129,6 +131,18 @@ inline btDefaultCollisionConstructionInfo CollisionPools() {
     return info;
 }
 
+/// Bullet's tree broadphase, which takes a moved proxy out of its static tree into the moving one
+/// and, two steps after the last move, back, then rebalances the static tree over the next ~20
+/// steps. With `inPlace`, a static or kinematic proxy that sits in the static tree is updated
+/// where it is instead, so a few pieces moved between short bursts of steps cost one tree update
+/// each. Off by default: the order in which Bullet meets pairs, and so the solver's, changes.
+class Broadphase final : public btDbvtBroadphase {
+public:
+    bool inPlace = false;
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+};
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
@@ -136,7 +150,7 @@ struct WorldImpl {
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config{CollisionPools()};
     btCollisionDispatcher dispatcher;
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
     std::unique_ptr<btOverlapFilterCallback> filter;
@@ -200,7 +214,8 @@ private:
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& b);
     void ApplyWake();
-    void CollectPairs(std::map<PairKey, PairRecord>& out) const;
+    /// Marks the pairs of `touching` still in contact as seen; puts those new this step in `fresh`.
+    void CollectPairs(std::map<PairKey, PairRecord>& fresh);
     void Deliver(std::vector<PendingEvent>& events);
     PendingEvent MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const;
 };

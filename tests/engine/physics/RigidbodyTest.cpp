@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixtures.h"
 #include "engine/physics/Physics.h"
 
@@ -173,6 +175,34 @@ TEST(Rigidbody, WhatRidesOnAMovingBodyIsWhereItsTransformSaysAtTheNextQuery) {
         ASSERT_TRUE(world.Raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), 10, ~0u, hit)) << c.name;
         EXPECT_EQ(hit.collider, &volume) << c.name;
         EXPECT_NEAR(hit.point.y, at.y + 0.5f, 1e-3f) << c.name;
+    }
+}
+
+// Gravity is an acceleration whatever the mass: a body whose mass, gravity switch or world gravity
+// changes mid-fall falls on at the rate it should from then on.
+TEST(Rigidbody, AFallFollowsGravityThroughMassAndGravityChanges) {
+    struct Change {
+        const char* name;
+        std::function<void(engine::PhysicsWorld&, engine::Rigidbody&)> apply;
+        float accelerationAfter;
+    };
+    const Change changes[] = {
+        {"mass 1 -> 20", [](engine::PhysicsWorld&, engine::Rigidbody& rb) { rb.SetMass(20); }, -9.81f},
+        {"mass 1 -> 0.05", [](engine::PhysicsWorld&, engine::Rigidbody& rb) { rb.SetMass(0.05f); }, -9.81f},
+        {"gravity switched off", [](engine::PhysicsWorld&, engine::Rigidbody& rb) { rb.useGravity = false; }, 0.0f},
+        {"world gravity halved", [](engine::PhysicsWorld& w, engine::Rigidbody&) { w.SetGravity(Vec3(0, -4.905f, 0)); },
+         -4.905f},
+    };
+    for (const Change& c : changes) {
+        testing_support::TestEngine t;
+        auto& world = ManualWorld(t);
+        GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 100, 0));
+        for (int i = 0; i < 5; ++i) world.Step(kStep);
+        c.apply(world, Body(ball));
+        world.Step(kStep);
+        const float before = Body(ball).velocity().y;
+        for (int i = 0; i < 10; ++i) world.Step(kStep);
+        EXPECT_NEAR((Body(ball).velocity().y - before) / (10 * kStep), c.accelerationAfter, 0.01f) << c.name;
     }
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "PhysicsFixtures.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
@@ -115,6 +119,48 @@ TEST(PhysicsWorld, UnloadingASceneTakesItsWorldAndObjectsAway) {
     w.t.engine().scenes().UnloadScene("PhysicsGameScene");
     w.t.Frame(3);
     EXPECT_EQ(w.t.engine().scenes().GetScene("PhysicsGameScene"), nullptr);
+}
+
+struct PieceMoveCase {
+    const char* name;
+    bool kinematic;  // a kinematic body moved with MovePosition, else a static collider moved by its transform
+    bool inPlace;
+};
+
+// A piece that sat still long enough for Bullet to hold it as unmoving is moved against a ball at
+// rest: the ball must meet it there (a pair only the move can find), and rays must see it at its
+// new place only, however the world updates moved pieces.
+TEST(PhysicsWorld, APieceMovedAfterSittingStillIsMetAtItsNewPlace) {
+    const PieceMoveCase cases[] = {
+        {"static collider, default", false, false},
+        {"static collider, in place", false, true},
+        {"kinematic body, default", true, false},
+        {"kinematic body, in place", true, true},
+    };
+    for (const PieceMoveCase& c : cases) {
+        testing_support::TestEngine t;
+        auto& world = ManualWorld(t);
+        world.SetInPlaceStaticMoves(c.inPlace);
+        MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(20, 1, 20));
+        GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.3f, 0), 0.3f);
+        std::vector<std::string> log;
+        ball.AddComponent<Recorder>().log = &log;
+        GameObject& piece = MakeBox(t.scene(), "piece", Vec3(5, 0.5f, 0), Vec3(1, 1, 1));
+        if (c.kinematic) piece.AddComponent<engine::Rigidbody>().SetKinematic(true);
+        for (int i = 0; i < 60; ++i) world.Step(kStep);
+        log.clear();
+        const Vec3 to(0.75f, 0.5f, 0);
+        if (c.kinematic) Body(piece).MovePosition(to);
+        else piece.transform().SetPosition(to);
+        for (int i = 0; i < 3; ++i) world.Step(kStep);
+        EXPECT_NE(std::find(log.begin(), log.end(), "ball>contact:piece"), log.end()) << c.name;
+        EXPECT_LT(ball.transform().position().x, -0.01f) << c.name << ": pushed away";
+        engine::RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(Vec3(5, 3, 0), Vec3(0, -1, 0), 10, ~0u, hit)) << c.name;
+        EXPECT_EQ(hit.collider->gameObject().name, "ground") << c.name;
+        ASSERT_TRUE(world.Raycast(Vec3(1, 3, 0), Vec3(0, -1, 0), 10, ~0u, hit)) << c.name;
+        EXPECT_EQ(hit.collider->gameObject().name, "piece") << c.name;
+    }
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ using swingshot::CardUI;
 using swingshot::DeckCardUI;
 using swingshot::DeckManager;
 using swingshot::DeckManagerUI;
-using swingshot::SceneFlow;
 using testing_support::TestEngine;
 
 namespace {

@@ -41,14 +41,14 @@ protected:
     TestEngine t;
     swingshot::PlayerProfile& profile = testing_support::AddProfileAndLeagues(t);
     std::vector<std::string> transitions;
-    ~DeckSceneTest() override { SceneFlow::defaultTransition = nullptr; }
+    ~DeckSceneTest() override { swingshot::SceneFlow::defaultTransition = nullptr; }
 
     DeckManagerUI& Open(int coins = 0) {
         PlayerPrefs::SetString("currCards", "Ace,Bolt,Drop,Ember");
         PlayerPrefs::SetInt("coins", coins);
         profile.ReloadWallet();
         testing_support::MakeDeck(t, {"Cloud", "Frost"});
-        SceneFlow::defaultTransition = [this](const std::string& scene) { transitions.push_back(scene); };
+        swingshot::SceneFlow::defaultTransition = [this](const std::string& scene) { transitions.push_back(scene); };
         swingshot::BuildDeckScreen(t.scene());
         t.Frame(2);
         return *DeckManagerUI::Instance;

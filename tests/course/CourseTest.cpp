@@ -6,10 +6,12 @@
 
 #include "course/CourseTemplates.h"
 #include "course/MovingObject.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "kit/MatchContent.h"
 #include "match/MiniMatch.h"
 
@@ -336,4 +338,38 @@ TEST(SurfacePhysics, AStillBallGetsItsSurfaceBackWhateverChangedIt) {
         EXPECT_EQ(ball.rb->angularDrag, 1.0f) << c.name;
         EXPECT_EQ(ball.GetComponent<engine::Collider>()->sharedMaterial(), fairwayMaterial) << c.name;
     }
+}
+
+namespace {
+
+struct BuiltCourse {
+    std::vector<std::string> colliders;  // name and world position of every collider's object
+    size_t renderers = 0;
+};
+
+BuiltCourse BuildFirstCourse(bool headless) {
+    engine::Engine eng(engine::EngineConfig{1, {}, headless});
+    const MatchContent& content = MatchContent::Default();
+    const CourseTemplates templates = CourseTemplates::Make(content);
+    engine::GameObject& root = templates.courses.front().Instantiate(eng.scenes().activeScene());
+    BuiltCourse built;
+    for (engine::Collider* c : root.GetComponentsInChildren<engine::Collider>(true)) {
+        const Vec3 p = c->transform().position();
+        built.colliders.push_back(c->gameObject().name + " " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                  "," + std::to_string(p.z));
+    }
+    built.renderers = root.GetComponentsInChildren<engine::MeshRenderer>(true).size();
+    return built;
+}
+
+}  // namespace
+
+// Where nothing is drawn the course gets no looks, and nothing a ball can touch is missing.
+TEST(CourseLooks, AHeadlessCourseHasEveryColliderAndNoLooks) {
+    const BuiltCourse drawn = BuildFirstCourse(false);
+    const BuiltCourse headless = BuildFirstCourse(true);
+    EXPECT_GT(drawn.renderers, 0u);
+    EXPECT_EQ(headless.renderers, 0u);
+    ASSERT_FALSE(drawn.colliders.empty());
+    EXPECT_EQ(headless.colliders, drawn.colliders);
 }

@@ -1,6 +1,7 @@
 // Figures of the match: one frame of a round in progress, one shot simulation, a whole
 // headless bot match and how many times faster than real time it runs.
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 #include <memory>
 
@@ -101,6 +102,7 @@ void BM_WholeMatch(benchmark::State& state) {
     uint64_t seed = 1;
     double gameSeconds = 0;
     uint64_t frames = 0;
+    const auto wallStart = std::chrono::steady_clock::now();
     for (auto _ : state) {
         engine::Engine eng(engine::EngineConfig{seed++, {}, true});
         GameSceneOptions options;
@@ -114,6 +116,9 @@ void BM_WholeMatch(benchmark::State& state) {
     state.counters["framesPerMatch"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
     // Game seconds played per CPU second: how many times faster than real time.
     state.counters["timesRealTime"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
+    // The same per wall-clock second: on a shared machine the two differ by the time others took.
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    state.counters["timesRealTimeWall"] = wall > 0 ? gameSeconds / wall : 0;
 }
 BENCHMARK(BM_WholeMatch)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

@@ -11,6 +11,7 @@
 #include "course/GreenView.h"
 #include "course/PhysicsProjector.h"
 #include "course/TeeOffView.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/GrassRenderer.h"
 #include "engine/render/HeightField.h"
 #include "engine/render/Material.h"
@@ -102,7 +103,10 @@ void AddSea(engine::Scene& scene, engine::Transform& root, const MatchContent::C
 
 }  // namespace
 
-bool Wanted(const engine::Scene& scene) { return scene.name() != PhysicsProjector::kSceneName; }
+bool Wanted(const engine::Scene& scene) {
+    if (engine::Engine::HasCurrent() && engine::Engine::Current().headless()) return false;
+    return scene.name() != PhysicsProjector::kSceneName;
+}
 
 void AddGround(engine::Scene& scene, engine::Transform& root, const MatchContent& content,
                const MatchContent::CourseData& course) {

@@ -13,10 +13,10 @@ class Transform;
 namespace swingshot {
 
 /// The drawn side of a course, added by the course and green templates. Copies built into the
-/// shot simulation's scene are never drawn, so they get no looks.
+/// shot simulation's scene, and every course of a run where nothing is drawn, get no looks.
 namespace CourseLooks {
 
-/// False in the shot simulation's scene.
+/// False in the shot simulation's scene and where nothing is drawn (EngineConfig::headless).
 bool Wanted(const engine::Scene& scene);
 /// The painted ground (fairway, rough, sand) and the sea around it.
 void AddGround(engine::Scene& scene, engine::Transform& courseRoot, const MatchContent& content,

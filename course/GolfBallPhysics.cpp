@@ -23,22 +23,39 @@ void GolfBallPhysics::Setup() {
 }
 
 void GolfBallPhysics::FixedUpdate() {
-    if (hasHit) CheckGroundPhysics();
+    // A ball at rest (most of a round: it waits for the others once it stops) lies on what the
+    // last ray found, so nothing can have come between it and the ground.
+    if (hasHit && !UnmovedSinceLastCheck()) CheckGroundPhysics();
 }
 
 void GolfBallPhysics::CheckGroundPhysics() {
     engine::PhysicsWorld* world = rb ? rb->world() : nullptr;
     if (!world) return;
     engine::RaycastHit hit;
+    const engine::Vec3 origin = transform().position();
     // The ball's own layer is left out: the ray starts inside its own sphere.
     const uint32_t mask = engine::Layers::kDefaultRaycastLayers & ~(1u << gameObject().layer);
-    if (!world->Raycast(transform().position(), engine::Vec3(0, -1, 0), 5.0f, mask, hit,
-                        engine::QueryTriggerInteraction::Ignore)) {
+    if (world->Raycast(origin, engine::Vec3(0, -1, 0), 5.0f, mask, hit, engine::QueryTriggerInteraction::Ignore)) {
+        if (const auto* terrain = hit.collider->GetComponent<engine::Terrain>()) {
+            MatchTerrainAndSetPhysics(GetTerrainTexture(*terrain, hit.point));
+        }
+    }
+    RememberCheck(origin);
+}
+
+bool GolfBallPhysics::UnmovedSinceLastCheck() const {
+    if (!lastCheck_ || !rb || !coll) return false;
+    const GroundCheck& c = *lastCheck_;
+    return c.origin == transform().position() && c.drag == rb->drag && c.angularDrag == rb->angularDrag &&
+           c.surface == currTexturePhysics && c.material == coll->sharedMaterial();
+}
+
+void GolfBallPhysics::RememberCheck(const engine::Vec3& origin) {
+    if (!rb || !coll) {
+        lastCheck_.reset();
         return;
     }
-    if (const auto* terrain = hit.collider->GetComponent<engine::Terrain>()) {
-        MatchTerrainAndSetPhysics(GetTerrainTexture(*terrain, hit.point));
-    }
+    lastCheck_ = GroundCheck{origin, rb->drag, rb->angularDrag, currTexturePhysics, coll->sharedMaterial()};
 }
 
 std::string GolfBallPhysics::GetTerrainTexture(const engine::Terrain& terrain, const engine::Vec3& point) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Collider;
+struct PhysicMaterial;
 class Rigidbody;
 class Terrain;
 }  // namespace engine
@@ -51,6 +53,22 @@ public:
     void SetPhysicsBasedOnPoint(const engine::Terrain& terrain, const engine::Vec3& point);
     /// Applies one record.
     void SetPhysics(const std::shared_ptr<TexturePhysics>& record);
+
+private:
+    /// What the last ground check started from and left on the ball.
+    struct GroundCheck {
+        engine::Vec3 origin{0};
+        float drag = 0;
+        float angularDrag = 0;
+        std::shared_ptr<TexturePhysics> surface;
+        std::shared_ptr<engine::PhysicMaterial> material;
+    };
+    /// Whether the ball lies where the last check was made, with what that check left on it:
+    /// the same ray would find the same surface and change nothing.
+    bool UnmovedSinceLastCheck() const;
+    void RememberCheck(const engine::Vec3& origin);
+
+    std::optional<GroundCheck> lastCheck_;
 };
 
 }  // namespace swingshot

@@ -235,7 +235,9 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
     club.AddComponent<CharacterMesh>().SetMeshAndMaterials(ClubModel(), ClubMaterials());
     club.AddComponent<CharacterMeshView>();
 
-    root.AddComponent<engine::Animator>(GolferAnimatorController());
+    // A golfer's pose is seen and felt only by its bone bodies, whose layer the balls and the
+    // shot preview ignore; the swing's hit comes from a clip event, which fires headless too.
+    root.AddComponent<engine::Animator>(GolferAnimatorController()).poseOnlyWhereDrawn = true;
     auto& blender = root.AddComponent<engine::RagdollBlender>();
     for (auto& [t, ragdoll] : created) {
         if (!ragdoll) continue;

@@ -17,8 +17,4 @@ void PlayerBones::SetBody(engine::RagdollBody* newBody) {
     }
 }
 
-void PlayerBones::FixedUpdate() {
-    lastVelocity = body ? body->velocity() : engine::Vec3(0);
-}
-
 }  // namespace swingshot

@@ -1,6 +1,5 @@
 #pragma once
 #include "engine/anim/RagdollBody.h"
-#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace swingshot {
@@ -13,15 +12,10 @@ public:
     engine::RagdollBody* body = nullptr;
     /// The hips bone of the character (the root of the ragdoll).
     bool isHips = false;
-    /// The body's velocity at the last physics step, m/s; zero without a body.
-    engine::Vec3 lastVelocity{0};
 
     /// Gives the bone its physics body (or none) and tells the character's ragdoll blender, when
     /// there is one above, so that ragdolling drives it. Called when the figure is built.
     void SetBody(engine::RagdollBody* newBody);
-
-    /// Records the body's velocity.
-    void FixedUpdate() override;
 };
 
 }  // namespace swingshot

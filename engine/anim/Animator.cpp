@@ -507,7 +507,7 @@ void Animator::Evaluate(float deltaSeconds) {
         RunTransitions(l, triggersUsed);
     }
     for (int p : triggersUsed) values_[p] = 0;
-    Pose();
+    if (!poseOnlyWhereDrawn || !Engine::HasCurrent() || !Engine::Current().headless()) Pose();
     Dispatch();
 }
 

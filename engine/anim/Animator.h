@@ -37,7 +37,8 @@ struct AnimatorStateInfo {
 /// and before LateUpdate, each enabled animator advances by the frame's game time × `speed`,
 /// runs its transitions, writes the local pose of every animated bone and then calls the state
 /// behaviours and the event receivers (AnimationEventReceiver) on its own object. This happens
-/// in headless runs as well. A disabled animator leaves the bones alone (the ragdoll's turn).
+/// in headless runs as well, posing too unless poseOnlyWhereDrawn says otherwise. A disabled
+/// animator leaves the bones alone (the ragdoll's turn).
 ///
 /// Triggers stay set until a transition uses them (or ResetTrigger); a trigger used by a
 /// transition in any layer is cleared after that frame's transitions of every layer. During a
@@ -55,6 +56,11 @@ public:
 
     /// Playback rate of every layer and cross-fade; 0 holds the pose, negative plays backwards.
     float speed = 1;
+    /// Where nothing is drawn (EngineConfig::headless), leave the bones at the pose they were
+    /// bound in; states, transitions, behaviours and clip events run as usual. For figures whose
+    /// bones feed only the picture and bodies nothing else collides with: posing is most of an
+    /// animator's cost.
+    bool poseOnlyWhereDrawn = false;
 
     /// Uses `controller`: binds the bones, makes the behaviours, resets the parameters and
     /// enters each layer's default state (its behaviours' OnStateEnter run now). Throws

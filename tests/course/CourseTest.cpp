@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "course/CourseTemplates.h"
 #include "course/MovingObject.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Terrain.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "kit/MatchContent.h"
 #include "match/MiniMatch.h"
 
@@ -292,3 +296,80 @@ TEST(SurfacePhysics, DominantLayerTieGoesToTheLowerLayerAndHighBallsKeepTheirSur
 }
 
 }  // namespace
+
+// A ball lying still skips the ground ray, but only while the ball still carries what that ray
+// gave it: anything else that changed its drag, surface or material is put right at the next step.
+TEST(SurfacePhysics, AStillBallGetsItsSurfaceBackWhateverChangedIt) {
+    struct Case {
+        const char* name;
+        std::function<void(GolfBall&, GolfBallPhysics&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"drag", [](GolfBall& b, GolfBallPhysics&) { b.rb->drag = 9; }},
+        {"angular drag", [](GolfBall& b, GolfBallPhysics&) { b.rb->angularDrag = 9; }},
+        {"surface", [](GolfBall&, GolfBallPhysics& p) { p.currTexturePhysics = p.texturePhysics.front(); }},
+        {"material",
+         [](GolfBall& b, GolfBallPhysics&) {
+             b.GetComponent<engine::Collider>()->SetMaterial(engine::PhysicMaterial::Make("ice", 0, 0, 0));
+         }},
+    };
+    for (const Case& c : cases) {
+        testing_support::TestEngine t;
+        engine::PhysicsWorld::Of(t.scene());
+        engine::GameObject& ground = t.Create("Ground");
+        auto& terrain = ground.AddComponent<engine::Terrain>();
+        terrain.size = Vec3(10, 1, 10);
+        terrain.SetHeights(2, 2, std::vector<float>(4, 0.0f));
+        terrain.SetLayers({{"fairway"}, {"sand"}}, 1, 1, {0.5f, 0.5f});
+        ground.AddComponent<engine::TerrainCollider>();
+        GolfBall& ball = MakeBall(t.scene(), "Ball", Vec3(5, 0.5f, 5));
+        auto* physics = ball.GetComponent<GolfBallPhysics>();
+        auto fairwayMaterial = engine::PhysicMaterial::Make("fairway", 0.4f, 0.4f, 0.1f);
+        physics->texturePhysics = {std::make_shared<TexturePhysics>(TexturePhysics{"sand", nullptr, 4, 2}),
+                                   std::make_shared<TexturePhysics>(TexturePhysics{"fairway", fairwayMaterial, 0.5f, 1})};
+        physics->hasHit = true;
+        t.Frame(3);
+        ASSERT_EQ(physics->currTexturePhysics, physics->texturePhysics.back()) << c.name;
+        c.change(ball, *physics);
+        t.Frame(3);
+        EXPECT_EQ(ball.transform().position(), Vec3(5, 0.5f, 5)) << c.name;
+        EXPECT_EQ(physics->currTexturePhysics, physics->texturePhysics.back()) << c.name;
+        EXPECT_EQ(ball.rb->drag, 0.5f) << c.name;
+        EXPECT_EQ(ball.rb->angularDrag, 1.0f) << c.name;
+        EXPECT_EQ(ball.GetComponent<engine::Collider>()->sharedMaterial(), fairwayMaterial) << c.name;
+    }
+}
+
+namespace {
+
+struct BuiltCourse {
+    std::vector<std::string> colliders;  // name and world position of every collider's object
+    size_t renderers = 0;
+};
+
+BuiltCourse BuildFirstCourse(bool headless) {
+    engine::Engine eng(engine::EngineConfig{1, {}, headless});
+    const MatchContent& content = MatchContent::Default();
+    const CourseTemplates templates = CourseTemplates::Make(content);
+    engine::GameObject& root = templates.courses.front().Instantiate(eng.scenes().activeScene());
+    BuiltCourse built;
+    for (engine::Collider* c : root.GetComponentsInChildren<engine::Collider>(true)) {
+        const Vec3 p = c->transform().position();
+        built.colliders.push_back(c->gameObject().name + " " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                                  "," + std::to_string(p.z));
+    }
+    built.renderers = root.GetComponentsInChildren<engine::MeshRenderer>(true).size();
+    return built;
+}
+
+}  // namespace
+
+// Where nothing is drawn the course gets no looks, and nothing a ball can touch is missing.
+TEST(CourseLooks, AHeadlessCourseHasEveryColliderAndNoLooks) {
+    const BuiltCourse drawn = BuildFirstCourse(false);
+    const BuiltCourse headless = BuildFirstCourse(true);
+    EXPECT_GT(drawn.renderers, 0u);
+    EXPECT_EQ(headless.renderers, 0u);
+    ASSERT_FALSE(drawn.colliders.empty());
+    EXPECT_EQ(headless.colliders, drawn.colliders);
+}

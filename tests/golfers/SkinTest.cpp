@@ -139,8 +139,6 @@ TEST(Skin, BodyCommandsReachEveryBone) {
     }
     f.skin.SetDiscreteCollisions();
     EXPECT_FALSE(f.bodies.at(std::string(bones::kHead)).continuous);
-    f.te.Frame(2);
-    EXPECT_EQ(f.skin.Bones().front()->lastVelocity, engine::Vec3(1, 0, 0));
 }
 
 TEST(Skin, RemoveBonesDestroysMarkersThenBodies) {

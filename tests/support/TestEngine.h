@@ -13,8 +13,8 @@ namespace testing_support {
 /// is given, frames of exactly 1/60 s.
 class TestEngine {
 public:
-    explicit TestEngine(uint64_t seed = 1, std::filesystem::path dataDir = {})
-        : engine_(engine::EngineConfig{seed, std::move(dataDir)}) {}
+    explicit TestEngine(uint64_t seed = 1, std::filesystem::path dataDir = {}, bool headless = false)
+        : engine_(engine::EngineConfig{seed, std::move(dataDir), headless}) {}
 
     engine::Engine& engine() { return engine_; }
     engine::Scene& scene() { return engine_.scenes().activeScene(); }

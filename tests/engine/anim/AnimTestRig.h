@@ -69,7 +69,7 @@ struct Rig {
     engine::Transform* arm;
     engine::Transform* hand;
 
-    Rig() {
+    explicit Rig(bool headless = false) : te(1, {}, headless) {
         root = &te.Create("Rig");
         arm = &te.scene().CreateObject("Arm", root->transform()).transform();
         hand = &te.scene().CreateObject("Hand", *arm).transform();

@@ -150,6 +150,30 @@ TEST(Animator, EventFiresOnceWhenPlaybackPassesItsTime) {
     }
 }
 
+// Only an animator that asks for it, and only where nothing is drawn, leaves its bones at the
+// bound pose; its clip events keep their frames either way.
+TEST(Animator, PosingIsLeftOutOnlyHeadlessAndOnlyWhenAsked) {
+    struct Case {
+        const char* name;
+        bool headless;
+        bool poseOnlyWhereDrawn;
+        bool posed;
+    };
+    for (const Case c : {Case{"drawn", false, false, true}, Case{"drawn, asked", false, true, true},
+                         Case{"headless", true, false, true}, Case{"headless, asked", true, true, false}}) {
+        Rig rig(c.headless);
+        Animator& a = rig.Attach(Controller());
+        a.poseOnlyWhereDrawn = c.poseOnlyWhereDrawn;
+        auto& rec = rig.root->AddComponent<RecordingReceiver>();
+        a.Play("Swing", 0, 0);
+        const uint64_t start = Time::frameCount();
+        rig.te.Frame(45);
+        ASSERT_EQ(rec.hits.size(), 1u) << c.name;
+        EXPECT_EQ(static_cast<int>(rec.hits[0].frame - start), 31) << c.name;
+        EXPECT_EQ(std::fabs(Yaw(rig.arm->localRotation())) > 1.0f, c.posed) << c.name;
+    }
+}
+
 TEST(Animator, LoopingEventFiresOncePerPassEvenWhenAFrameSkipsOverIt) {
     Rig rig;
     Animator& a = rig.Attach(Controller());

@@ -388,7 +388,7 @@ TEST_F(GlFixture, LightingPerVertexLooksLikeLightingPerPixel) {
     }
     EXPECT_GT(lit, 1000.0) << "the ball is drawn and lit";
     EXPECT_GT(difference, 0.0) << "the switch chooses the other program";
-    EXPECT_LT(difference / lit, 0.03) << "the two differ only in the interpolation of the light";
+    EXPECT_LT(difference / lit, 0.03) << "the two differ only in the interpolation of the diffuse light";
 }
 
 TEST_F(GlFixture, ALargeLitPlaneKeepsItsGradientWhenLitPerVertex) {

@@ -788,7 +788,7 @@ void GlRenderer::Render(const RenderFrame& f) {
     im.frame++;
     im.time = f.time;
     im.settings = f.activeScene ? RenderSettings::Of(*f.activeScene) : RenderSettings{};
-    im.lightDir = Vec3(0.3f, -1, 0.4f);
+    im.lightDir = SafeNormalize(Vec3(0.3f, -1, 0.4f));
     im.lightColor = Color(0.4f, 0.4f, 0.4f);
     for (Light* l : Collect<Light>(f)) {
         im.lightDir = SafeNormalize(l->transform().forward());

@@ -63,9 +63,10 @@ public:
     /// Waits for the GPU around every pass so that each one's time can be told apart
     /// (benchmarks only: it stops the driver from overlapping the passes).
     bool timePasses = false;
-    /// Lights single-sided lit meshes at their corners instead of at every pixel: on a driver
-    /// that shades on the CPU the pixels are most of a frame's cost. Starts true on such a
-    /// driver (llvmpipe, softpipe, SwiftShader); a GPU keeps per-pixel lighting.
+    /// Finds the diffuse light of single-sided lit meshes at their corners instead of at every
+    /// pixel (the highlight, rim and fog stay per pixel: they do not interpolate over large
+    /// triangles): on a driver that shades on the CPU the pixels are most of a frame's cost.
+    /// Starts true on such a driver (llvmpipe, softpipe, SwiftShader); a GPU lights every pixel.
     bool lightPerVertex = false;
     /// Whether the driver's name (GL_RENDERER) is one of the CPU rasterisers.
     static bool IsSoftwareDriver(const std::string& rendererName);

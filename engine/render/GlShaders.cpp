@@ -17,8 +17,6 @@ out vec4 vColor;
 out vec2 vUv;
 #if PER_VERTEX
 out vec3 vDiffuse;
-out vec3 vAdd;
-out float vFog;
 #endif
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
@@ -27,15 +25,16 @@ void main() {
     vColor = aColor;
     vUv = aUv + uUvOffset;
 #if PER_VERTEX
-    Light(normalize(vNormal), vWorld, 0.25, vDiffuse, vAdd);
-    vFog = FogAmount(vWorld);
+    vDiffuse = LightDiffuse(normalize(vNormal));
 #endif
     gl_Position = uViewProj * w;
 }
 )";
 
-// Lighting and fog, shared by the mesh program's stages: per pixel normally, per vertex in the
-// variant built for drivers that shade on the CPU.
+// Lighting and fog, shared by the mesh program's stages. The variant built for drivers that shade
+// on the CPU finds the diffuse light per vertex; the highlight, rim and fog depend on where the
+// surface is seen from and change too fast across a large triangle to be interpolated, so every
+// variant finds them per pixel.
 const char* ShaderSources::kMeshLighting = R"(
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -52,23 +51,32 @@ float Pow40(float x) {
     return x16 * x16 * x8;
 }
 
+// Measured along uCamPos - world, the same difference as the view vector's, so that a compiler
+// finds it once for both.
 float FogAmount(vec3 world) {
-    float d = distance(world, uCamPos);
+    float d = length(uCamPos - world);
     return clamp((d - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0) * uFog.z;
 }
 
-// A surface of colour c is lit as c * diffuse + add.
-void Light(vec3 n, vec3 world, float specular, out vec3 diffuse, out vec3 add) {
-    vec3 l = -normalize(uLightDir);
-    float ndl = dot(n, l);
-    float wrap = clamp(ndl * 0.6 + 0.4, 0.0, 1.0);
+// A surface of colour c is lit as c * diffuse + add; uLightDir is a unit vector.
+vec3 LightDiffuse(vec3 n) {
+    float wrap = clamp(dot(n, -uLightDir) * 0.6 + 0.4, 0.0, 1.0);
     vec3 amb = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-    vec3 v = normalize(uCamPos - world);
+    return amb * 0.62 + uLightColor * wrap * 0.6;
+}
+
+// v: the unit vector from the surface to the camera.
+vec3 LightAdded(vec3 n, vec3 v, float specular) {
+    vec3 l = -uLightDir;
     vec3 h = normalize(l + v);
-    float highlight = Pow40(max(dot(n, h), 0.0)) * specular * step(0.0, ndl);
+    float highlight = Pow40(max(dot(n, h), 0.0)) * specular * step(0.0, dot(n, l));
     float rim = Cube(1.0 - max(dot(n, v), 0.0)) * 0.18;
-    diffuse = amb * 0.62 + uLightColor * wrap * 0.6;
-    add = uLightColor * highlight + vec3(rim);
+    return uLightColor * highlight + vec3(rim);
+}
+
+void Light(vec3 n, vec3 world, float specular, out vec3 diffuse, out vec3 add) {
+    diffuse = LightDiffuse(n);
+    add = LightAdded(n, normalize(uCamPos - world), specular);
 }
 )";
 
@@ -99,17 +107,9 @@ out vec4 fragColor;
 
 #if PER_VERTEX
 in vec3 vDiffuse;
-in vec3 vAdd;
-in float vFog;
 #endif
 
-vec3 ApplyFog(vec3 c) {
-#if PER_VERTEX
-    return mix(c, uFogColor, vFog);
-#else
-    return mix(c, uFogColor, FogAmount(vWorld));
-#endif
-}
+vec3 ApplyFog(vec3 c) { return mix(c, uFogColor, FogAmount(vWorld)); }
 
 vec3 Shade(vec3 base, vec3 n, float specular) {
     vec3 diffuse, add;
@@ -167,7 +167,7 @@ void main() {
     float ripple = sin(q.x * 1.3 + q.y * 0.6 + uTime * 1.5) * sin(q.y * 1.1 - q.x * 0.4 - uTime * 1.2);
     lit += vec3(smoothstep(0.82, 1.0, ripple) * 0.12 * (1.0 - near));
 #elif PER_VERTEX
-    vec3 lit = base.rgb * vDiffuse + vAdd;
+    vec3 lit = base.rgb * vDiffuse + LightAdded(n, normalize(uCamPos - vWorld), 0.25);
 #else
     vec3 lit = Shade(base.rgb, n, 0.25);
 #endif

@@ -388,7 +388,32 @@ TEST_F(GlFixture, LightingPerVertexLooksLikeLightingPerPixel) {
     }
     EXPECT_GT(lit, 1000.0) << "the ball is drawn and lit";
     EXPECT_GT(difference, 0.0) << "the switch chooses the other program";
-    EXPECT_LT(difference / lit, 0.03) << "the two differ only in the interpolation of the light";
+    EXPECT_LT(difference / lit, 0.03) << "the two differ only in the interpolation of the diffuse light";
+}
+
+TEST_F(GlFixture, ALargeLitPlaneKeepsItsGradientWhenLitPerVertex) {
+    // A floor of four corners seen at a grazing angle, as a stage's floor is: its light changes
+    // from near to far although its normal is the same everywhere.
+    Camera& cam = MainCamera(Color(0, 0, 0));
+    cam.transform().SetPosition({0, 1.25f, -6.2f});
+    cam.transform().LookAt({0, 0, 2});
+    GameObject& floor = t.Create("Floor");
+    floor.AddComponent<MeshRenderer>(Meshes::Plane({60, 60}), std::make_shared<Material>(ShaderKind::Lit, Color(0.6f, 0.8f, 0.9f)));
+    render->renderer().lightPerVertex = false;
+    const auto perPixel = Draw();
+    render->renderer().lightPerVertex = true;
+    const auto perVertex = Draw();
+    // Rows of the middle column from the bottom of the screen up to just under the horizon.
+    const int x = kW / 2, top = kH * 2 / 5;
+    const Vec4 near = At(perPixel, x, 0), far = At(perPixel, x, top);
+    ASSERT_GT(far.x + far.y + far.z, 0.5f) << "the floor reaches the highest row looked at";
+    EXPECT_GT(far.x - near.x, 0.03f) << "lit per pixel, the floor is brighter far away than near";
+    for (int y = 0; y <= top; y += 10) {
+        const Vec4 a = At(perPixel, x, y), b = At(perVertex, x, y);
+        EXPECT_NEAR(a.x, b.x, 0.012f) << "row " << y;
+        EXPECT_NEAR(a.y, b.y, 0.012f) << "row " << y;
+        EXPECT_NEAR(a.z, b.z, 0.012f) << "row " << y;
+    }
 }
 
 TEST(OutsideView, OnlyBoxesWhollyBeyondOnePlaneAreLeftOut) {

@@ -235,7 +235,8 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
     club.AddComponent<CharacterMesh>().SetMeshAndMaterials(ClubModel(), ClubMaterials());
     club.AddComponent<CharacterMeshView>();
 
-    root.AddComponent<engine::Animator>(GolferAnimatorController());
+    // Idling where nothing is in play (a menu) is ambient; in a match the screen never rests.
+    root.AddComponent<engine::Animator>(GolferAnimatorController()).ambient = true;
     auto& blender = root.AddComponent<engine::RagdollBlender>();
     for (auto& [t, ragdoll] : created) {
         if (!ragdoll) continue;

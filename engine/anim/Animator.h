@@ -55,6 +55,9 @@ public:
 
     /// Playback rate of every layer and cross-fade; 0 holds the pose, negative plays backwards.
     float speed = 1;
+    /// Its motion is ambient (a golfer idling where nothing is in play): it keeps its pose while
+    /// a screen left alone rests (see AmbientRest).
+    bool ambient = false;
 
     /// Uses `controller`: binds the bones, makes the behaviours, resets the parameters and
     /// enters each layer's default state (its behaviours' OnStateEnter run now). Throws

@@ -31,6 +31,7 @@ using swingshot::CardUI;
 using swingshot::DeckCardUI;
 using swingshot::DeckManager;
 using swingshot::DeckManagerUI;
+using swingshot::SceneFlow;
 using testing_support::TestEngine;
 
 namespace {

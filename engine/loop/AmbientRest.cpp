@@ -13,14 +13,18 @@ void AmbientRest::Configure(const AmbientRestSettings& settings) {
 }
 
 void AmbientRest::SetInPlay(bool inPlay) {
+    // Going into play or out of it starts the quiet time again: what follows is a new screen.
+    if (inPlay != inPlay_) fresh_ = true;
     inPlay_ = inPlay;
     if (inPlay_) resting_ = false;
 }
 
+void AmbientRest::StartScreen() { fresh_ = true; }
+
 void AmbientRest::Observe(double now, double gameSeconds, bool input) {
-    // The first frame counts as input: a screen starts awake however long loading took.
-    if (input || !seenFrame_) lastInput_ = now;
-    seenFrame_ = true;
+    // A new screen's first frame counts as input: it starts awake however long loading took.
+    if (input || fresh_) lastInput_ = now;
+    fresh_ = false;
     resting_ = settings_.restAfterSeconds > 0 && !inPlay_ && now - lastInput_ >= settings_.restAfterSeconds;
     if (resting_) restedGameSeconds_ += gameSeconds;
 }

@@ -27,6 +27,8 @@ public:
     /// While set, the screen is in play and never rests.
     void SetInPlay(bool inPlay);
     bool inPlay() const { return inPlay_; }
+    /// A new screen (a scene loaded): it starts awake, its quiet time from its first frame.
+    void StartScreen();
     /// Ambient motion holds this frame.
     bool resting() const { return resting_; }
     /// Game seconds spent resting so far: ambient motion driven by the clock subtracts them, so
@@ -39,7 +41,7 @@ public:
 private:
     AmbientRestSettings settings_;
     double lastInput_ = 0;
-    bool seenFrame_ = false;
+    bool fresh_ = true;
     bool inPlay_ = false;
     bool resting_ = false;
     double restedGameSeconds_ = 0;

@@ -218,6 +218,7 @@ void Engine::ObserveRest() {
     if (active != restScene_) {
         restScene_ = active;
         ambientRest_.SetInPlay(false);
+        ambientRest_.StartScreen();
     }
     const bool wasResting = ambientRest_.resting();
     ambientRest_.Observe(clock_.unscaledTime, clock_.deltaTime, Input::State().playerActed());

@@ -17,6 +17,8 @@
 #include "engine/render/RenderModule.h"
 #include "engine/netclient/NetworkRoomService.h"
 #include "app/LinkHandling.h"
+#include "kit/AmbientRestFile.h"
+#include "kit/Assets.h"
 #include "engine/ui/UiEventModule.h"
 #include "match/HeadlessMatch.h"
 #include "match/PauseMenu.h"
@@ -75,6 +77,8 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
     const bool fixedSteps = options.frames.has_value();
     const uint64_t limit = options.frames.value_or(UINT64_MAX);
     const bool wantShot = !options.screenshot.empty();
+    // A recording shows the screen as a player who is around sees it: it never rests.
+    if (!fixedSteps) eng.ambientRest().Configure(LoadAmbientRestSettings(AssetsDir() / "screen.json"));
     auto last = Clock::now();
     for (uint64_t f = 0; f < limit && !eng.quitRequested(); ++f) {
         const int fps = std::max(eng.clock().targetFrameRate, 1);
@@ -88,8 +92,11 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
         eng.Step(dt);
         // In a match the pause menu owns Escape (and asks before a running match is given up).
         if (engine::Input::KeyPressed(engine::Key::Escape) && !PauseMenu::Instance) eng.Quit(0);
-        const auto next = now + std::chrono::duration_cast<Clock::duration>(frameLength);
-        if (Clock::now() < next) std::this_thread::sleep_until(next);
+        const double wait = eng.ambientRest().FrameWaitSeconds(frameLength.count(), render.lastFrameDrawn());
+        const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+        // At rest the loop sleeps on the event queue, so the first touch wakes it at once.
+        if (wait > frameLength.count()) platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
+        else if (Clock::now() < next) std::this_thread::sleep_until(next);
     }
     if (wantShot) {
         if (render.capturedPixels().empty()) throw std::runtime_error("no frame was drawn; nothing to write to " + options.screenshot);

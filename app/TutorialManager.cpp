@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/loop/Engine.h"
 #include "app/TutorialUI.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -34,6 +35,8 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::Play() {
+    // The tutorial waits on the player, but its shots are play: the screen does not rest.
+    engine::Engine::Current().ambientRest().SetInPlay(true);
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->SetText(PlayerProfile::Instance->nickname());
     roundManager->StartGame();
     Invoke("ShowControls", 2.0f, [this] { ShowControls(); });

@@ -3,10 +3,12 @@
 // frame rate and CPU time per frame, how much of it is drawing (GPU finish included) and how much
 // the game's logic and the rest; then the draws, triangles and share of each pass (timed apart
 // over a few more seconds), the cost of the still start menu (paced at 60 Hz like the game's
-// loop; compare its CPU-ms per second with the match's), and the process's memory.
+// loop; compare its CPU-ms per second with the match's) as it runs, with an idle cap, and left
+// alone until it rests, and the process's memory.
 // Run under xvfb-run -a -s "-screen 0 540x960x24", or with SDL_VIDEODRIVER=offscreen;
 // the first argument sets the multisample count (0 for none; default: what the game's window asks
-// for), the second the seconds of play measured (default 60).
+// for), the second the seconds of play measured (default 60), the third the seconds the menu and
+// is measured left alone once at rest (default 20).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +29,8 @@
 #include "engine/platform/PlatformModule.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/UiEventModule.h"
+#include "kit/AmbientRestFile.h"
+#include "kit/Assets.h"
 #include "match/GameManager.h"
 #include "match/GameScene.h"
 #include "match/RoundManager.h"
@@ -92,6 +96,40 @@ Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames, bool 
     return r;
 }
 
+/// The start menu left alone, stepped as the game's windowed loop steps it: awake, frames of real
+/// time paced to 60 a second; at rest with nothing drawn, asleep on the event queue for the resting
+/// rate's wait. Runs `settleSeconds` first (the quiet time runs out), then measures `seconds`.
+Run MeasureLeftAlone(engine::Engine& eng, engine::RenderModule& render, engine::PlatformModule& platform,
+                     double settleSeconds, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    const double frame = 1.0 / 60.0;
+    auto last = Clock::now();
+    const auto loop = [&](double forSeconds, Run* r) {
+        const auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(forSeconds));
+        while (Clock::now() < end) {
+            const auto t0 = Clock::now();
+            eng.Step(static_cast<float>(std::chrono::duration<double>(t0 - last).count()));
+            last = t0;
+            if (r) {
+                r->total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                r->draw.push_back(render.lastDrawMilliseconds());
+            }
+            const double wait = eng.ambientRest().FrameWaitSeconds(frame, render.lastFrameDrawn());
+            const auto next = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
+            if (wait > frame) platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
+            else std::this_thread::sleep_until(next);
+        }
+    };
+    loop(settleSeconds, nullptr);
+    Run r;
+    const double cpu0 = CpuMilliseconds();
+    const auto start = Clock::now();
+    loop(seconds, &r);
+    r.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    r.cpuMs = CpuMilliseconds() - cpu0;
+    return r;
+}
+
 void PrintRate(const char* what, const Run& r) {
     const double n = static_cast<double>(r.total.size());
     std::printf("%s: %.1f fps, %.1f CPU-ms per frame, %.0f CPU-ms per second\n", what, 1000.0 * n / r.wallMs,
@@ -137,6 +175,7 @@ int main(int argc, char** argv) {
     ws.vsync = false;
     if (argc > 1 && std::atoi(argv[1]) >= 0) ws.samples = ws.softwareSamples = std::atoi(argv[1]);
     const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+    const double restSeconds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
     auto& platform = eng.AddModule(std::make_unique<engine::PlatformModule>(eng, ws));
     eng.AddModule(std::make_unique<engine::UiEventModule>(eng));
     auto& freed = eng.AddModule(std::make_unique<engine::FreedMemoryModule>());
@@ -160,6 +199,12 @@ int main(int argc, char** argv) {
     render.idleFramesPerSecond = 4;
     const Run cappedMenu = Measure(eng, render, 300, true);
     render.idleFramesPerSecond = 0;
+    // Left alone, as the game configures it, measured once it has come to rest (the settings
+    // panel over it: bench/still_screen.sh, on the real game).
+    const engine::AmbientRestSettings restSettings = swingshot::LoadAmbientRestSettings(swingshot::AssetsDir() / "screen.json");
+    eng.ambientRest().Configure(restSettings);
+    const Run aloneMenu = MeasureLeftAlone(eng, render, platform, restSettings.restAfterSeconds + 1, restSeconds);
+    eng.ambientRest().Configure({});
     swingshot::GameManager::Instance->Play();
     // Past the move-in: the round is running when the measurement starts.
     while (swingshot::GameManager::Instance->roundManager->state != swingshot::RoundManager::State::Shooting) eng.Step(step);
@@ -191,6 +236,10 @@ int main(int argc, char** argv) {
     PrintPasses(TimePasses(eng, render.renderer(), kPassFrames), kPassFrames);
     PrintRate("start menu", menu);
     PrintRate("start menu, idle cap 4 fps", cappedMenu);
+    PrintRate("start menu left alone, at rest", aloneMenu);
+    const double movingPerSecond = run.cpuMs / run.wallMs;
+    std::printf("still against moving (CPU per second): start menu at rest %.3f, before it rests %.3f\n",
+                aloneMenu.cpuMs / aloneMenu.wallMs / movingPerSecond, menu.cpuMs / menu.wallMs / movingPerSecond);
     std::filesystem::remove_all(data);
     return 0;
 }

@@ -32,7 +32,8 @@ float MovingObject::OffsetAt(float time) const {
 }
 
 void MovingObject::FixedUpdate() {
-    if (!moving) return;
+    // Where nothing is in play its sliding is ambient: it holds while a screen left alone rests.
+    if (!moving || engine::Engine::Current().ambientRest().resting()) return;
     t += engine::Time::fixedDeltaTime();
     const engine::Vec3 right = transform().right();
     const engine::Vec3 local = transform().localPosition();

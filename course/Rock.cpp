@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/loop/Engine.h"
 #include "engine/time/Clock.h"
 
 namespace swingshot {
@@ -11,7 +12,9 @@ void Rock::Start() {
 }
 
 void Rock::Update() {
-    const float angle = rockMagnitude * std::sin(engine::Time::time() * rockSpeed);
+    // Rocking is ambient: while a screen left alone rests it holds, then goes on from there.
+    const double t = engine::Time::timeAsDouble() - engine::Engine::Current().ambientRest().restedGameSeconds();
+    const float angle = rockMagnitude * std::sin(static_cast<float>(t) * rockSpeed);
     transform().SetLocalRotation(startLocalRotation * engine::QuatFromEuler(rockAxis * angle));
 }
 

@@ -237,7 +237,10 @@ engine::GameObject& BuildGolferFigure(engine::Scene& scene, const SkinLook& look
 
     // A golfer's pose is seen and felt only by its bone bodies, whose layer the balls and the
     // shot preview ignore; the swing's hit comes from a clip event, which fires headless too.
-    root.AddComponent<engine::Animator>(GolferAnimatorController()).poseOnlyWhereDrawn = true;
+    // Idling where nothing is in play (a menu) is ambient; in a match the screen never rests.
+    auto& animator = root.AddComponent<engine::Animator>(GolferAnimatorController());
+    animator.poseOnlyWhereDrawn = true;
+    animator.ambient = true;
     auto& blender = root.AddComponent<engine::RagdollBlender>();
     for (auto& [t, ragdoll] : created) {
         if (!ragdoll) continue;

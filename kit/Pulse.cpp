@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 
@@ -50,11 +51,12 @@ void Pulse::SinglePulseAndFade() {
 }
 
 engine::Routine Pulse::EndlessRoutine() {
-    for (;;) {
-        for (int i = 0; i <= frames; ++i) {
-            Step(i);
-            co_await engine::WaitFrame();
-        }
+    // An endless pulse is ambient: it holds while a screen left alone rests.
+    const engine::AmbientRest& rest = engine::Engine::Current().ambientRest();
+    for (int i = 0;; i = i < frames ? i + 1 : 0) {
+        while (rest.resting()) co_await engine::WaitFrame();
+        Step(i);
+        co_await engine::WaitFrame();
     }
 }
 

@@ -128,6 +128,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Play() {
+    // From here on what moves is play, not ambient motion: the screen does not rest.
+    engine::Engine::Current().ambientRest().SetInPlay(true);
     if (golfCamera) golfCamera->LookAtPlayersMovingIn();
     if (mainPlayer->nameText && PlayerProfile::Instance) mainPlayer->nameText->text = PlayerProfile::Instance->nickname();
     if (opponentPlayer && opponentPlayer->nameText && !opponentNickname.empty()) {

@@ -141,12 +141,14 @@ void GolfCameraController::FixedUpdate() {
     const Framing framing = CurrentFraming();
     if (framing == Framing::Overview) {
         const engine::Quat base = Looking(kOverviewLook);
-        if (!overviewingGreen) {
-            TurnTo(base, dt * 0.5f * moveRotationWeight);
-        } else {
-            const engine::Quat toGreen = Looking(overviewingGreen->transform().position() - transform().position());
-            TurnTo(RotateTowards(base, toGreen, 30.0f), dt * 0.1f * moveRotationWeight);
-        }
+        const engine::Quat target =
+            overviewingGreen ? RotateTowards(base, Looking(overviewingGreen->transform().position() - transform().position()), 30.0f)
+                             : base;
+        // The easing turn never quite arrives; closer than anyone can see (about 0.05 degrees) the
+        // overview holds, so a menu over a settled view leaves the screen still.
+        constexpr float kArrived = 1e-7f;
+        if (1.0f - std::fabs(glm::dot(transform().rotation(), target)) < kArrived) return;
+        TurnTo(target, dt * (overviewingGreen ? 0.1f : 0.5f) * moveRotationWeight);
         return;
     }
     if (framing == Framing::MovingInShot || !player) return;

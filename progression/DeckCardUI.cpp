@@ -84,7 +84,8 @@ void DeckCardUI::Jiggle() {
     jiggleSeq_->Append(rock(-1, 0.05f, engine::Ease::OutQuad))
         .Append(rock(1, 0.1f, engine::Ease::InOutQuad))
         .Append(rock(0, 0.05f, engine::Ease::InQuad));
-    jiggleSeq_->SetLoops(-1);
+    // The jiggle of a card that can be upgraded is ambient: it holds when the screen is left alone.
+    jiggleSeq_->SetLoops(-1).SetAmbient();
 }
 
 void DeckCardUI::StopJiggle() {

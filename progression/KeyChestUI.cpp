@@ -89,7 +89,8 @@ void KeyChestUI::Pulse() {
     engine::TweenHandle shrink = engine::Tweens::Scale(t, 1.0f, 0.8f);
     shrink->SetEase(engine::Ease::InOutSine);
     pulseSeq_->Append(grow).Append(shrink);
-    pulseSeq_->SetLoops(-1);
+    // A ready chest's pulse is ambient: it holds when the screen is left alone.
+    pulseSeq_->SetLoops(-1).SetAmbient();
 }
 
 void KeyChestUI::Open() {

@@ -20,11 +20,11 @@ void AnimationSystem::Remove(Animator& animator) {
     }
 }
 
-void AnimationSystem::Update(float deltaSeconds) {
+void AnimationSystem::Update(float deltaSeconds, bool ambientHolds) {
     const size_t count = animators_.size();
     for (size_t i = 0; i < count && i < animators_.size(); ++i) {
         Animator* a = animators_[i].Get();
-        if (a && a->isActiveAndEnabled()) a->Evaluate(deltaSeconds);
+        if (a && a->isActiveAndEnabled() && !(ambientHolds && a->ambient)) a->Evaluate(deltaSeconds);
     }
     std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
 }

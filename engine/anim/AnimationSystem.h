@@ -18,7 +18,8 @@ public:
     void Remove(Animator& animator);
     /// Advances every enabled animator by `deltaSeconds` of game clock. Animators enabled during
     /// the pass start on the next one.
-    void Update(float deltaSeconds);
+    /// With `ambientHolds` (a screen at rest) ambient animators keep their pose.
+    void Update(float deltaSeconds, bool ambientHolds = false);
     /// Number of animators on the list (enabled, not destroyed).
     size_t count() const;
 

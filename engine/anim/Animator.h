@@ -61,6 +61,9 @@ public:
     /// bones feed only the picture and bodies nothing else collides with: posing is most of an
     /// animator's cost.
     bool poseOnlyWhereDrawn = false;
+    /// Its motion is ambient (a golfer idling where nothing is in play): it keeps its pose while
+    /// a screen left alone rests (see AmbientRest).
+    bool ambient = false;
 
     /// Uses `controller`: binds the bones, makes the behaviours, resets the parameters and
     /// enters each layer's default state (its behaviours' OnStateEnter run now). Throws

@@ -24,6 +24,7 @@ void InputState::BeginFrame(double now) {
 }
 
 void InputState::BeginFrame() {
+    acted_ = false;
     samples_.clear();
     pressed_ = false;
     released_ = false;
@@ -72,6 +73,7 @@ void InputState::Up(Vec2 p) {
 }
 
 void InputState::MouseButton(bool down, float windowX, float windowY) {
+    acted_ = true;
     if (down) {
         if (active_) return;
         Down(PointerSource::Mouse, FromWindow(windowX, windowY));
@@ -81,24 +83,28 @@ void InputState::MouseButton(bool down, float windowX, float windowY) {
 }
 
 void InputState::MouseMove(float windowX, float windowY) {
+    acted_ = true;
     if (active_ && source_ != PointerSource::Mouse) return;
     position_ = FromWindow(windowX, windowY);
     if (active_) Record(PointerSample::Kind::Move);
 }
 
 void InputState::TouchDown(int64_t finger, float x, float y) {
+    acted_ = true;
     if (active_) return;
     finger_ = finger;
     Down(PointerSource::Touch, FromNormalised(x, y));
 }
 
 void InputState::TouchMove(int64_t finger, float x, float y) {
+    acted_ = true;
     if (!active_ || source_ != PointerSource::Touch || finger != finger_) return;
     position_ = FromNormalised(x, y);
     Record(PointerSample::Kind::Move);
 }
 
 void InputState::TouchUp(int64_t finger, float x, float y) {
+    acted_ = true;
     if (!active_ || source_ != PointerSource::Touch || finger != finger_) return;
     Up(FromNormalised(x, y));
 }
@@ -124,6 +130,7 @@ bool IsEditKey(Key key) {
 }  // namespace
 
 void InputState::KeyDown(Key key, bool repeat, double time) {
+    acted_ = true;
     const int i = static_cast<int>(key);
     if (textInput_) {
         if (IsEditKey(key)) textEvents_.push_back({TextInputEvent::Kind::EditKey, {}, 0, key, time});

@@ -102,6 +102,8 @@ public:
     bool pointerHeld() const { return held_; }
     /// The pointer went up this frame.
     bool pointerReleased() const { return released_; }
+    /// The player did anything this frame: a pointer or key event arrived, or the pointer is held.
+    bool playerActed() const { return acted_ || held_ || !textEvents_.empty(); }
     /// Last known position, pixels from the bottom-left corner.
     Vec2 pointerPosition() const { return position_; }
     /// Every pointer event of this frame in arrival order, with its time.
@@ -124,6 +126,7 @@ private:
     int windowWidth_ = 540, windowHeight_ = 960;
     int pixelWidth_ = 540, pixelHeight_ = 960;
     bool pressed_ = false, held_ = false, released_ = false;
+    bool acted_ = false;
     bool releaseCarried_ = false;
     Vec2 position_{0};
     PointerSource source_ = PointerSource::Mouse;

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/net/RoomService.h"
 #include "engine/prefs/Analytics.h"
 #include "engine/prefs/Preferences.h"
@@ -174,6 +175,7 @@ void Engine::Step(float frameSeconds) {
     clock_.unscaledTime += frameSeconds;
     clock_.deltaTime = std::min(frameSeconds, clock_.maximumDeltaTime) * clock_.timeScale;
     clock_.time += clock_.deltaTime;
+    ObserveRest();
 
     StartPending();
 
@@ -199,14 +201,28 @@ void Engine::Step(float frameSeconds) {
     });
     routines_.TickFrame();
     routines_.TickInvokes();
-    tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime);
-    animation_.Update(clock_.deltaTime);
+    tweens_.Update(clock_.deltaTime, clock_.unscaledDeltaTime, ambientRest_.resting());
+    animation_.Update(clock_.deltaTime, ambientRest_.resting());
     ForEachLive(kHookLateUpdate, "LateUpdate", [](Component& c) {
         if (c.started_) c.LateUpdate();
     });
     for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->OnRender();
     ProcessDestroys();
     gCurrent = saved;
+}
+
+void Engine::ObserveRest() {
+    if (config_.headless) return;
+    // Play belongs to the scene that started it: a new scene starts out of play.
+    const Scene* active = &scenes_.activeScene();
+    if (active != restScene_) {
+        restScene_ = active;
+        ambientRest_.SetInPlay(false);
+        ambientRest_.StartScreen();
+    }
+    const bool wasResting = ambientRest_.resting();
+    ambientRest_.Observe(clock_.unscaledTime, clock_.deltaTime, Input::State().playerActed());
+    if (ambientRest_.resting() != wasResting) Log::Info(ambientRest_.resting() ? "screen: at rest" : "screen: awake");
 }
 
 void Engine::RunFrames(uint64_t frames) {

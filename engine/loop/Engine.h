@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Notices.h"
+#include "engine/loop/AmbientRest.h"
 #include "engine/loop/EngineModule.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
@@ -58,6 +59,8 @@ public:
     TweenManager& tweens() { return tweens_; }
     /// The enabled animators, advanced every frame after tweens and before LateUpdate.
     AnimationSystem& animation() { return animation_; }
+    /// When a screen left alone comes to rest (never in a headless run).
+    AmbientRest& ambientRest() { return ambientRest_; }
     SceneManager& scenes() { return scenes_; }
     Preferences& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }
@@ -148,6 +151,8 @@ private:
     /// disables the component, so one broken component never takes the frame or a load down.
     void ContainFailure(Component& c, const char* hook, const std::exception_ptr& error);
     void FlushActivations();
+    /// Feeds this frame's input and clock to the ambient rest rule.
+    void ObserveRest();
     void StartPending();
     void ProcessDestroys();
     void DestroyComponentNow(Component& c);
@@ -156,6 +161,8 @@ private:
     Engine* previous_;
     Clock clock_;
     AnimationSystem animation_;
+    AmbientRest ambientRest_;
+    const Scene* restScene_ = nullptr;
     RoutineScheduler routines_;
     TweenManager tweens_;
     SceneManager scenes_;

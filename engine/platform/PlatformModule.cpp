@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -255,6 +256,13 @@ void PlatformModule::OnFrameBegin() {
 }
 
 void PlatformModule::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(impl_->window, &width, &height); }
+
+void PlatformModule::WaitForEvents(double seconds) {
+    const int ms = static_cast<int>(std::lround(seconds * 1000.0));
+    if (ms <= 0) return;
+    // No event structure: SDL leaves the event in the queue, and OnFrameBegin reads it in order.
+    SDL_WaitEventTimeout(nullptr, ms);
+}
 
 void PlatformModule::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
 

@@ -56,6 +56,9 @@ public:
 
     /// Drawable size in pixels (larger than the window size on HiDPI screens).
     void DrawableSize(int& width, int& height) const;
+    /// Sleeps until a window or input event arrives or `seconds` have passed, leaving the event
+    /// queued for the next frame.
+    void WaitForEvents(double seconds);
     /// Shows the frame drawn into the back buffer.
     void SwapBuffers();
     /// The context speaks OpenGL ES.

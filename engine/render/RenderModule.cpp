@@ -22,7 +22,7 @@ RenderModule::~RenderModule() = default;
 
 bool RenderModule::FrameChanged(const RenderFrame& f) const {
     const InputState& in = Input::State();
-    return Transform::LatestVersion() != drawnTransforms_ || engine_.tweens().ActiveCount() > 0 ||
+    return Transform::LatestChange() != drawnTransforms_ || engine_.tweens().ActiveCount() > 0 ||
            in.pointerPressed() || in.pointerHeld() || in.pointerReleased() || f.scenes != drawnScenes_ ||
            f.activeScene != drawnActive_ || f.screenWidth != drawnWidth_ || f.screenHeight != drawnHeight_;
 }
@@ -33,9 +33,12 @@ void RenderModule::OnRender() {
     f.scenes = engine_.scenes().loadedScenes();
     f.activeScene = &engine_.scenes().activeScene();
     surface_.drawableSize(f.screenWidth, f.screenHeight);
-    f.time = static_cast<float>(engine_.clock().time);
+    // Water and grass follow the clock of ambient motion, which holds while the screen rests.
+    const AmbientRest& rest = engine_.ambientRest();
+    f.time = static_cast<float>(engine_.clock().time - rest.restedGameSeconds());
     const double now = engine_.clock().unscaledTime;
-    const bool due = stillFramesPerSecond <= 0 || now - drawnAt_ >= 1.0 / stillFramesPerSecond;
+    // At rest only a change is drawn: the time-animated water and grass hold too.
+    const bool due = !rest.resting() && (stillFramesPerSecond <= 0 || now - drawnAt_ >= 1.0 / stillFramesPerSecond);
     const InputState& in = Input::State();
     const bool touched = in.pointerPressed() || in.pointerHeld() || in.pointerReleased();
     const bool idleDue = idleFramesPerSecond <= 0 || touched || now - drawnAt_ >= 1.0 / idleFramesPerSecond;
@@ -46,7 +49,7 @@ void RenderModule::OnRender() {
     }
     lastFrameDrawn_ = true;
     drawnAt_ = now;
-    drawnTransforms_ = Transform::LatestVersion();
+    drawnTransforms_ = Transform::LatestChange();
     drawnScenes_ = f.scenes;
     drawnActive_ = f.activeScene;
     drawnWidth_ = f.screenWidth;

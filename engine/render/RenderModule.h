@@ -47,7 +47,8 @@ public:
     /// A still screen (no transform moved, no tween ran, no pointer, scene or size change since the
     /// last drawn frame) is drawn at most this many times a real second, so a menu left alone
     /// costs next to nothing; time-animated water and grass then step at that rate. A capture
-    /// request always draws. 0 draws every frame.
+    /// request always draws. 0 draws every frame. A screen at rest (see AmbientRest) is drawn
+    /// only when something changed.
     float stillFramesPerSecond = 5;
     /// Screens that only idle (a menu or panel with its ambient animation) may ask for a cap: while
     /// above 0, frames are drawn at most this many times a real second unless a pointer is down or

@@ -10,12 +10,17 @@ namespace engine {
 
 namespace {
 uint64_t gLatestVersion = 1;
+uint64_t gLatestChange = 1;
 uint64_t NextVersion() { return ++gLatestVersion; }
 }  // namespace
 
 uint64_t Transform::LatestVersion() { return gLatestVersion; }
+uint64_t Transform::LatestChange() { return gLatestChange; }
 
-void Transform::MarkDirty() {
+void Transform::MarkDirty(bool changed) {
+    // Every write counts for the physics sync (a write teleports a body, even to where it is);
+    // only a new value counts as a change of the picture.
+    if (changed) ++gLatestChange;
     version_ = NextVersion();
     MarkSubtreeDirty();
 }
@@ -52,18 +57,22 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+    const bool changed = p != localPosition_;
     localPosition_ = p;
-    MarkDirty();
+    MarkDirty(changed);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
-    MarkDirty();
+    const Quat n = glm::normalize(q);
+    const bool changed = n != localRotation_;
+    localRotation_ = n;
+    MarkDirty(changed);
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
+    const bool changed = s != localScale_;
     localScale_ = s;
-    MarkDirty();
+    MarkDirty(changed);
 }
 
 const Mat4& Transform::localToWorldMatrix() const {
@@ -83,12 +92,7 @@ Mat4 Transform::worldToLocalMatrix() const {
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 
 void Transform::SetPosition(const Vec3& p) {
-    if (parent_) {
-        localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1));
-    } else {
-        localPosition_ = p;
-    }
-    MarkDirty();
+    SetLocalPosition(parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p);
 }
 
 Quat Transform::rotation() const {
@@ -96,10 +100,7 @@ Quat Transform::rotation() const {
     return worldRotation_;
 }
 
-void Transform::SetRotation(const Quat& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    MarkDirty();
-}
+void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
     SetPosition(p);

@@ -82,11 +82,14 @@ public:
     uint64_t worldVersion() const;
     /// The newest version handed out to any transform: unchanged while nothing anywhere moves.
     static uint64_t LatestVersion();
+    /// Grows only when a write gave some transform a new value: unchanged while scripts keep
+    /// writing the pose already held, so such a screen still counts as still.
+    static uint64_t LatestChange();
 
 private:
     friend class GameObject;
     friend class Scene;
-    void MarkDirty();
+    void MarkDirty(bool changed = true);
     void MarkSubtreeDirty();
     void UpdateWorld() const;
     void DetachFromParent();

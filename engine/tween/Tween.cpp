@@ -27,6 +27,10 @@ Tween& Tween::SetUpdate(bool realTime) {
     realTime_ = realTime;
     return *this;
 }
+Tween& Tween::SetAmbient(bool ambient) {
+    ambient_ = ambient;
+    return *this;
+}
 Tween& Tween::OnComplete(std::function<void()> fn) {
     onComplete_ = std::move(fn);
     return *this;

@@ -29,6 +29,9 @@ public:
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
     /// Real time (ignores the time scale) instead of game time.
     Tween& SetUpdate(bool realTime);
+    /// Ambient motion (a looping glow, a bob): it holds where it is while a screen left alone
+    /// rests (see AmbientRest) and goes on from there.
+    Tween& SetAmbient(bool ambient = true);
     Tween& OnComplete(std::function<void()> fn);
     Tween& OnUpdate(std::function<void()> fn);
     /// Ties the tween to an object: when it is destroyed the tween ends quietly.
@@ -51,6 +54,7 @@ public:
     float FullDuration() const;
     const void* targetId() const { return targetId_; }
     bool realTime() const { return realTime_; }
+    bool ambient() const { return ambient_; }
 
 protected:
     explicit Tween(float duration);
@@ -80,6 +84,7 @@ private:
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     bool realTime_ = false;
+    bool ambient_ = false;
     bool started_ = false;
     bool finished_ = false;
     bool killed_ = false;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-void TweenManager::Update(float dt, float unscaledDt) {
+void TweenManager::Update(float dt, float unscaledDt, bool ambientHolds) {
+    ambientHolds_ = ambientHolds;
     for (auto& p : pending_) {
         if (!p->inSequence_) active_.push_back(p);
     }
@@ -13,7 +14,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
     const size_t count = active_.size();
     for (size_t i = 0; i < count; ++i) {
         TweenHandle t = active_[i];
-        if (t->inSequence_) continue;
+        if (t->inSequence_ || (ambientHolds && t->ambient())) continue;
         t->Advance(t->realTime() ? unscaledDt : dt);
     }
     std::erase_if(active_, [](const TweenHandle& t) { return t->inSequence_ || !t->IsActive(); });
@@ -41,8 +42,11 @@ void TweenManager::KillAll() {
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
-    for (auto& t : active_) n += (t->IsActive() && !t->inSequence_) ? 1 : 0;
-    for (auto& t : pending_) n += (t->IsActive() && !t->inSequence_) ? 1 : 0;
+    const auto runs = [this](const TweenHandle& t) {
+        return t->IsActive() && !t->inSequence_ && !(ambientHolds_ && t->ambient());
+    };
+    for (auto& t : active_) n += runs(t) ? 1 : 0;
+    for (auto& t : pending_) n += runs(t) ? 1 : 0;
     return n;
 }
 

@@ -34,7 +34,6 @@ using swingshot::DeckManagerUI;
 using testing_support::TestEngine;
 
 namespace {
-using swingshot::SceneFlow;
 
 // The deck scene over a stored deck of Ace, Bolt, Drop, Ember; Cloud and Frost start locked.
 class DeckSceneTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/scene/GameObject.h"
 #include "support/TestEngine.h"
 
@@ -120,4 +122,38 @@ TEST(Transform, EveryAncestorMoveReachesAnUnreadGrandchild) {
     }
     p.transform().SetLocalPosition({0, 2, 0});
     EXPECT_EQ(c.transform().position(), Vec3(3, 2, 1));
+}
+
+// The still-screen check reads LatestChange: a script re-writing the pose it holds must not count
+// as motion, while physics still sees every write (LatestVersion), since a write teleports a body.
+TEST(Transform, OnlyANewValueCountsAsAChangeWhileEveryWriteCountsAsAVersion) {
+    testing_support::TestEngine t;
+    GameObject& parent = t.Create("parent");
+    GameObject& o = t.Create("o");
+    o.transform().SetParent(&parent.transform(), false);
+    parent.transform().SetPosition(Vec3(1, 2, 3));
+    parent.transform().SetRotation(QuatFromEuler(Vec3(0, 30, 0)));
+    o.transform().SetLocalPosition(Vec3(0.5f, 0, 0));
+    o.transform().SetLocalRotation(QuatFromEuler(Vec3(10, 0, 0)));
+    o.transform().SetLocalScale(Vec3(2));
+    Transform& x = o.transform();
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        bool changes;
+    } cases[] = {
+        {"the same local position", [&] { x.SetLocalPosition(x.localPosition()); }, false},
+        {"the same local rotation", [&] { x.SetLocalRotation(x.localRotation()); }, false},
+        {"the same local scale", [&] { x.SetLocalScale(x.localScale()); }, false},
+        {"a new local position", [&] { x.SetLocalPosition(x.localPosition() + Vec3(0, 1, 0)); }, true},
+        {"a new world rotation", [&] { x.SetRotation(QuatFromEuler(Vec3(0, 0, 45))); }, true},
+        {"a new scale", [&] { x.SetLocalScale(Vec3(3)); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t version = Transform::LatestVersion(), change = Transform::LatestChange();
+        c.write();
+        EXPECT_GT(Transform::LatestVersion(), version) << "every write is a version";
+        EXPECT_EQ(Transform::LatestChange() != change, c.changes);
+    }
 }

@@ -136,9 +136,12 @@ void Engine::ForEachLive(uint8_t hook, const char* hookName, Fn&& fn, bool waiti
 
 void Engine::StartPending() {
     auto& unstarted = Component::Unstarted();
+    // One that went off before its Start is queued again when it comes back on: an object
+    // switched on and off between frames (the shot preview's ball, every frame while aiming)
+    // would otherwise add its components to the list at every switch, for good.
     const auto settled = [](const Ref<Component>& r) {
         const Component* c = r.Get();
-        return !c || c->started_ || c->dead_;
+        return !c || c->started_ || c->dead_ || !c->live_;
     };
     std::erase_if(unstarted, settled);
     // The scan keeps the order Start always had; it runs only when someone is waiting for it.

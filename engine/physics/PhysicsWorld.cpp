@@ -63,6 +63,18 @@ bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) {
     return sa.dynamic || sb.dynamic;
 }
 
+int LayerOf(const btCollisionObject* o) {
+    if (o->getUserIndex() == kColliderObject) return static_cast<const Collider*>(o->getUserPointer())->gameObject().layer;
+    return static_cast<const Rigidbody*>(o->getUserPointer())->gameObject().layer;
+}
+
+/// What may change in a pair made by ShouldCollide without its objects leaving Bullet: a kinematic
+/// switch, a trigger switch or a new body re-adds the objects, which drops their pairs, but a
+/// layer or the layer masks can change at any time.
+bool LayersStillMeet(const btCollisionObject* a, const btCollisionObject* b) {
+    return (Physics::GetLayerCollisionMask(LayerOf(a)) & (1u << (LayerOf(b) & 31))) != 0;
+}
+
 struct FilterCallback final : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         return ShouldCollide(static_cast<const btCollisionObject*>(p0->m_clientObject),
@@ -74,7 +86,7 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     // Layers can change after a pair was made: check again every step and drop stale points.
-    if (!ShouldCollide(a, b)) {
+    if (!LayersStillMeet(a, b)) {
         if (pair.m_algorithm) {
             btManifoldArray manifolds;
             pair.m_algorithm->getAllContactManifolds(manifolds);
@@ -764,7 +776,9 @@ void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
         if (count == 0) continue;
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        if (!ShouldCollide(o0, o1)) continue;
+        // Every manifold here belongs to a pair that passed the filter; one whose layers no
+        // longer meet had its points cleared by the near callback this step.
+        if (MarkedStillTouching(*m)) continue;
         for (int k = 0; k < count; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             Collider* c0 = ResolveCollider(o0, p.m_index0);
@@ -799,6 +813,34 @@ void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
             rec.contacts.insert(deeper ? rec.contacts.begin() : rec.contacts.end(), cp);
         }
     }
+}
+
+bool WorldImpl::MarkedStillTouching(const btPersistentManifold& m) {
+    // With one collider on each side every point names the same pair: a pair already touching
+    // is settled by one look-up instead of one per point.
+    const auto single = [](const btCollisionObject* o) {
+        if (o->getUserIndex() != kBodyObject) return true;
+        const BodyState& s = static_cast<const Rigidbody*>(o->getUserPointer())->state();
+        return s.direct || s.colliders.size() <= 1;
+    };
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    if (!single(o0) || !single(o1)) return false;
+    Collider* c0 = ResolveCollider(o0, -1);
+    Collider* c1 = ResolveCollider(o1, -1);
+    if (!c0 || !c1) return false;
+    const PairKey key = c1->serial() < c0->serial() ? PairKey{c1->serial(), c0->serial()}
+                                                    : PairKey{c0->serial(), c1->serial()};
+    const auto known = touching.find(key);
+    if (known == touching.end()) return false;
+    const float reach = known->second.trigger ? 0.0f : kContactOffset;
+    for (int k = 0; k < m.getNumContacts(); ++k) {
+        if (m.getContactPoint(k).getDistance() <= reach) {
+            known->second.seen = true;
+            break;
+        }
+    }
+    return true;
 }
 
 PendingEvent WorldImpl::MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const {

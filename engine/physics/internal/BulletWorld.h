@@ -216,6 +216,9 @@ private:
     void ApplyWake();
     /// Marks the pairs of `touching` still in contact as seen; puts those new this step in `fresh`.
     void CollectPairs(std::map<PairKey, PairRecord>& fresh);
+    /// For a manifold whose pair is already in `touching`: marks it seen if a point still touches
+    /// and returns true. False when its points must be read one by one.
+    bool MarkedStillTouching(const btPersistentManifold& m);
     void Deliver(std::vector<PendingEvent>& events);
     PendingEvent MakeEvent(PendingEvent::Kind kind, const PairKey& key, PairRecord pair) const;
 };

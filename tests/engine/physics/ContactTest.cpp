@@ -2,12 +2,61 @@
 
 #include "PhysicsFixtures.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Layers.h"
 
 using namespace physics_test;
 using engine::PhysicMaterial;
 using engine::PhysicMaterialCombine;
 
 namespace {
+
+/// A still ball touching a box (solid, or a trigger volume around it) on layer 12 when the two
+/// layers stop meeting for a few steps and then meet again.
+struct LayerSwitchCase {
+    const char* name;
+    bool trigger;
+    std::vector<std::string> log;
+};
+
+void PrintTo(const LayerSwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class LayersSwitchedMidContact : public testing::TestWithParam<LayerSwitchCase> {};
+
+TEST_P(LayersSwitchedMidContact, EndTheTouchAndStartItAgain) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    world.SetGravity(Vec3(0));
+    std::vector<std::string> log;
+    GameObject& box = MakeBox(t.scene(), "box", Vec3(0, -0.5f, 0), Vec3(10, 1, 10), GetParam().trigger);
+    box.layer = 12;
+    box.AddComponent<Recorder>().log = &log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, GetParam().trigger ? -0.3f : 0.1f, 0), 0.1f);
+    ball.layer = engine::Layers::kBall;
+    ball.AddComponent<Recorder>().log = &log;
+    // The table is engine-wide: restore it whatever happens below.
+    struct Restore {
+        ~Restore() { engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false); }
+    } restore;
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) world.Step(kStep);
+    };
+    steps(3);
+    engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall);
+    steps(3);
+    engine::Physics::IgnoreLayerCollision(12, engine::Layers::kBall, false);
+    steps(3);
+    EXPECT_EQ(log, GetParam().log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contact, LayersSwitchedMidContact,
+    testing::Values(LayerSwitchCase{"Solid", false,
+                                    {"box>contact:ball", "ball>contact:box", "box>contact:ball", "ball>contact:box"}},
+                    LayerSwitchCase{"Trigger", true,
+                                    {"box>enter:ball", "ball>enter:box", "box>exit:ball", "ball>exit:box",
+                                     "box>enter:ball", "ball>enter:box"}}),
+    [](const testing::TestParamInfo<LayerSwitchCase>& info) { return std::string(info.param.name); });
 
 TEST(Contact, EnterCarriesTheOtherSideAndTheFirstPointsNormal) {
     testing_support::TestEngine t;

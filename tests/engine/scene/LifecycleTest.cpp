@@ -240,6 +240,20 @@ TEST(HookDetection, LateComersGetStartOnce) {
     t.engine().Step(1.0f / 60.0f);
     t.engine().Step(1.0f / 60.0f);
     EXPECT_EQ(gCalls, 2);
+    // Switched on and off between frames, as the shot preview's ball is, and then left on.
+    GameObject& blinking = t.Create("blinking");
+    blinking.SetActive(false);
+    blinking.AddComponent<OnlyStart>();
+    for (int i = 0; i < 3; ++i) {
+        blinking.SetActive(true);
+        blinking.SetActive(false);
+        t.engine().Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(gCalls, 2);
+    blinking.SetActive(true);
+    t.engine().Step(1.0f / 60.0f);
+    t.engine().Step(1.0f / 60.0f);
+    EXPECT_EQ(gCalls, 3);
 }
 
 namespace {

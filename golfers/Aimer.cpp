@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "course/PhysicsProjector.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/Scene.h"
@@ -33,8 +34,13 @@ Aimer::Aim Aimer::CurrentAim() const {
                usePhysicsSim, aimerEnd};
 }
 
+bool Aimer::OnlyDrawn() const {
+    // Without rays the marker stays hidden, so a plain arc feeds nothing but the drawn line.
+    return !raycast && engine::Engine::HasCurrent() && engine::Engine::Current().headless();
+}
+
 void Aimer::Update() {
-    if (!showing) return;
+    if (!showing || OnlyDrawn()) return;
     // A person holding still, or a bot between decisions, keeps the same aim for many frames: the
     // path (ray casts and shot simulation) is computed again only when the aim changed.
     const Aim aim = CurrentAim();

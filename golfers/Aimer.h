@@ -59,7 +59,8 @@ public:
 
     /// Remembers the defaults and hides.
     void Awake() override;
-    /// Recomputes the path while showing, when the aim (start, velocity or path settings) changed.
+    /// Recomputes the path while showing, when the aim (start, velocity or path settings) changed;
+    /// not at all for a path without rays where nothing is drawn.
     void Update() override;
 
     virtual void Show();
@@ -93,6 +94,8 @@ private:
         bool operator==(const Aim&) const = default;
     };
     Aim CurrentAim() const;
+    /// The path would only be drawn: no rays, in a run that draws nothing.
+    bool OnlyDrawn() const;
     bool pathValid_ = false;
     Aim pathAim_;
 };

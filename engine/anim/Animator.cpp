@@ -110,6 +110,7 @@ void Animator::Bind() {
     }
 
     for (const auto& p : c.parameters) values_.push_back(p.defaultValue);
+    ++valuesVersion_;
 
     for (size_t li = 0; li < c.layers.size(); ++li) {
         const AnimatorLayer& layer = c.layers[li];
@@ -172,29 +173,35 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type, 
     return i;
 }
 
+void Animator::SetValue(int parameter, float value) {
+    // -0 and 0 satisfy the same conditions; NaN never equals itself and counts as a change.
+    if (!(values_[parameter] == value)) ++valuesVersion_;
+    values_[parameter] = value;
+}
+
 void Animator::SetInteger(std::string_view name, int value) {
-    values_[ParameterIndex(name, AnimatorParameterType::Int, "SetInteger")] = static_cast<float>(value);
+    SetValue(ParameterIndex(name, AnimatorParameterType::Int, "SetInteger"), static_cast<float>(value));
 }
 int Animator::GetInteger(std::string_view name) const {
     return static_cast<int>(values_[ParameterIndex(name, AnimatorParameterType::Int, "GetInteger")]);
 }
 void Animator::SetFloat(std::string_view name, float value) {
-    values_[ParameterIndex(name, AnimatorParameterType::Float, "SetFloat")] = value;
+    SetValue(ParameterIndex(name, AnimatorParameterType::Float, "SetFloat"), value);
 }
 float Animator::GetFloat(std::string_view name) const {
     return values_[ParameterIndex(name, AnimatorParameterType::Float, "GetFloat")];
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    values_[ParameterIndex(name, AnimatorParameterType::Bool, "SetBool")] = value ? 1.0f : 0.0f;
+    SetValue(ParameterIndex(name, AnimatorParameterType::Bool, "SetBool"), value ? 1.0f : 0.0f);
 }
 bool Animator::GetBool(std::string_view name) const {
     return values_[ParameterIndex(name, AnimatorParameterType::Bool, "GetBool")] != 0;
 }
 void Animator::SetTrigger(std::string_view name) {
-    values_[ParameterIndex(name, AnimatorParameterType::Trigger, "SetTrigger")] = 1;
+    SetValue(ParameterIndex(name, AnimatorParameterType::Trigger, "SetTrigger"), 1);
 }
 void Animator::ResetTrigger(std::string_view name) {
-    values_[ParameterIndex(name, AnimatorParameterType::Trigger, "ResetTrigger")] = 0;
+    SetValue(ParameterIndex(name, AnimatorParameterType::Trigger, "ResetTrigger"), 0);
 }
 bool Animator::GetTrigger(std::string_view name) const {
     return values_[ParameterIndex(name, AnimatorParameterType::Trigger, "GetTrigger")] != 0;
@@ -383,6 +390,14 @@ void Animator::BindTransitions(const std::string& who) {
                 lt.fromState[from].push_back(std::move(bound));
             }
         }
+        auto timed = [](const std::vector<BoundTransition>& ts) {
+            for (const BoundTransition& t : ts)
+                if (t.def->hasExitTime) return true;
+            return false;
+        };
+        lt.waitsOnTime.resize(layer.states.size());
+        for (size_t si = 0; si < layer.states.size(); ++si)
+            lt.waitsOnTime[si] = timed(lt.fromAny) || timed(lt.fromState[si]);
         transitions_.push_back(std::move(lt));
     }
 }
@@ -426,6 +441,8 @@ void Animator::RunTransitions(int layer, std::vector<int>& triggersUsed) {
     if (rt.next.state >= 0) return;
     const LayerTransitions& lt = transitions_[layer];
     const int current = rt.current.state;
+    const bool timed = lt.waitsOnTime[current] != 0;
+    if (!timed && rt.quietState == current && rt.quietVersion == valuesVersion_) return;
     auto take = [&](const BoundTransition& t) {
         const AnimatorTransition& def = *t.def;
         if (def.hasExitTime && rt.current.time < def.exitTime) return false;
@@ -444,6 +461,8 @@ void Animator::RunTransitions(int layer, std::vector<int>& triggersUsed) {
     for (const BoundTransition& t : lt.fromState[current]) {
         if (take(t)) return;
     }
+    rt.quietState = current;
+    rt.quietVersion = valuesVersion_;
 }
 
 void Animator::Advance(int layer, Playing& slot, float scaledDelta, bool fireEvents) {
@@ -506,7 +525,7 @@ void Animator::Evaluate(float deltaSeconds) {
         }
         RunTransitions(l, triggersUsed);
     }
-    for (int p : triggersUsed) values_[p] = 0;
+    for (int p : triggersUsed) SetValue(p, 0);
     if (!poseOnlyWhereDrawn || !Engine::HasCurrent() || !Engine::Current().headless()) Pose();
     Dispatch();
 }

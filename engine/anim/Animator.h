@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -154,6 +155,10 @@ private:
         float fadeElapsed = 0;
         float fadeDuration = 0;
         float weight = 1;
+        // The state and parameter version at which no transition was taken: with no exit time
+        // to wait for, the same state and values cannot take one either.
+        int quietState = -1;
+        uint64_t quietVersion = 0;
         std::vector<char> mask;                                                       // per bound bone
         std::vector<std::vector<std::unique_ptr<StateMachineBehaviour>>> behaviours;  // per state
     };
@@ -193,9 +198,11 @@ private:
     struct LayerTransitions {
         std::vector<BoundTransition> fromAny;                  // tried first, in file order
         std::vector<std::vector<BoundTransition>> fromState;  // [state], in file order
+        std::vector<char> waitsOnTime;                        // [state]: a transition tried there has an exit time
     };
 
     int ParameterIndex(std::string_view name, AnimatorParameterType type, const char* op) const;
+    void SetValue(int parameter, float value);
     int ResolveLayer(std::string_view stateName, int layer) const;
     void SwitchNow(int layer, int state, double time);
     void StartFade(int layer, int state, float duration, double time);
@@ -211,6 +218,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<float> values_;
+    uint64_t valuesVersion_ = 0;  // counts changes of values_
     std::vector<LayerRuntime> layers_;
     std::vector<std::vector<StateBinding>> bindings_;  // [layer][state]
     std::vector<LayerTransitions> transitions_;         // [layer]

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,52 @@ TEST(Animator, TriggersAreUsedOnceAndWaitUntilUsable) {
     a.ResetTrigger("Go");
     rig.te.Frame(1);
     EXPECT_EQ(a.GetCurrentStateInfo(0).name, "Idle");
+}
+
+TEST(Animator, AQuietStateTakesItsTransitionOnTheFirstFrameItsConditionHolds) {
+    // Frames that take no transition are not checked again until something they read changes;
+    // each case waits quietly in Idle first, then changes what the rules read.
+    struct Case {
+        const char* name;
+        std::function<void(Animator&, Rig&)> change;
+        const char* next;  // the state the base layer is in or fading to one frame later
+    };
+    const Case cases[] = {
+        {"integer set", [](Animator& a, Rig&) { a.SetInteger("State", 1); }, "Walk"},
+        {"integer set to what it was, then changed",
+         [](Animator& a, Rig& rig) {
+             a.SetInteger("State", 0);
+             rig.te.Frame(3);
+             a.SetInteger("State", 1);
+         },
+         "Walk"},
+        {"integer changed and back before the frame", [](Animator& a, Rig&) {
+             a.SetInteger("State", 1);
+             a.SetInteger("State", 0);
+         },
+         "Idle"},
+        {"trigger set", [](Animator& a, Rig&) { a.SetTrigger("Go"); }, "Swing"},
+        {"trigger used by the other layer only, then the base layer can use it",
+         [](Animator& a, Rig& rig) {
+             a.Play("Walk", 0, 0);
+             a.SetInteger("State", 1);
+             a.SetTrigger("Go");
+             rig.te.Frame(1);
+             a.SetInteger("State", 0);
+         },
+         "Idle"},
+        {"same values, another state played", [](Animator& a, Rig&) { a.Play("Walk", 0, 0); }, "Idle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        Animator& a = rig.Attach(Controller());
+        rig.te.Frame(5);
+        ASSERT_EQ(a.GetCurrentStateInfo(0).name, "Idle");
+        c.change(a, rig);
+        rig.te.Frame(1);
+        EXPECT_EQ(a.IsInTransition(0) ? a.GetNextStateInfo(0).name : a.GetCurrentStateInfo(0).name, c.next);
+    }
 }
 
 TEST(Animator, ExitTimeEndsTheSwing) {

@@ -260,8 +260,8 @@ TEST(SurfacePhysics, TerrainContactHalvesTheHorizontalSpeedOnly) {
     EXPECT_NEAR(ball.rb->velocity().x, 5.0f, 1e-5f);
 }
 
-TEST(SurfacePhysics, DominantLayerTieGoesToTheLowerLayerAndHighBallsKeepTheirSurface) {
-    testing_support::TestEngine t;
+/// A flat 10 m ground, half fairway and half sand in every cell, with its collider.
+engine::Terrain& FairwayAndSandGround(testing_support::TestEngine& t) {
     engine::PhysicsWorld::Of(t.scene());
     engine::GameObject& ground = t.Create("Ground");
     auto& terrain = ground.AddComponent<engine::Terrain>();
@@ -269,6 +269,12 @@ TEST(SurfacePhysics, DominantLayerTieGoesToTheLowerLayerAndHighBallsKeepTheirSur
     terrain.SetHeights(2, 2, std::vector<float>(4, 0.0f));
     terrain.SetLayers({{"fairway"}, {"sand"}}, 1, 1, {0.5f, 0.5f});
     ground.AddComponent<engine::TerrainCollider>();
+    return terrain;
+}
+
+TEST(SurfacePhysics, DominantLayerTieGoesToTheLowerLayerAndHighBallsKeepTheirSurface) {
+    testing_support::TestEngine t;
+    engine::Terrain& terrain = FairwayAndSandGround(t);
     GolfBall& ball = MakeBall(t.scene(), "Ball", Vec3(5, 0.5f, 5));
     auto* physics = ball.GetComponent<GolfBallPhysics>();
     for (const char* name : {"sand", "fairway"}) {
@@ -315,13 +321,7 @@ TEST(SurfacePhysics, AStillBallGetsItsSurfaceBackWhateverChangedIt) {
     };
     for (const Case& c : cases) {
         testing_support::TestEngine t;
-        engine::PhysicsWorld::Of(t.scene());
-        engine::GameObject& ground = t.Create("Ground");
-        auto& terrain = ground.AddComponent<engine::Terrain>();
-        terrain.size = Vec3(10, 1, 10);
-        terrain.SetHeights(2, 2, std::vector<float>(4, 0.0f));
-        terrain.SetLayers({{"fairway"}, {"sand"}}, 1, 1, {0.5f, 0.5f});
-        ground.AddComponent<engine::TerrainCollider>();
+        FairwayAndSandGround(t);
         GolfBall& ball = MakeBall(t.scene(), "Ball", Vec3(5, 0.5f, 5));
         auto* physics = ball.GetComponent<GolfBallPhysics>();
         auto fairwayMaterial = engine::PhysicMaterial::Make("fairway", 0.4f, 0.4f, 0.1f);

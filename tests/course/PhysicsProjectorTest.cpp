@@ -72,22 +72,27 @@ TEST(ShotSimulation, OneBallServesEveryShotAndEachStartsFromTheTemplate) {
     EXPECT_EQ((*s.spawned)["default"], 1);
 }
 
+/// A course copy's root with a flat 40 m fairway 5.5 m up in root space.
+engine::GameObject& FlatCourseCopy(engine::Scene& scene) {
+    engine::GameObject& root = scene.CreateObject("CourseCopy");
+    root.AddComponent<Map>();
+    engine::GameObject& ground = scene.CreateObject("Ground", root.transform());
+    ground.transform().SetLocalPosition(Vec3(-20, 5, -20));
+    auto& terrain = ground.AddComponent<engine::Terrain>();
+    terrain.size = Vec3(40, 2, 40);
+    terrain.SetHeights(2, 2, std::vector<float>(4, 0.5f));
+    terrain.SetLayers({{"fairway"}}, 1, 1, {1.0f});
+    ground.AddComponent<engine::TerrainCollider>();
+    return root;
+}
+
 TEST(ShotSimulation, CourseCopyCollidesButIsNeverDrawn) {
     MapManager::lastIdx = -1;
     ShotSimulation s;
     engine::GameObject& courseObject = s.t.Create("Course");
     Map& map = courseObject.AddComponent<Map>();
     map.sourceTemplate = engine::ObjectTemplate("Ground", [](engine::Scene& scene) -> engine::GameObject& {
-        engine::GameObject& root = scene.CreateObject("CourseCopy");
-        root.AddComponent<Map>();
-        engine::GameObject& ground = scene.CreateObject("Ground", root.transform());
-        ground.transform().SetLocalPosition(Vec3(-20, 5, -20));
-        auto& terrain = ground.AddComponent<engine::Terrain>();
-        terrain.size = Vec3(40, 2, 40);
-        terrain.SetHeights(2, 2, std::vector<float>(4, 0.5f));
-        terrain.SetLayers({{"fairway"}}, 1, 1, {1.0f});
-        ground.AddComponent<engine::TerrainCollider>();
-        return root;
+        return FlatCourseCopy(scene);
     });
     s.projector->SetCurrLevel(map);
     ASSERT_NE(s.projector->predictLevel, nullptr);
@@ -118,15 +123,7 @@ TEST(ShotSimulation, TheCopysMovingObstacleIsMetWhereItIsAtTheShot) {
     engine::GameObject& courseObject = s.t.Create("Course");
     Map& map = courseObject.AddComponent<Map>();
     map.sourceTemplate = engine::ObjectTemplate("Obstacle", [](engine::Scene& scene) -> engine::GameObject& {
-        engine::GameObject& root = scene.CreateObject("CourseCopy");
-        root.AddComponent<Map>();
-        engine::GameObject& ground = scene.CreateObject("Ground", root.transform());
-        ground.transform().SetLocalPosition(Vec3(-20, 5, -20));
-        auto& terrain = ground.AddComponent<engine::Terrain>();
-        terrain.size = Vec3(40, 2, 40);
-        terrain.SetHeights(2, 2, std::vector<float>(4, 0.5f));
-        terrain.SetLayers({{"fairway"}}, 1, 1, {1.0f});
-        ground.AddComponent<engine::TerrainCollider>();
+        engine::GameObject& root = FlatCourseCopy(scene);
         engine::GameObject& wall = scene.CreateObject("Wall", root.transform());
         wall.transform().SetLocalPosition(Vec3(0, 7, 3));
         wall.AddComponent<engine::BoxCollider>().SetSize(Vec3(2, 2, 1));

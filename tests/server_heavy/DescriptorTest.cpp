@@ -200,8 +200,12 @@ TEST_F(UnderAttack, HalfOpenUpgradesDoNotSlowHonestClients) {
     ASSERT_GE(rtts.size(), 20u);
     std::sort(rtts.begin(), rtts.end());
     const double p99 = rtts[rtts.size() * 99 / 100];
-    EXPECT_LT(p99, 20.0) << rtts.size() << " round trips while " << opened << " half-open upgrades arrived; "
-                         << "the sender's last disconnect: " << engine::ToString(a->recorder.lastCause);
+    // A server that waited on any half-open handshake would hold honest messages for its handshake
+    // time (3 s here) or lose them (counted as 2 s). The bound sits far below that and far above a loaded
+    // machine's scheduling noise: how fast the round trips are is the room bench's figure, not this test's.
+    EXPECT_LT(rtts.back(), 500.0) << rtts.size() << " round trips while " << opened
+                                  << " half-open upgrades arrived; the sender's last disconnect: "
+                                  << engine::ToString(a->recorder.lastCause);
     std::cerr << "half-open: " << opened << " connections, " << rtts.size() << " round trips, p50 "
               << rtts[rtts.size() / 2] << " ms, p99 " << p99 << " ms\n";
 }

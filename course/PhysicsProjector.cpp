@@ -50,6 +50,9 @@ bool PhysicsProjector::PredictionReady() {
     predictionPhysics->autoSimulation = false;
     // The copy's rocks and moving obstacles move between simulations, a few at a time.
     predictionPhysics->SetInPlaceStaticMoves(true);
+    // A simulation reads the ball from its body between steps; its transform is brought up to
+    // date only for its contact handlers and when it leaves the world.
+    predictionPhysics->SetDeferredPoseWrites(true);
     engine::GameObject* rootObject = scene->Find("Root");
     if (!rootObject)
         throw std::logic_error(std::string("PhysicsProjector: \"") + kSceneName +
@@ -122,6 +125,7 @@ engine::GameObject& PhysicsProjector::SimBall() {
     // Out of the world between simulations; every simulation starts it from the template's state.
     b.SetActive(false);
     simBall_ = engine::Ref<engine::GameObject>(&b);
+    simBody_ = body;
     startDrag_ = body->drag;
     startAngularDrag_ = body->angularDrag;
     startMaterial_ = collider->sharedMaterial();
@@ -161,10 +165,12 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
     physicsChanged = false;
     lastSwaps_ = 0;
     positions.reserve(static_cast<size_t>(physicsSteps) + 1);
-    positions.push_back(ball->transform().localPosition());
+    const engine::Vec3 start = ball->transform().localPosition();
+    positions.push_back(start);
     const float step = engine::Time::fixedDeltaTime() * PhysicsSim::timeScale;
     for (int i = 0; i < physicsSteps; ++i) {
-        positions.push_back(ball->transform().localPosition());
+        // In root space as the transform would hold it, read from the body itself.
+        positions.push_back(i == 0 ? start : root->InverseTransformPoint(simBody_->position()));
         if (physicsChanged) {
             // The same ball takes on the surface, as a struck ball does: its contact goes on, so
             // the touchdown's speed cut is not made a second time.

@@ -9,6 +9,7 @@
 
 namespace engine {
 class PhysicsWorld;
+class Rigidbody;
 class Scene;
 }  // namespace engine
 
@@ -84,6 +85,8 @@ private:
     engine::Ref<engine::Component> pendingLevelRef_;
     int lastSwaps_ = 0;
     engine::Ref<engine::GameObject> simBall_;
+    /// Its body (valid while simBall_ is).
+    engine::Rigidbody* simBody_ = nullptr;
     // What the template gives the ball, restored at the start of every simulation.
     float startDrag_ = 0;
     float startAngularDrag_ = 0;

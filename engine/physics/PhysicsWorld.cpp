@@ -344,6 +344,7 @@ void WorldImpl::AddBody(Rigidbody& b) {
     if (s.world) throw std::logic_error("rigid body on '" + b.gameObject().name + "' is already in a world");
     s.world = this;
     bodies.push_back(&b);
+    s.poseUnwritten = false;
     s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
     s.body->setUserPointer(&b);
     s.body->setUserIndex(kBodyObject);
@@ -383,6 +384,8 @@ void WorldImpl::AddBody(Rigidbody& b) {
 void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
     BodyState& s = b.state();
     if (s.world != this) return;
+    // It leaves where Bullet has it (a body being torn down is not written to).
+    if (notify && !unloading) WritePoses();
     for (CharacterJoint* j : std::vector<CharacterJoint*>(joints)) {
         if (j->state().bodyA == &b || j->state().bodyB == &b) RemoveJointConstraint(*j);
     }
@@ -708,44 +711,22 @@ void WorldImpl::Step(float dt) {
 
     world.stepSimulation(dt, 0);
     ++steps;
-    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
-
-    // Poses back to transforms, parents before children so a child's write sticks. A kinematic
-    // body that was not moved keeps its transform.
-    writeOrder.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyState& s = bodies[i]->state();
+    for (Rigidbody* b : bodies) {
+        BodyState& s = b->state();
         const bool moved = s.hasMovePosition || s.hasMoveRotation;
         s.hasMovePosition = s.hasMoveRotation = false;
-        if (bodies[i]->isKinematic() && !moved) continue;
-        writeOrder.push_back({Depth(bodies[i]->transform()), i});
-    }
-    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
-    bool carriesNothing = true;
-    for (const auto& entry : writeOrder) {
-        Rigidbody* b = bodies[entry.second];
-        btRigidBody& rb = *b->state().body;
-        if (b->transform().childCount() > 0) carriesNothing = false;
-        if (!b->isKinematic()) {
-            const btVector3 w = rb.getAngularVelocity();
-            const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
-            if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
+        if (b->isKinematic()) {
+            s.poseUnwritten = s.poseUnwritten || moved;
+            continue;
         }
-        const btTransform& t = rb.getWorldTransform();
-        b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+        btRigidBody& rb = *s.body;
+        const btVector3 w = rb.getAngularVelocity();
+        const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
+        if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
+        s.poseUnwritten = true;
     }
-    // Only what was written is in step with Bullet: a body riding on a written one (a kinematic
-    // child) moved with it and is teleported at the next sync.
-    for (const auto& entry : writeOrder) {
-        Rigidbody* b = bodies[entry.second];
-        b->state().syncedVersion = b->transform().worldVersion();
-    }
-    // When nothing moved between the sync and these writes, the written bodies are the only
-    // transforms that changed; with no child object and no trigger riding on one, Bullet already
-    // holds every pose and the next sync may be skipped.
-    if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
-        syncedLatest = Transform::LatestVersion();
-    }
+    posesUnwritten = true;
+    if (!deferPoseWrites) WritePoses();
 
     // Pairs already touching stay as they are (their enter was delivered; contacts are read only
     // for an enter), so a lasting contact costs a look-up per step and no new record.
@@ -766,6 +747,41 @@ void WorldImpl::Step(float dt) {
     }
     touching.merge(fresh);
     Deliver(events);
+}
+
+void WorldImpl::WritePoses() {
+    if (!posesUnwritten) return;
+    posesUnwritten = false;
+    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
+    // Poses back to transforms, parents before children so a child's write sticks. A kinematic
+    // body that was not moved keeps its transform.
+    writeOrder.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyState& s = bodies[i]->state();
+        if (!s.poseUnwritten) continue;
+        s.poseUnwritten = false;
+        writeOrder.push_back({Depth(bodies[i]->transform()), i});
+    }
+    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
+    bool carriesNothing = true;
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        if (b->transform().childCount() > 0) carriesNothing = false;
+        const btTransform& t = b->state().body->getWorldTransform();
+        b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+    }
+    // Only what was written is in step with Bullet: a body riding on a written one (a kinematic
+    // child) moved with it and is teleported at the next sync.
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        b->state().syncedVersion = b->transform().worldVersion();
+    }
+    // When nothing moved between the sync and these writes, the written bodies are the only
+    // transforms that changed; with no child object and no trigger riding on one, Bullet already
+    // holds every pose and the next sync may be skipped.
+    if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
+        syncedLatest = Transform::LatestVersion();
+    }
 }
 
 void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
@@ -856,6 +872,8 @@ PendingEvent WorldImpl::MakeEvent(PendingEvent::Kind kind, const PairKey& key, P
 }
 
 void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
+    // Handlers see every body where Bullet has it.
+    if (!events.empty()) WritePoses();
     for (PendingEvent& e : events) {
         const bool enter = e.kind != PendingEvent::TriggerExit;
         auto send = [&](std::vector<Ref<GameObject>>& receivers, Collider& other, bool flip) {
@@ -1027,6 +1045,12 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 void PhysicsWorld::SetInPlaceStaticMoves(bool on) { impl_->broadphase.inPlace = on; }
 bool PhysicsWorld::inPlaceStaticMoves() const { return impl_->broadphase.inPlace; }
+
+void PhysicsWorld::SetDeferredPoseWrites(bool on) {
+    impl_->deferPoseWrites = on;
+    if (!on) impl_->WritePoses();
+}
+bool PhysicsWorld::deferredPoseWrites() const { return impl_->deferPoseWrites; }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

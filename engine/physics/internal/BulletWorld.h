@@ -74,6 +74,8 @@ struct BodyState {
     Vec3 movePosition{0};
     Quat moveRotation{1, 0, 0, 0};
     bool sleepRequested = false;
+    /// Stepped (or, kinematic, moved) since its pose was last written to its transform.
+    bool poseUnwritten = false;
     /// Steps a kinematic body stays tracked by Bullet without moving, so that new overlaps
     /// around it are found.
     int awakeSteps = 1;
@@ -180,6 +182,10 @@ struct WorldImpl {
     uint64_t syncedLatest = 0;
     /// Standalone colliders that ride on a body (see ColliderState::ridesOnBody).
     int ridingStandalones = 0;
+    /// See PhysicsWorld::SetDeferredPoseWrites.
+    bool deferPoseWrites = false;
+    /// Some body's pose is not written to its transform yet.
+    bool posesUnwritten = false;
 
     void AddCollider(Collider& c);
     /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered
@@ -201,6 +207,8 @@ struct WorldImpl {
     /// Brings Bullet up to date with transforms and changed shapes (before steps and queries).
     void Sync();
     void Step(float dt);
+    /// Writes the poses of the bodies stepped or moved since their last write to their transforms.
+    void WritePoses();
     void RefreshContactMaterials();
 
     static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);

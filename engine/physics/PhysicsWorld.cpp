@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -252,7 +253,9 @@ void WorldImpl::AddCollider(Collider& c) {
     s.world = this;
     s.transform = &c.transform();
     s.appliedScale = ColliderScale(c);
-    s.shape = c.CreateShape(s.appliedScale);
+    if (s.spareShape && s.spareScale == s.appliedScale) s.shape = std::move(s.spareShape);
+    else s.shape = c.CreateShape(s.appliedScale);
+    s.spareShape.reset();
     s.shapeResources = c.shapeResources();
     s.shapeDirty = false;
     s.syncedVersion = c.transform().worldVersion();
@@ -322,6 +325,13 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
         RebuildBody(*s.body);
     }
     s.body = nullptr;
+    // A sphere, box or capsule depends on nothing but the collider's own values and scale.
+    const int type = s.shape->getShapeType();
+    if (!s.shapeDirty && (type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE ||
+                          type == CAPSULE_SHAPE_PROXYTYPE)) {
+        s.spareShape = std::move(s.shape);
+        s.spareScale = s.appliedScale;
+    }
     s.shape.reset();
     s.shapeResources.reset();
     s.world = nullptr;
@@ -345,7 +355,14 @@ void WorldImpl::AddBody(Rigidbody& b) {
     s.world = this;
     bodies.push_back(&b);
     s.poseUnwritten = false;
-    s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+    if (s.spare) {
+        // A body exactly as a new one, in the storage of the last.
+        std::destroy_at(s.spare.get());
+        std::construct_at(s.spare.get(), b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+        s.body = std::move(s.spare);
+    } else {
+        s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+    }
     s.body->setUserPointer(&b);
     s.body->setUserIndex(kBodyObject);
     s.body->setDamping(0, 0);
@@ -400,7 +417,7 @@ void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
         if (c->state().body == &b) attached.push_back(c);
     }
     s.colliders.clear();
-    s.body.reset();
+    s.spare = std::move(s.body);
     s.compound.reset();
     for (Collider* c : attached) {
         RemoveCollider(*c, notify);

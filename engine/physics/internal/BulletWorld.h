@@ -57,11 +57,18 @@ struct ColliderState {
     bool shapeDirty = false;
     /// A standalone object under a body in this world: it moves when the body does.
     bool ridesOnBody = false;
+    /// A primitive shape kept from the collider's last time in a world, for its next one: made
+    /// at `spareScale` and valid until the collider's shape changes.
+    std::unique_ptr<btCollisionShape> spareShape;
+    Vec3 spareScale{1};
 };
 
 struct BodyState {
     WorldImpl* world = nullptr;
     std::unique_ptr<btRigidBody> body;
+    /// The body's storage from its last time in a world, built anew in place for the next one
+    /// (a preview ball enters and leaves a world for every simulation).
+    std::unique_ptr<btRigidBody> spare;
     std::unique_ptr<btCompoundShape> compound;
     /// Non-trigger colliders moving with this body; index = compound child index.
     std::vector<Collider*> colliders;

@@ -168,9 +168,10 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
     const engine::Vec3 start = ball->transform().localPosition();
     positions.push_back(start);
     const float step = engine::Time::fixedDeltaTime() * PhysicsSim::timeScale;
+    // In root space as the ball's transform would hold it, read from the body itself.
+    const engine::Mat4 toRoot = root->worldToLocalMatrix();
     for (int i = 0; i < physicsSteps; ++i) {
-        // In root space as the transform would hold it, read from the body itself.
-        positions.push_back(i == 0 ? start : root->InverseTransformPoint(simBody_->position()));
+        positions.push_back(i == 0 ? start : engine::Vec3(toRoot * engine::Vec4(simBody_->position(), 1)));
         if (physicsChanged) {
             // The same ball takes on the surface, as a struck ball does: its contact goes on, so
             // the touchdown's speed cut is not made a second time.

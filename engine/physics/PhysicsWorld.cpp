@@ -142,21 +142,25 @@ btTransform ColliderWorldPose(const Collider& c) {
     return btTransform(ToBt(t.rotation()), ToBt(t.position() + offset));
 }
 
-void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const Collider& ca,
-                      const Collider& cb) {
+PairMaterial CombineMaterials(const Collider& ca, const Collider& cb) {
     const PhysicMaterial& ma = ca.material();
     const PhysicMaterial& mb = cb.material();
+    return {&ma, &mb, CombinePhysicMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine)};
+}
+
+void ApplyMaterial(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const PairMaterial& m) {
     const btVector3 p = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
     const Vec3 rel = PointVelocity(a, p) - PointVelocity(b, p);
     const Vec3 n = FromBt(cp.m_normalWorldOnB);
     const Vec3 tangential = rel - n * glm::dot(rel, n);
     const bool sliding = glm::length(tangential) >= kStaticFrictionSpeed;
+    const PhysicMaterial& ma = *m.a;
+    const PhysicMaterial& mb = *m.b;
     cp.m_combinedFriction = CombinePhysicMaterialValues(sliding ? ma.dynamicFriction : ma.staticFriction,
                                                         ma.frictionCombine,
                                                         sliding ? mb.dynamicFriction : mb.staticFriction,
                                                         mb.frictionCombine);
-    cp.m_combinedRestitution = CombinePhysicMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness,
-                                                           mb.bounceCombine);
+    cp.m_combinedRestitution = m.restitution;
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -220,6 +224,12 @@ WorldImpl::~WorldImpl() {
     while (!joints.empty()) RemoveJoint(*joints.back());
     while (!bodies.empty()) RemoveBody(*bodies.back());
     while (!colliders.empty()) RemoveCollider(*colliders.back());
+}
+
+bool WorldImpl::OneCollider(const btCollisionObject* object) {
+    if (object->getUserIndex() != kBodyObject) return true;
+    const BodyState& s = static_cast<const Rigidbody*>(object->getUserPointer())->state();
+    return s.direct || s.colliders.size() <= 1;
 }
 
 Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childIndex) {
@@ -656,12 +666,23 @@ void WorldImpl::RefreshContactMaterials() {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse() || m->getNumContacts() == 0) continue;
+        // With one collider on each side the pair's materials are combined once for all points.
+        if (OneCollider(o0) && OneCollider(o1)) {
+            const Collider* a = ResolveCollider(o0, -1);
+            const Collider* b = ResolveCollider(o1, -1);
+            if (!a || !b) continue;
+            const PairMaterial pair = CombineMaterials(*a, *b);
+            for (int k = 0; k < m->getNumContacts(); ++k) ApplyMaterial(m->getContactPoint(k), o0, o1, pair);
+            continue;
+        }
         for (int k = 0; k < m->getNumContacts(); ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
-            Collider* a = ResolveCollider(m->getBody0(), p.m_index0);
-            Collider* b = ResolveCollider(m->getBody1(), p.m_index1);
-            if (a && b) CombineMaterials(p, m->getBody0(), m->getBody1(), *a, *b);
+            const Collider* a = ResolveCollider(o0, p.m_index0);
+            const Collider* b = ResolveCollider(o1, p.m_index1);
+            if (a && b) ApplyMaterial(p, o0, o1, CombineMaterials(*a, *b));
         }
     }
 }
@@ -851,14 +872,9 @@ void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
 bool WorldImpl::MarkedStillTouching(const btPersistentManifold& m) {
     // With one collider on each side every point names the same pair: a pair already touching
     // is settled by one look-up instead of one per point.
-    const auto single = [](const btCollisionObject* o) {
-        if (o->getUserIndex() != kBodyObject) return true;
-        const BodyState& s = static_cast<const Rigidbody*>(o->getUserPointer())->state();
-        return s.direct || s.colliders.size() <= 1;
-    };
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
-    if (!single(o0) || !single(o1)) return false;
+    if (!OneCollider(o0) || !OneCollider(o1)) return false;
     Collider* c0 = ResolveCollider(o0, -1);
     Collider* c1 = ResolveCollider(o1, -1);
     if (!c0 || !c1) return false;

@@ -219,6 +219,9 @@ struct WorldImpl {
     void RefreshContactMaterials();
 
     static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
+    /// Whether every contact point of `object` names the same collider (a collider's own object
+    /// or a body with at most one).
+    static bool OneCollider(const btCollisionObject* object);
 
 private:
     void AttachToBody(Collider& c, Rigidbody& b);
@@ -246,8 +249,16 @@ bool ShouldBeLive(const Component& c);
 btTransform ColliderWorldPose(const Collider& c);
 btTransform ObjectPose(const Transform& t);
 Vec3 ColliderScale(const Collider& c);
-/// Friction and restitution of a contact point between two colliders (materials combined).
-void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b,
-                      const Collider& ca, const Collider& cb);
+/// Two colliders' materials and their combined restitution (friction is combined per contact
+/// point: static or dynamic by whether the point slides).
+struct PairMaterial {
+    const PhysicMaterial* a;
+    const PhysicMaterial* b;
+    float restitution;
+};
+PairMaterial CombineMaterials(const Collider& ca, const Collider& cb);
+/// Gives a contact point between objects `a` and `b` the pair's friction (by whether it slides)
+/// and restitution.
+void ApplyMaterial(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const PairMaterial& m);
 
 }  // namespace engine::physics_internal

@@ -11,12 +11,14 @@
 // body is added to the world for each shot and removed after it. The game's two touchdown rules
 // run in both: horizontal speed × (1 + spin) on each new terrain contact, and the surface under
 // the ball (drag, angular drag, friction, bounce) taken on at touchdown. Between two shots the
-// match plays one frame, untimed, as the aimer simulates at most once a frame.
+// match plays one frame, untimed, as the aimer simulates at most once a frame; the two sides take
+// turns at playing first after it.
 //
 // This is the one file outside engine/physics that includes Bullet: it is the yardstick.
 // Run: taskset -c <core> build/bench/shot_sim_bench [rounds] [shots per round] [engine|plain|both]
-// [tee|continuation] (a third argument plays only that side, a fourth only that shot, for a
-// profiler).
+// [tee|continuation|both] [turns|ours-first] (a third argument plays only that side, a fourth only
+// that shot, for a profiler; the two sides take turns at playing first after the frame, or with
+// ours-first ours always does, as this bench did before).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -329,7 +331,7 @@ double MicrosecondsSince(Clock::time_point start) {
 /// Plays `shot` alternately in both worlds, `rounds` × `shotsPerRound` times, and prints the
 /// figures. `only` names one side to play alone (for a profiler).
 void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int shotsPerRound,
-             const std::string& only) {
+             const std::string& only, bool oursFirst) {
     PhysicsProjector& projector = *PhysicsProjector::instance;
     const int steps = projector.physicsSteps;
     const float dt = engine::Time::fixedDeltaTime() * PhysicsSim::timeScale;
@@ -342,12 +344,25 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
     for (int r = 0; r < rounds; ++r) {
         std::vector<double> e, p;
         for (int s = 0; s < shotsPerRound; ++s) {
-            Clock::time_point start = Clock::now();
-            if (only != "plain") enginePath = projector.SimShot(shot.from, shot.velocity);
-            e.push_back(MicrosecondsSince(start));
-            start = Clock::now();
-            if (only != "engine") plainPath = plain.Shoot(shot.from + rootOffset, shot.velocity, steps, dt);
-            p.push_back(MicrosecondsSince(start));
+            const auto playOurs = [&] {
+                const Clock::time_point start = Clock::now();
+                if (only != "plain") enginePath = projector.SimShot(shot.from, shot.velocity);
+                e.push_back(MicrosecondsSince(start));
+            };
+            const auto playPlain = [&] {
+                const Clock::time_point start = Clock::now();
+                if (only != "engine") plainPath = plain.Shoot(shot.from + rootOffset, shot.velocity, steps, dt);
+                p.push_back(MicrosecondsSince(start));
+            };
+            // The side played right after the frame finds less of its world in the caches: the two
+            // take turns at it unless ours is asked to go first every time.
+            if (oursFirst || s % 2 == 0) {
+                playOurs();
+                playPlain();
+            } else {
+                playPlain();
+                playOurs();
+            }
             // The aimer simulates at most once a frame, and balls it let go of are deleted at the
             // end of one.
             match.eng->Step(1.0f / 60.0f);
@@ -383,11 +398,15 @@ int main(int argc, char** argv) {
     const int shotsPerRound = argc > 2 ? std::atoi(argv[2]) : 300;
     const std::string side = argc > 3 ? argv[3] : "both";
     const std::string only = side == "both" ? "" : side;
-    const std::string shotName = argc > 4 ? argv[4] : "";
+    const std::string shotArg = argc > 4 ? argv[4] : "both";
+    const std::string shotName = shotArg == "both" ? "" : shotArg;
+    const std::string order = argc > 5 ? argv[5] : "turns";
+    const bool oursFirst = order == "ours-first";
     if (rounds < 1 || shotsPerRound < 1 || (only != "" && only != "engine" && only != "plain") ||
-        (shotName != "" && shotName != "tee" && shotName != "continuation")) {
+        (shotName != "" && shotName != "tee" && shotName != "continuation") ||
+        (order != "turns" && order != "ours-first")) {
         std::fprintf(stderr, "usage: shot_sim_bench [rounds >= 1] [shots per round >= 1] [engine|plain|both] "
-                             "[tee|continuation]\n");
+                             "[tee|continuation|both] [turns|ours-first]\n");
         return 2;
     }
     Match match;
@@ -407,8 +426,8 @@ int main(int argc, char** argv) {
         AimerContinuation(*aimer, matchWorld, aimer->transform().position(), kAim),
         {"the whole shot from the tee", tee, kLaunch},
     };
-    if (shotName != "tee") Compare(match, plain, shots[0], rounds, shotsPerRound, only);
-    if (shotName != "continuation") Compare(match, plain, shots[1], rounds, shotsPerRound, only);
+    if (shotName != "tee") Compare(match, plain, shots[0], rounds, shotsPerRound, only, oursFirst);
+    if (shotName != "continuation") Compare(match, plain, shots[1], rounds, shotsPerRound, only, oursFirst);
     if (only == "" && shotName == "") {
         // What a simulation costs around its steps: the ball into the world and out again.
         const int steps = projector->physicsSteps;

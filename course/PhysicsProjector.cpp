@@ -126,6 +126,8 @@ engine::GameObject& PhysicsProjector::SimBall() {
     b.SetActive(false);
     simBall_ = engine::Ref<engine::GameObject>(&b);
     simBody_ = body;
+    simCollider_ = collider;
+    simPhysics_ = physics;
     startDrag_ = body->drag;
     startAngularDrag_ = body->angularDrag;
     startMaterial_ = collider->sharedMaterial();
@@ -135,17 +137,15 @@ engine::GameObject& PhysicsProjector::SimBall() {
 
 void PhysicsProjector::PlaceSimBall(engine::GameObject& b, const engine::Vec3& localPosition,
                                     const engine::Vec3& velocity) {
-    auto* body = b.GetComponent<engine::Rigidbody>();
-    auto* physics = b.GetComponent<GolfBallPhysics>();
-    body->drag = startDrag_;
-    body->angularDrag = startAngularDrag_;
-    b.GetComponent<engine::Collider>()->SetMaterial(startMaterial_);
-    physics->currTexturePhysics = startSurface_;
+    simBody_->drag = startDrag_;
+    simBody_->angularDrag = startAngularDrag_;
+    simCollider_->SetMaterial(startMaterial_);
+    simPhysics_->currTexturePhysics = startSurface_;
     b.transform().SetLocalPosition(localPosition);
     b.transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
     // Set while out of the world: the body enters it with exactly this motion.
-    body->SetVelocity(velocity);
-    body->SetAngularVelocity(engine::Vec3(0));
+    simBody_->SetVelocity(velocity);
+    simBody_->SetAngularVelocity(engine::Vec3(0));
     b.SetActive(true);
 }
 
@@ -160,7 +160,6 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
     if (!PredictionReady()) return positions;
     ball = &SimBall();
     PlaceSimBall(*ball, spawnPos, shootForce);
-    auto* physics = ball->GetComponent<GolfBallPhysics>();
     hit = false;
     physicsChanged = false;
     lastSwaps_ = 0;
@@ -175,7 +174,7 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
         if (physicsChanged) {
             // The same ball takes on the surface, as a struck ball does: its contact goes on, so
             // the touchdown's speed cut is not made a second time.
-            physics->SetPhysics(newBallTexturePhysics);
+            simPhysics_->SetPhysics(newBallTexturePhysics);
             physicsChanged = false;
             ++lastSwaps_;
         }
@@ -188,8 +187,7 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
 
 void PhysicsProjector::ReportPhysicsChange(const std::shared_ptr<TexturePhysics>& newTexturePhysics) {
     if (!newTexturePhysics || !ball) return;
-    const auto* physics = ball->GetComponent<GolfBallPhysics>();
-    if (physics && physics->currTexturePhysics == newTexturePhysics) return;
+    if (simPhysics_->currTexturePhysics == newTexturePhysics) return;
     physicsChanged = true;
     newBallTexturePhysics = newTexturePhysics;
 }

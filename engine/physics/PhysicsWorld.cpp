@@ -914,6 +914,7 @@ void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
                 GameObject* o = ref.Get();
                 if (!o || o->destroyPending()) continue;
                 std::vector<Ref<Component>> targets;
+                targets.reserve(o->components().size());
                 for (auto& c : o->components()) targets.emplace_back(c.get());
                 Collision collision;
                 if (e.kind == PendingEvent::CollisionEnter) {

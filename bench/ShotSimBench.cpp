@@ -11,11 +11,14 @@
 // body is added to the world for each shot and removed after it. The game's two touchdown rules
 // run in both: horizontal speed × (1 + spin) on each new terrain contact, and the surface under
 // the ball (drag, angular drag, friction, bounce) taken on at touchdown. Between two shots the
-// match plays one frame, untimed, as the aimer simulates at most once a frame.
+// match plays one frame, untimed, as the aimer simulates at most once a frame; the two sides take
+// turns at playing first after it.
 //
 // This is the one file outside engine/physics that includes Bullet: it is the yardstick.
-// Run: taskset -c <core> build/bench/shot_sim_bench [rounds] [shots per round] [engine|plain]
-// (a third argument plays only that side, for a profiler).
+// Run: taskset -c <core> build/bench/shot_sim_bench [rounds] [shots per round] [engine|plain|both]
+// [tee|continuation|both] [turns|ours-first] (a third argument plays only that side, a fourth only
+// that shot, for a profiler; the two sides take turns at playing first after the frame, or with
+// ours-first ours always does, as this bench did before).
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -23,7 +26,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,7 +120,8 @@ public:
     int objectCount() const { return static_cast<int>(statics_.size()); }
 
     /// The shot as SimShot returns it: `steps` + 1 positions, the first two the start.
-    std::vector<Vec3> Shoot(const Vec3& from, const Vec3& velocity, int steps, float dt) {
+    // Kept out of line so that a profiler can tell it apart from the frame played between shots.
+    [[gnu::noinline]] std::vector<Vec3> Shoot(const Vec3& from, const Vec3& velocity, int steps, float dt) {
         std::vector<Vec3> positions;
         positions.reserve(static_cast<size_t>(steps) + 1);
         ball_->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(from)));
@@ -296,6 +302,23 @@ Shot AimerContinuation(const Aimer& aimer, engine::PhysicsWorld& world, const Ve
     throw std::logic_error("shot_sim_bench: the aim never meets the course");
 }
 
+/// FNV-1a over the bits of every coordinate: equal between two builds only for the very same path,
+/// so a change meant to keep the simulation exact can be checked side by side.
+uint64_t PathBits(const std::vector<Vec3>& path) {
+    uint64_t h = 14695981039346656037ull;
+    for (const Vec3& p : path) {
+        for (int i = 0; i < 3; ++i) {
+            uint32_t bits;
+            std::memcpy(&bits, &p[i], sizeof bits);
+            for (int b = 0; b < 4; ++b) {
+                h ^= (bits >> (8 * b)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+    }
+    return h;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -308,7 +331,7 @@ double MicrosecondsSince(Clock::time_point start) {
 /// Plays `shot` alternately in both worlds, `rounds` × `shotsPerRound` times, and prints the
 /// figures. `only` names one side to play alone (for a profiler).
 void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int shotsPerRound,
-             const std::string& only) {
+             const std::string& only, bool oursFirst) {
     PhysicsProjector& projector = *PhysicsProjector::instance;
     const int steps = projector.physicsSteps;
     const float dt = engine::Time::fixedDeltaTime() * PhysicsSim::timeScale;
@@ -321,12 +344,25 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
     for (int r = 0; r < rounds; ++r) {
         std::vector<double> e, p;
         for (int s = 0; s < shotsPerRound; ++s) {
-            Clock::time_point start = Clock::now();
-            if (only != "plain") enginePath = projector.SimShot(shot.from, shot.velocity);
-            e.push_back(MicrosecondsSince(start));
-            start = Clock::now();
-            if (only != "engine") plainPath = plain.Shoot(shot.from + rootOffset, shot.velocity, steps, dt);
-            p.push_back(MicrosecondsSince(start));
+            const auto playOurs = [&] {
+                const Clock::time_point start = Clock::now();
+                if (only != "plain") enginePath = projector.SimShot(shot.from, shot.velocity);
+                e.push_back(MicrosecondsSince(start));
+            };
+            const auto playPlain = [&] {
+                const Clock::time_point start = Clock::now();
+                if (only != "engine") plainPath = plain.Shoot(shot.from + rootOffset, shot.velocity, steps, dt);
+                p.push_back(MicrosecondsSince(start));
+            };
+            // The side played right after the frame finds less of its world in the caches: the two
+            // take turns at it unless ours is asked to go first every time.
+            if (oursFirst || s % 2 == 0) {
+                playOurs();
+                playPlain();
+            } else {
+                playPlain();
+                playOurs();
+            }
             // The aimer simulates at most once a frame, and balls it let go of are deleted at the
             // end of one.
             match.eng->Step(1.0f / 60.0f);
@@ -336,6 +372,9 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
         ratios.push_back(engineRounds.back() / plainRounds.back());
         std::printf("  round %d: engine %.1f us, plain Bullet %.1f us, ratio %.3f\n", r + 1,
                     engineRounds.back(), plainRounds.back(), ratios.back());
+    }
+    if (only != "plain") {
+        std::printf("  our path's bits: %016llx\n", static_cast<unsigned long long>(PathBits(enginePath)));
     }
     if (only != "") return;
     double apart = 0;
@@ -357,9 +396,17 @@ void Compare(Match& match, PlainWorld& plain, const Shot& shot, int rounds, int 
 int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     const int shotsPerRound = argc > 2 ? std::atoi(argv[2]) : 300;
-    const std::string only = argc > 3 ? argv[3] : "";
-    if (rounds < 1 || shotsPerRound < 1 || (only != "" && only != "engine" && only != "plain")) {
-        std::fprintf(stderr, "usage: shot_sim_bench [rounds >= 1] [shots per round >= 1] [engine|plain]\n");
+    const std::string side = argc > 3 ? argv[3] : "both";
+    const std::string only = side == "both" ? "" : side;
+    const std::string shotArg = argc > 4 ? argv[4] : "both";
+    const std::string shotName = shotArg == "both" ? "" : shotArg;
+    const std::string order = argc > 5 ? argv[5] : "turns";
+    const bool oursFirst = order == "ours-first";
+    if (rounds < 1 || shotsPerRound < 1 || (only != "" && only != "engine" && only != "plain") ||
+        (shotName != "" && shotName != "tee" && shotName != "continuation") ||
+        (order != "turns" && order != "ours-first")) {
+        std::fprintf(stderr, "usage: shot_sim_bench [rounds >= 1] [shots per round >= 1] [engine|plain|both] "
+                             "[tee|continuation|both] [turns|ours-first]\n");
         return 2;
     }
     Match match;
@@ -379,8 +426,9 @@ int main(int argc, char** argv) {
         AimerContinuation(*aimer, matchWorld, aimer->transform().position(), kAim),
         {"the whole shot from the tee", tee, kLaunch},
     };
-    for (const Shot& shot : shots) Compare(match, plain, shot, rounds, shotsPerRound, only);
-    if (only == "") {
+    if (shotName != "tee") Compare(match, plain, shots[0], rounds, shotsPerRound, only, oursFirst);
+    if (shotName != "continuation") Compare(match, plain, shots[1], rounds, shotsPerRound, only, oursFirst);
+    if (only == "" && shotName == "") {
         // What a simulation costs around its steps: the ball into the world and out again.
         const int steps = projector->physicsSteps;
         projector->physicsSteps = 0;

@@ -50,6 +50,9 @@ bool PhysicsProjector::PredictionReady() {
     predictionPhysics->autoSimulation = false;
     // The copy's rocks and moving obstacles move between simulations, a few at a time.
     predictionPhysics->SetInPlaceStaticMoves(true);
+    // A simulation reads the ball from its body between steps; its transform is brought up to
+    // date only for its contact handlers and when it leaves the world.
+    predictionPhysics->SetDeferredPoseWrites(true);
     engine::GameObject* rootObject = scene->Find("Root");
     if (!rootObject)
         throw std::logic_error(std::string("PhysicsProjector: \"") + kSceneName +
@@ -122,6 +125,9 @@ engine::GameObject& PhysicsProjector::SimBall() {
     // Out of the world between simulations; every simulation starts it from the template's state.
     b.SetActive(false);
     simBall_ = engine::Ref<engine::GameObject>(&b);
+    simBody_ = body;
+    simCollider_ = collider;
+    simPhysics_ = physics;
     startDrag_ = body->drag;
     startAngularDrag_ = body->angularDrag;
     startMaterial_ = collider->sharedMaterial();
@@ -131,17 +137,15 @@ engine::GameObject& PhysicsProjector::SimBall() {
 
 void PhysicsProjector::PlaceSimBall(engine::GameObject& b, const engine::Vec3& localPosition,
                                     const engine::Vec3& velocity) {
-    auto* body = b.GetComponent<engine::Rigidbody>();
-    auto* physics = b.GetComponent<GolfBallPhysics>();
-    body->drag = startDrag_;
-    body->angularDrag = startAngularDrag_;
-    b.GetComponent<engine::Collider>()->SetMaterial(startMaterial_);
-    physics->currTexturePhysics = startSurface_;
+    simBody_->drag = startDrag_;
+    simBody_->angularDrag = startAngularDrag_;
+    simCollider_->SetMaterial(startMaterial_);
+    simPhysics_->currTexturePhysics = startSurface_;
     b.transform().SetLocalPosition(localPosition);
     b.transform().SetLocalRotation(engine::Quat(1, 0, 0, 0));
     // Set while out of the world: the body enters it with exactly this motion.
-    body->SetVelocity(velocity);
-    body->SetAngularVelocity(engine::Vec3(0));
+    simBody_->SetVelocity(velocity);
+    simBody_->SetAngularVelocity(engine::Vec3(0));
     b.SetActive(true);
 }
 
@@ -156,19 +160,21 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
     if (!PredictionReady()) return positions;
     ball = &SimBall();
     PlaceSimBall(*ball, spawnPos, shootForce);
-    auto* physics = ball->GetComponent<GolfBallPhysics>();
     hit = false;
     physicsChanged = false;
     lastSwaps_ = 0;
     positions.reserve(static_cast<size_t>(physicsSteps) + 1);
-    positions.push_back(ball->transform().localPosition());
+    const engine::Vec3 start = ball->transform().localPosition();
+    positions.push_back(start);
     const float step = engine::Time::fixedDeltaTime() * PhysicsSim::timeScale;
+    // In root space as the ball's transform would hold it, read from the body itself.
+    const engine::Mat4 toRoot = root->worldToLocalMatrix();
     for (int i = 0; i < physicsSteps; ++i) {
-        positions.push_back(ball->transform().localPosition());
+        positions.push_back(i == 0 ? start : engine::Vec3(toRoot * engine::Vec4(simBody_->position(), 1)));
         if (physicsChanged) {
             // The same ball takes on the surface, as a struck ball does: its contact goes on, so
             // the touchdown's speed cut is not made a second time.
-            physics->SetPhysics(newBallTexturePhysics);
+            simPhysics_->SetPhysics(newBallTexturePhysics);
             physicsChanged = false;
             ++lastSwaps_;
         }
@@ -181,8 +187,7 @@ std::vector<engine::Vec3> PhysicsProjector::SimShot(const engine::Vec3& spawnPos
 
 void PhysicsProjector::ReportPhysicsChange(const std::shared_ptr<TexturePhysics>& newTexturePhysics) {
     if (!newTexturePhysics || !ball) return;
-    const auto* physics = ball->GetComponent<GolfBallPhysics>();
-    if (physics && physics->currTexturePhysics == newTexturePhysics) return;
+    if (simPhysics_->currTexturePhysics == newTexturePhysics) return;
     physicsChanged = true;
     newBallTexturePhysics = newTexturePhysics;
 }

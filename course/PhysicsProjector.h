@@ -8,12 +8,15 @@
 #include "engine/scene/ObjectTemplate.h"
 
 namespace engine {
+class Collider;
 class PhysicsWorld;
+class Rigidbody;
 class Scene;
 }  // namespace engine
 
 namespace swingshot {
 
+class GolfBallPhysics;
 class Map;
 
 /// The off-screen shot simulation: a separate physics world in the additively loaded scene
@@ -84,6 +87,10 @@ private:
     engine::Ref<engine::Component> pendingLevelRef_;
     int lastSwaps_ = 0;
     engine::Ref<engine::GameObject> simBall_;
+    // Its parts, valid while simBall_ is.
+    engine::Rigidbody* simBody_ = nullptr;
+    engine::Collider* simCollider_ = nullptr;
+    GolfBallPhysics* simPhysics_ = nullptr;
     // What the template gives the ball, restored at the start of every simulation.
     float startDrag_ = 0;
     float startAngularDrag_ = 0;

@@ -49,6 +49,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::ShapeChanged() {
+    state_->spareShape.reset();
     if (state_->world) state_->world->MarkShapeDirty(*this);
 }
 

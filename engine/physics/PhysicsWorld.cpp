@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -141,21 +142,25 @@ btTransform ColliderWorldPose(const Collider& c) {
     return btTransform(ToBt(t.rotation()), ToBt(t.position() + offset));
 }
 
-void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const Collider& ca,
-                      const Collider& cb) {
+PairMaterial CombineMaterials(const Collider& ca, const Collider& cb) {
     const PhysicMaterial& ma = ca.material();
     const PhysicMaterial& mb = cb.material();
+    return {&ma, &mb, CombinePhysicMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness, mb.bounceCombine)};
+}
+
+void ApplyMaterial(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const PairMaterial& m) {
     const btVector3 p = (cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f;
     const Vec3 rel = PointVelocity(a, p) - PointVelocity(b, p);
     const Vec3 n = FromBt(cp.m_normalWorldOnB);
     const Vec3 tangential = rel - n * glm::dot(rel, n);
     const bool sliding = glm::length(tangential) >= kStaticFrictionSpeed;
+    const PhysicMaterial& ma = *m.a;
+    const PhysicMaterial& mb = *m.b;
     cp.m_combinedFriction = CombinePhysicMaterialValues(sliding ? ma.dynamicFriction : ma.staticFriction,
                                                         ma.frictionCombine,
                                                         sliding ? mb.dynamicFriction : mb.staticFriction,
                                                         mb.frictionCombine);
-    cp.m_combinedRestitution = CombinePhysicMaterialValues(ma.bounciness, ma.bounceCombine, mb.bounciness,
-                                                           mb.bounceCombine);
+    cp.m_combinedRestitution = m.restitution;
 }
 
 void Broadphase::setAabb(btBroadphaseProxy* p, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -221,6 +226,12 @@ WorldImpl::~WorldImpl() {
     while (!colliders.empty()) RemoveCollider(*colliders.back());
 }
 
+bool WorldImpl::OneCollider(const btCollisionObject* object) {
+    if (object->getUserIndex() != kBodyObject) return true;
+    const BodyState& s = static_cast<const Rigidbody*>(object->getUserPointer())->state();
+    return s.direct || s.colliders.size() <= 1;
+}
+
 Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childIndex) {
     if (object->getUserIndex() == kColliderObject) return static_cast<Collider*>(object->getUserPointer());
     if (object->getUserIndex() != kBodyObject) return nullptr;
@@ -252,7 +263,9 @@ void WorldImpl::AddCollider(Collider& c) {
     s.world = this;
     s.transform = &c.transform();
     s.appliedScale = ColliderScale(c);
-    s.shape = c.CreateShape(s.appliedScale);
+    if (s.spareShape && s.spareScale == s.appliedScale) s.shape = std::move(s.spareShape);
+    else s.shape = c.CreateShape(s.appliedScale);
+    s.spareShape.reset();
     s.shapeResources = c.shapeResources();
     s.shapeDirty = false;
     s.syncedVersion = c.transform().worldVersion();
@@ -322,6 +335,13 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
         RebuildBody(*s.body);
     }
     s.body = nullptr;
+    // A sphere, box or capsule depends on nothing but the collider's own values and scale.
+    const int type = s.shape->getShapeType();
+    if (!s.shapeDirty && (type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE ||
+                          type == CAPSULE_SHAPE_PROXYTYPE)) {
+        s.spareShape = std::move(s.shape);
+        s.spareScale = s.appliedScale;
+    }
     s.shape.reset();
     s.shapeResources.reset();
     s.world = nullptr;
@@ -344,7 +364,15 @@ void WorldImpl::AddBody(Rigidbody& b) {
     if (s.world) throw std::logic_error("rigid body on '" + b.gameObject().name + "' is already in a world");
     s.world = this;
     bodies.push_back(&b);
-    s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+    s.poseUnwritten = false;
+    if (s.spare) {
+        // A body exactly as a new one, in the storage of the last.
+        std::destroy_at(s.spare.get());
+        std::construct_at(s.spare.get(), b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+        s.body = std::move(s.spare);
+    } else {
+        s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
+    }
     s.body->setUserPointer(&b);
     s.body->setUserIndex(kBodyObject);
     s.body->setDamping(0, 0);
@@ -383,6 +411,8 @@ void WorldImpl::AddBody(Rigidbody& b) {
 void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
     BodyState& s = b.state();
     if (s.world != this) return;
+    // It leaves where Bullet has it (a body being torn down is not written to).
+    if (notify && !unloading) WritePoses();
     for (CharacterJoint* j : std::vector<CharacterJoint*>(joints)) {
         if (j->state().bodyA == &b || j->state().bodyB == &b) RemoveJointConstraint(*j);
     }
@@ -397,7 +427,7 @@ void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
         if (c->state().body == &b) attached.push_back(c);
     }
     s.colliders.clear();
-    s.body.reset();
+    s.spare = std::move(s.body);
     s.compound.reset();
     for (Collider* c : attached) {
         RemoveCollider(*c, notify);
@@ -636,12 +666,23 @@ void WorldImpl::RefreshContactMaterials() {
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-        if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) continue;
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse() || m->getNumContacts() == 0) continue;
+        // With one collider on each side the pair's materials are combined once for all points.
+        if (OneCollider(o0) && OneCollider(o1)) {
+            const Collider* a = ResolveCollider(o0, -1);
+            const Collider* b = ResolveCollider(o1, -1);
+            if (!a || !b) continue;
+            const PairMaterial pair = CombineMaterials(*a, *b);
+            for (int k = 0; k < m->getNumContacts(); ++k) ApplyMaterial(m->getContactPoint(k), o0, o1, pair);
+            continue;
+        }
         for (int k = 0; k < m->getNumContacts(); ++k) {
             btManifoldPoint& p = m->getContactPoint(k);
-            Collider* a = ResolveCollider(m->getBody0(), p.m_index0);
-            Collider* b = ResolveCollider(m->getBody1(), p.m_index1);
-            if (a && b) CombineMaterials(p, m->getBody0(), m->getBody1(), *a, *b);
+            const Collider* a = ResolveCollider(o0, p.m_index0);
+            const Collider* b = ResolveCollider(o1, p.m_index1);
+            if (a && b) ApplyMaterial(p, o0, o1, CombineMaterials(*a, *b));
         }
     }
 }
@@ -708,44 +749,22 @@ void WorldImpl::Step(float dt) {
 
     world.stepSimulation(dt, 0);
     ++steps;
-    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
-
-    // Poses back to transforms, parents before children so a child's write sticks. A kinematic
-    // body that was not moved keeps its transform.
-    writeOrder.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        BodyState& s = bodies[i]->state();
+    for (Rigidbody* b : bodies) {
+        BodyState& s = b->state();
         const bool moved = s.hasMovePosition || s.hasMoveRotation;
         s.hasMovePosition = s.hasMoveRotation = false;
-        if (bodies[i]->isKinematic() && !moved) continue;
-        writeOrder.push_back({Depth(bodies[i]->transform()), i});
-    }
-    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
-    bool carriesNothing = true;
-    for (const auto& entry : writeOrder) {
-        Rigidbody* b = bodies[entry.second];
-        btRigidBody& rb = *b->state().body;
-        if (b->transform().childCount() > 0) carriesNothing = false;
-        if (!b->isKinematic()) {
-            const btVector3 w = rb.getAngularVelocity();
-            const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
-            if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
+        if (b->isKinematic()) {
+            s.poseUnwritten = s.poseUnwritten || moved;
+            continue;
         }
-        const btTransform& t = rb.getWorldTransform();
-        b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+        btRigidBody& rb = *s.body;
+        const btVector3 w = rb.getAngularVelocity();
+        const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
+        if (w.length2() > limit * limit) rb.setAngularVelocity(w * (limit / w.length()));
+        s.poseUnwritten = true;
     }
-    // Only what was written is in step with Bullet: a body riding on a written one (a kinematic
-    // child) moved with it and is teleported at the next sync.
-    for (const auto& entry : writeOrder) {
-        Rigidbody* b = bodies[entry.second];
-        b->state().syncedVersion = b->transform().worldVersion();
-    }
-    // When nothing moved between the sync and these writes, the written bodies are the only
-    // transforms that changed; with no child object and no trigger riding on one, Bullet already
-    // holds every pose and the next sync may be skipped.
-    if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
-        syncedLatest = Transform::LatestVersion();
-    }
+    posesUnwritten = true;
+    if (!deferPoseWrites) WritePoses();
 
     // Pairs already touching stay as they are (their enter was delivered; contacts are read only
     // for an enter), so a lasting contact costs a look-up per step and no new record.
@@ -766,6 +785,41 @@ void WorldImpl::Step(float dt) {
     }
     touching.merge(fresh);
     Deliver(events);
+}
+
+void WorldImpl::WritePoses() {
+    if (!posesUnwritten) return;
+    posesUnwritten = false;
+    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
+    // Poses back to transforms, parents before children so a child's write sticks. A kinematic
+    // body that was not moved keeps its transform.
+    writeOrder.clear();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        BodyState& s = bodies[i]->state();
+        if (!s.poseUnwritten) continue;
+        s.poseUnwritten = false;
+        writeOrder.push_back({Depth(bodies[i]->transform()), i});
+    }
+    if (writeOrder.size() > 1) std::sort(writeOrder.begin(), writeOrder.end());
+    bool carriesNothing = true;
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        if (b->transform().childCount() > 0) carriesNothing = false;
+        const btTransform& t = b->state().body->getWorldTransform();
+        b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
+    }
+    // Only what was written is in step with Bullet: a body riding on a written one (a kinematic
+    // child) moved with it and is teleported at the next sync.
+    for (const auto& entry : writeOrder) {
+        Rigidbody* b = bodies[entry.second];
+        b->state().syncedVersion = b->transform().worldVersion();
+    }
+    // When nothing moved between the sync and these writes, the written bodies are the only
+    // transforms that changed; with no child object and no trigger riding on one, Bullet already
+    // holds every pose and the next sync may be skipped.
+    if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
+        syncedLatest = Transform::LatestVersion();
+    }
 }
 
 void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
@@ -818,14 +872,9 @@ void WorldImpl::CollectPairs(std::map<PairKey, PairRecord>& fresh) {
 bool WorldImpl::MarkedStillTouching(const btPersistentManifold& m) {
     // With one collider on each side every point names the same pair: a pair already touching
     // is settled by one look-up instead of one per point.
-    const auto single = [](const btCollisionObject* o) {
-        if (o->getUserIndex() != kBodyObject) return true;
-        const BodyState& s = static_cast<const Rigidbody*>(o->getUserPointer())->state();
-        return s.direct || s.colliders.size() <= 1;
-    };
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
-    if (!single(o0) || !single(o1)) return false;
+    if (!OneCollider(o0) || !OneCollider(o1)) return false;
     Collider* c0 = ResolveCollider(o0, -1);
     Collider* c1 = ResolveCollider(o1, -1);
     if (!c0 || !c1) return false;
@@ -856,6 +905,8 @@ PendingEvent WorldImpl::MakeEvent(PendingEvent::Kind kind, const PairKey& key, P
 }
 
 void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
+    // Handlers see every body where Bullet has it.
+    if (!events.empty()) WritePoses();
     for (PendingEvent& e : events) {
         const bool enter = e.kind != PendingEvent::TriggerExit;
         auto send = [&](std::vector<Ref<GameObject>>& receivers, Collider& other, bool flip) {
@@ -863,6 +914,7 @@ void WorldImpl::Deliver(std::vector<PendingEvent>& events) {
                 GameObject* o = ref.Get();
                 if (!o || o->destroyPending()) continue;
                 std::vector<Ref<Component>> targets;
+                targets.reserve(o->components().size());
                 for (auto& c : o->components()) targets.emplace_back(c.get());
                 Collision collision;
                 if (e.kind == PendingEvent::CollisionEnter) {
@@ -1027,6 +1079,12 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 void PhysicsWorld::SetInPlaceStaticMoves(bool on) { impl_->broadphase.inPlace = on; }
 bool PhysicsWorld::inPlaceStaticMoves() const { return impl_->broadphase.inPlace; }
+
+void PhysicsWorld::SetDeferredPoseWrites(bool on) {
+    impl_->deferPoseWrites = on;
+    if (!on) impl_->WritePoses();
+}
+bool PhysicsWorld::deferredPoseWrites() const { return impl_->deferPoseWrites; }
 
 uint64_t PhysicsWorld::stepCount() const { return impl_->steps; }
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -55,6 +55,15 @@ public:
     void SetInPlaceStaticMoves(bool on);
     bool inPlaceStaticMoves() const;
 
+    /// Moving bodies' poses are written to their transforms only when something may read them:
+    /// before this world delivers callbacks and when a body leaves it, instead of after every
+    /// step. In between, a body is where Rigidbody::position() and rotation() say (its transform
+    /// still shows where it was last written; a parent moved meanwhile carries it from there).
+    /// For a world stepped in bursts by code that reads only the bodies between its steps (the
+    /// shot simulation). Off by default.
+    void SetDeferredPoseWrites(bool on);
+    bool deferredPoseWrites() const;
+
     /// Advances the world by `seconds` of simulated time in a single step: moves bodies, writes
     /// their poses to their objects' transforms, then delivers trigger and contact callbacks.
     /// Throws std::invalid_argument for a step that is not positive and finite, and

@@ -103,8 +103,14 @@ Quat Transform::rotation() const {
 void Transform::SetRotation(const Quat& q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // SetPosition then SetRotation as one write with one new version: every moving body's pose
+    // comes through here after every physics step.
+    const Vec3 local = parent_ ? Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1)) : p;
+    const Quat n = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    const bool changed = local != localPosition_ || n != localRotation_;
+    localPosition_ = local;
+    localRotation_ = n;
+    MarkDirty(changed);
 }
 
 Vec3 Transform::lossyScale() const {

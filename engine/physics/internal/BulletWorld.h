@@ -57,11 +57,18 @@ struct ColliderState {
     bool shapeDirty = false;
     /// A standalone object under a body in this world: it moves when the body does.
     bool ridesOnBody = false;
+    /// A primitive shape kept from the collider's last time in a world, for its next one: made
+    /// at `spareScale` and valid until the collider's shape changes.
+    std::unique_ptr<btCollisionShape> spareShape;
+    Vec3 spareScale{1};
 };
 
 struct BodyState {
     WorldImpl* world = nullptr;
     std::unique_ptr<btRigidBody> body;
+    /// The body's storage from its last time in a world, built anew in place for the next one
+    /// (a preview ball enters and leaves a world for every simulation).
+    std::unique_ptr<btRigidBody> spare;
     std::unique_ptr<btCompoundShape> compound;
     /// Non-trigger colliders moving with this body; index = compound child index.
     std::vector<Collider*> colliders;
@@ -74,6 +81,8 @@ struct BodyState {
     Vec3 movePosition{0};
     Quat moveRotation{1, 0, 0, 0};
     bool sleepRequested = false;
+    /// Stepped (or, kinematic, moved) since its pose was last written to its transform.
+    bool poseUnwritten = false;
     /// Steps a kinematic body stays tracked by Bullet without moving, so that new overlaps
     /// around it are found.
     int awakeSteps = 1;
@@ -180,6 +189,10 @@ struct WorldImpl {
     uint64_t syncedLatest = 0;
     /// Standalone colliders that ride on a body (see ColliderState::ridesOnBody).
     int ridingStandalones = 0;
+    /// See PhysicsWorld::SetDeferredPoseWrites.
+    bool deferPoseWrites = false;
+    /// Some body's pose is not written to its transform yet.
+    bool posesUnwritten = false;
 
     void AddCollider(Collider& c);
     /// Takes `c` out of the world; its contacts and overlaps end at once with exits delivered
@@ -201,9 +214,14 @@ struct WorldImpl {
     /// Brings Bullet up to date with transforms and changed shapes (before steps and queries).
     void Sync();
     void Step(float dt);
+    /// Writes the poses of the bodies stepped or moved since their last write to their transforms.
+    void WritePoses();
     void RefreshContactMaterials();
 
     static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
+    /// Whether every contact point of `object` names the same collider (a collider's own object
+    /// or a body with at most one).
+    static bool OneCollider(const btCollisionObject* object);
 
 private:
     void AttachToBody(Collider& c, Rigidbody& b);
@@ -231,8 +249,16 @@ bool ShouldBeLive(const Component& c);
 btTransform ColliderWorldPose(const Collider& c);
 btTransform ObjectPose(const Transform& t);
 Vec3 ColliderScale(const Collider& c);
-/// Friction and restitution of a contact point between two colliders (materials combined).
-void CombineMaterials(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b,
-                      const Collider& ca, const Collider& cb);
+/// Two colliders' materials and their combined restitution (friction is combined per contact
+/// point: static or dynamic by whether the point slides).
+struct PairMaterial {
+    const PhysicMaterial* a;
+    const PhysicMaterial* b;
+    float restitution;
+};
+PairMaterial CombineMaterials(const Collider& ca, const Collider& cb);
+/// Gives a contact point between objects `a` and `b` the pair's friction (by whether it slides)
+/// and restitution.
+void ApplyMaterial(btManifoldPoint& cp, const btCollisionObject* a, const btCollisionObject* b, const PairMaterial& m);
 
 }  // namespace engine::physics_internal

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixtures.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -124,6 +126,48 @@ TEST(CollisionMesh, BadMeshesAreRefused) {
     EXPECT_THROW(c.SetMesh(bad), std::invalid_argument);
     bad->triangles = {0, 1};
     EXPECT_THROW(c.SetMesh(bad), std::invalid_argument);
+}
+
+struct OffWorldReshape {
+    const char* name;
+    std::function<void(GameObject&)> make, reshape;
+    float topBefore, topAfter;  // where a ray from above meets it
+};
+
+// A collider's shape changed while its object is switched off is met with its new shape once the
+// object is back (the shape it had may be kept for its return only while nothing changed).
+TEST(Collider, AShapeChangedWhileSwitchedOffComesBackChanged) {
+    const OffWorldReshape cases[] = {
+        {"sphere radius", [](GameObject& o) { o.AddComponent<engine::SphereCollider>().SetRadius(0.5f); },
+         [](GameObject& o) { o.GetComponent<engine::SphereCollider>()->SetRadius(2); }, 0.5f, 2},
+        {"box size", [](GameObject& o) { o.AddComponent<engine::BoxCollider>().SetSize(Vec3(1)); },
+         [](GameObject& o) { o.GetComponent<engine::BoxCollider>()->SetSize(Vec3(3)); }, 0.5f, 1.5f},
+        {"capsule height",
+         [](GameObject& o) {
+             auto& c = o.AddComponent<engine::CapsuleCollider>();
+             c.SetRadius(0.25f);
+             c.SetHeight(1);
+         },
+         [](GameObject& o) { o.GetComponent<engine::CapsuleCollider>()->SetHeight(3); }, 0.5f, 1.5f},
+        {"object scale", [](GameObject& o) { o.AddComponent<engine::SphereCollider>().SetRadius(0.5f); },
+         [](GameObject& o) { o.transform().SetLocalScale(Vec3(3)); }, 0.5f, 1.5f},
+        {"nothing", [](GameObject& o) { o.AddComponent<engine::SphereCollider>().SetRadius(0.5f); },
+         [](GameObject&) {}, 0.5f, 0.5f},
+    };
+    for (const OffWorldReshape& c : cases) {
+        testing_support::TestEngine t;
+        auto& world = ManualWorld(t);
+        GameObject& o = t.Create("o");
+        c.make(o);
+        RaycastHit hit;
+        ASSERT_TRUE(world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20, ~0u, hit)) << c.name;
+        EXPECT_NEAR(hit.point.y, c.topBefore, 1e-3f) << c.name;
+        o.SetActive(false);
+        c.reshape(o);
+        o.SetActive(true);
+        ASSERT_TRUE(world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20, ~0u, hit)) << c.name;
+        EXPECT_NEAR(hit.point.y, c.topAfter, 1e-3f) << c.name;
+    }
 }
 
 }  // namespace

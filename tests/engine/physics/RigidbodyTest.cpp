@@ -293,4 +293,35 @@ TEST(Rigidbody, IgnoredLayerPairsPassThrough) {
     EXPECT_LT(ball.transform().position().y, -1.0f);
 }
 
+// A ball that rolled to sleep leaves the world and comes back for the same shot again: it must
+// play it exactly as it did the first time, as a body new to the world.
+TEST(Rigidbody, ABodyBackInTheWorldPlaysAShotAsANewOneDoes) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(50, 1, 50));
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 0.1f, 0));
+    Body(ball).drag = 2;
+    Body(ball).angularDrag = 2;
+    ball.SetActive(false);
+    // The ground settles in Bullet's tree of unmoving objects, as a course does long before a shot.
+    for (int i = 0; i < 60; ++i) world.Step(kStep);
+    const auto shot = [&] {
+        ball.transform().SetPosition(Vec3(0, 0.6f, 0));
+        ball.transform().SetRotation(engine::Quat(1, 0, 0, 0));
+        Body(ball).SetVelocity(Vec3(1.5f, 1, 0.5f));
+        Body(ball).SetAngularVelocity(Vec3(0, 2, 0));
+        ball.SetActive(true);
+        std::vector<Vec3> path;
+        for (int i = 0; i < 300; ++i) {
+            world.Step(kStep);
+            path.push_back(Body(ball).position());
+        }
+        EXPECT_TRUE(Body(ball).IsSleeping()) << "the shot ends at rest";
+        ball.SetActive(false);
+        return path;
+    };
+    const std::vector<Vec3> first = shot();
+    EXPECT_EQ(shot(), first);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhysicsFixtures.h"
+#include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsModule.h"
 
@@ -161,6 +162,62 @@ TEST(PhysicsWorld, APieceMovedAfterSittingStillIsMetAtItsNewPlace) {
         ASSERT_TRUE(world.Raycast(Vec3(1, 3, 0), Vec3(0, -1, 0), 10, ~0u, hit)) << c.name;
         EXPECT_EQ(hit.collider->gameObject().name, "piece") << c.name;
     }
+}
+
+// A ball thrown under an offset parent bounces off the ground, once with its pose written to its
+// transform after every step and once only where something may read it. The body must take the
+// very same path, its contact handler must find the transform where the body is, a transform
+// written between steps must still move the body, and a body leaving the world must leave its
+// transform where it was.
+TEST(PhysicsWorld, DeferredPoseWritesKeepThePathAndShowTheBodyWhereItIsRead) {
+    struct Run {
+        std::vector<Vec3> path;
+        std::vector<Vec3> bodyAtContact, transformAtContact;
+        Vec3 bodyBeforeLeaving{0}, transformAfterLeaving{0};
+    };
+    const auto play = [](bool deferred) {
+        Run run;
+        testing_support::TestEngine t;
+        auto& world = ManualWorld(t);
+        world.SetDeferredPoseWrites(deferred);
+        MakeBox(t.scene(), "ground", Vec3(0, -0.5f, 0), Vec3(40, 1, 40));
+        GameObject& root = t.scene().CreateObject("Root");
+        root.transform().SetPosition(Vec3(0.3f, -100, -100));
+        GameObject& ball = MakeBall(t.scene(), "ball", Vec3(0, 1, 0));
+        ball.transform().SetParent(&root.transform(), false);
+        ball.transform().SetLocalPosition(Vec3(0, 101.3f, 100));
+        engine::Rigidbody& body = Body(ball);
+        ball.GetComponent<engine::SphereCollider>()->SetMaterial(engine::PhysicMaterial::Make("bouncy", 0.3f, 0.3f, 0.8f));
+        body.SetVelocity(Vec3(1.1f, -6, 2.3f));
+        body.SetAngularVelocity(Vec3(0.4f, 3, -1));
+        ball.AddComponent<Recorder>().onCollision = [&](const engine::Collision&) {
+            run.bodyAtContact.push_back(body.position());
+            run.transformAtContact.push_back(ball.transform().position());
+        };
+        for (int i = 0; i < 60; ++i) {
+            world.Step(kStep);
+            run.path.push_back(body.position());
+            // A teleport halfway, through the transform as game code makes it.
+            if (i == 30) ball.transform().SetPosition(body.position() + Vec3(0, 0.5f, 0));
+        }
+        run.bodyBeforeLeaving = body.position();
+        ball.SetActive(false);
+        run.transformAfterLeaving = ball.transform().position();
+        return run;
+    };
+    const Run every = play(false);
+    const Run deferred = play(true);
+    EXPECT_EQ(deferred.path, every.path);
+    ASSERT_GE(every.bodyAtContact.size(), 2u) << "the ball bounces and lands again";
+    EXPECT_EQ(deferred.bodyAtContact, every.bodyAtContact);
+    // Exactly as written after every step (through the parent's offset, so only near the body).
+    EXPECT_EQ(deferred.transformAtContact, every.transformAtContact);
+    for (size_t i = 0; i < every.bodyAtContact.size(); ++i) {
+        EXPECT_LT(glm::length(every.transformAtContact[i] - every.bodyAtContact[i]), 1e-4f);
+    }
+    EXPECT_GT(every.path[31].y, every.path[30].y + 0.4f) << "the teleport moved the body";
+    EXPECT_EQ(deferred.transformAfterLeaving, every.transformAfterLeaving);
+    EXPECT_LT(glm::length(every.transformAfterLeaving - every.bodyBeforeLeaving), 1e-4f);
 }
 
 }  // namespace

@@ -114,10 +114,13 @@ Run MeasureLeftAlone(engine::Engine& eng, engine::RenderModule& render, engine::
                 r->total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 r->draw.push_back(render.lastDrawMilliseconds());
             }
-            const double wait = eng.ambientRest().FrameWaitSeconds(frame, render.lastFrameDrawn());
+            const double wait = eng.FrameWaitSeconds(frame, render.lastFrameDrawn());
             const auto next = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
-            if (wait > frame) platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
-            else std::this_thread::sleep_until(next);
+            if (eng.ambientRest().SleepsOnEvents(render.lastFrameDrawn())) {
+                platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
+            } else {
+                std::this_thread::sleep_until(next);
+            }
         }
     };
     loop(settleSeconds, nullptr);

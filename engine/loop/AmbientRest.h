@@ -34,9 +34,14 @@ public:
     /// Game seconds spent resting so far: ambient motion driven by the clock subtracts them, so
     /// it goes on from where it held instead of jumping.
     double restedGameSeconds() const { return restedGameSeconds_; }
-    /// Real seconds the loop may wait for input before the next frame: one frame length normally,
-    /// the resting rate's while resting and the last frame drew nothing.
-    double FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn) const;
+    /// Real seconds the loop may wait for input before the next frame: one frame length normally;
+    /// while resting and the last frame drew nothing, the resting rate's, or less when a timer
+    /// falls due sooner (`secondsUntilDue`, see RoutineScheduler::SecondsUntilDue), so timers are
+    /// served on time at rest too.
+    double FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn, double secondsUntilDue) const;
+    /// Whether the loop sleeps on the event queue after this frame (resting, nothing drawn): the
+    /// first event or a wake from the network ends the wait early.
+    bool SleepsOnEvents(bool lastFrameDrawn) const { return resting_ && !lastFrameDrawn; }
 
 private:
     AmbientRestSettings settings_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct RestCase {
     double restAfter;
     std::vector<RestFrame> frames;
 };
+
+constexpr double kNothingDue = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -63,12 +66,12 @@ TEST(AmbientRest, CountsRestedGameTimeAndWaitsLongerOnlyWhenNothingWasDrawn) {
     rest.Observe(0, 0.5, false);
     rest.Observe(1, 0.5, false);
     EXPECT_EQ(rest.restedGameSeconds(), 0.0) << "awake frames are not rest";
-    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false), 1.0 / 60) << "awake: a frame length";
+    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false, kNothingDue), 1.0 / 60) << "awake: a frame length";
     rest.Observe(2, 0.25, false);
     rest.Observe(3, 0.25, false);
     EXPECT_DOUBLE_EQ(rest.restedGameSeconds(), 0.5);
-    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false), 0.1) << "resting and nothing drawn: the resting rate";
-    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, true), 1.0 / 60) << "a change was drawn: the next frame comes soon";
+    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false, kNothingDue), 0.1) << "resting and nothing drawn: the resting rate";
+    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, true, kNothingDue), 1.0 / 60) << "a change was drawn: the next frame comes soon";
     EXPECT_THROW(rest.Configure({-1, 10}), std::invalid_argument);
     EXPECT_THROW(rest.Configure({5, 0}), std::invalid_argument);
 }

@@ -6,8 +6,9 @@ namespace engine {
 struct AmbientRestSettings {
     /// Real seconds without input after which ambient motion comes to rest; 0 never rests.
     double restAfterSeconds = 0;
-    /// Frames a real second while resting and nothing is drawn: timers, routines and the network
-    /// are served at this rate, input wakes the loop at once.
+    /// Frames a real second at least while resting and nothing is drawn: routines waiting for a
+    /// frame or a condition are served at this rate; a timer falling due, input or a message
+    /// from the server wakes the loop at once.
     double restingFramesPerSecond = 10;
 };
 

@@ -92,11 +92,16 @@ int RunWindowed(engine::Engine& eng, const CommandLine& options) {
         eng.Step(dt);
         // In a match the pause menu owns Escape (and asks before a running match is given up).
         if (engine::Input::KeyPressed(engine::Key::Escape) && !PauseMenu::Instance) eng.Quit(0);
-        const double wait = eng.ambientRest().FrameWaitSeconds(frameLength.count(), render.lastFrameDrawn());
+        const double wait = eng.FrameWaitSeconds(frameLength.count(), render.lastFrameDrawn());
         const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
-        // At rest the loop sleeps on the event queue, so the first touch wakes it at once.
-        if (wait > frameLength.count()) platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
-        else if (Clock::now() < next) std::this_thread::sleep_until(next);
+        // At rest the loop sleeps on the event queue until the next timer is due, so the first
+        // touch, or a message from the server, wakes it at once.
+        if (eng.ambientRest().SleepsOnEvents(render.lastFrameDrawn())) {
+            platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count(),
+                                   eng.roomService().ReadableDescriptor());
+        } else if (Clock::now() < next) {
+            std::this_thread::sleep_until(next);
+        }
     }
     if (wantShot) {
         if (render.capturedPixels().empty()) throw std::runtime_error("no frame was drawn; nothing to write to " + options.screenshot);

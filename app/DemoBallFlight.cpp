@@ -1,10 +1,10 @@
 #include "app/DemoBallFlight.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/loop/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/time/Clock.h"
 
 namespace swingshot {
 
@@ -19,7 +19,8 @@ std::vector<engine::Vec3> DemoBallFlight::Path(int count) const {
 
 void DemoBallFlight::Update() {
     const float period = flightTime + restTime;
-    const double now = engine::Time::timeAsDouble() + phase;
+    // The demo's flight is decoration: it holds while the screen rests.
+    const double now = engine::Engine::Current().ambientTime() + phase;
     const int cycle = static_cast<int>(std::floor(now / period));
     const float t = static_cast<float>(now - cycle * static_cast<double>(period));
     if (cycle != lastCycle_) {

@@ -4,7 +4,7 @@
 // the game's logic and the rest; then the draws, triangles and share of each pass (timed apart
 // over a few more seconds), the cost of the still start menu (paced at 60 Hz like the game's
 // loop; compare its CPU-ms per second with the match's) as it runs, with an idle cap, and left
-// alone until it rests, and the process's memory.
+// alone until it rests (with how late a timer is served there), and the process's memory.
 // Run under xvfb-run -a -s "-screen 0 540x960x24", or with SDL_VIDEODRIVER=offscreen;
 // the first argument sets the multisample count (0 for none; default: what the game's window asks
 // for), the second the seconds of play measured (default 60), the third the seconds the menu and
@@ -78,6 +78,26 @@ struct Run {
     double wallMs = 0, cpuMs = 0;
 };
 
+/// A routine that waits a fixed real time over and over and notes how late the loop served each
+/// wait that ended while the screen rested (a player's timer on a screen left alone).
+class TimerProbe : public engine::Component {
+public:
+    static constexpr float kWaitSeconds = 0.237f;  // out of step with the resting rate's 1/10 s
+    void Start() override { StartRoutine(Probe()); }
+    const std::vector<double>& lateMs() const { return lateMs_; }
+
+private:
+    engine::Routine Probe() {
+        const engine::Clock& clock = engine::Engine::Current().clock();
+        for (;;) {
+            const double due = clock.unscaledTime + kWaitSeconds;
+            co_await engine::WaitRealSeconds(kWaitSeconds);
+            if (engine::Engine::Current().ambientRest().resting()) lateMs_.push_back((clock.unscaledTime - due) * 1e3);
+        }
+    }
+    std::vector<double> lateMs_;
+};
+
 /// `frames` frames of 1/60 s; `paced` sleeps out the rest of each 1/60 s as the game's loop does.
 Run Measure(engine::Engine& eng, engine::RenderModule& render, int frames, bool paced = false) {
     using Clock = std::chrono::steady_clock;
@@ -114,10 +134,13 @@ Run MeasureLeftAlone(engine::Engine& eng, engine::RenderModule& render, engine::
                 r->total.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
                 r->draw.push_back(render.lastDrawMilliseconds());
             }
-            const double wait = eng.ambientRest().FrameWaitSeconds(frame, render.lastFrameDrawn());
+            const double wait = eng.FrameWaitSeconds(frame, render.lastFrameDrawn());
             const auto next = t0 + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wait));
-            if (wait > frame) platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
-            else std::this_thread::sleep_until(next);
+            if (eng.ambientRest().SleepsOnEvents(render.lastFrameDrawn())) {
+                platform.WaitForEvents(std::chrono::duration<double>(next - Clock::now()).count());
+            } else {
+                std::this_thread::sleep_until(next);
+            }
         }
     };
     loop(settleSeconds, nullptr);
@@ -203,7 +226,11 @@ int main(int argc, char** argv) {
     // panel over it: bench/still_screen.sh, on the real game).
     const engine::AmbientRestSettings restSettings = swingshot::LoadAmbientRestSettings(swingshot::AssetsDir() / "screen.json");
     eng.ambientRest().Configure(restSettings);
+    engine::GameObject& probeObject = eng.scenes().activeScene().CreateObject("TimerProbe");
+    const TimerProbe& probe = probeObject.AddComponent<TimerProbe>();
     const Run aloneMenu = MeasureLeftAlone(eng, render, platform, restSettings.restAfterSeconds + 1, restSeconds);
+    const std::vector<double> timerLateMs = probe.lateMs();
+    engine::Destroy(&probeObject);
     eng.ambientRest().Configure({});
     swingshot::GameManager::Instance->Play();
     // Past the move-in: the round is running when the measurement starts.
@@ -237,6 +264,11 @@ int main(int argc, char** argv) {
     PrintRate("start menu", menu);
     PrintRate("start menu, idle cap 4 fps", cappedMenu);
     PrintRate("start menu left alone, at rest", aloneMenu);
+    if (!timerLateMs.empty()) {
+        std::printf("timers at rest: %zu waits of %.3f s served late by median %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                    timerLateMs.size(), static_cast<double>(TimerProbe::kWaitSeconds), Percentile(timerLateMs, 0.5),
+                    Percentile(timerLateMs, 0.9), *std::max_element(timerLateMs.begin(), timerLateMs.end()));
+    }
     const double movingPerSecond = run.cpuMs / run.wallMs;
     std::printf("still against moving (CPU per second): start menu at rest %.3f, before it rests %.3f\n",
                 aloneMenu.cpuMs / aloneMenu.wallMs / movingPerSecond, menu.cpuMs / menu.wallMs / movingPerSecond);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/loop/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/scene/GameObject.h"
 #include "kit/ColorHelpers.h"
@@ -15,6 +16,7 @@ void RainbowLight::Awake() {
 }
 
 void RainbowLight::Update() {
+    if (engine::Engine::Current().ambientRest().resting()) return;
     light_->color = ColorHelpers::HsvToColor(h, s, v);
     // Kept in one turn so the float never grows until its steps round away.
     h = std::fmod(h + colorSpeed, 360.0f);

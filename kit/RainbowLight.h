@@ -7,7 +7,8 @@ class Light;
 
 namespace swingshot {
 
-/// Tints its object's light through the colour wheel, a step of hue every frame.
+/// Tints its object's light through the colour wheel, a step of hue every frame. Decoration: the
+/// hue holds while a screen left alone rests.
 class RainbowLight : public engine::Component {
 public:
     /// Degrees of hue per frame. Scene data.

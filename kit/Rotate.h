@@ -3,7 +3,8 @@
 
 namespace swingshot {
 
-/// Spins its object about its own axes by a fixed angle every physics step.
+/// Spins its object about its own axes by a fixed angle every physics step. Decoration: it holds
+/// while a screen left alone rests and turns on from there.
 class Rotate : public engine::Component {
 public:
     /// Degrees per physics step about the object's own x, y and z axes. Scene data.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/loop/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +18,7 @@ void ScrollTexture::Start() {
 }
 
 void ScrollTexture::Update() {
+    if (engine::Engine::Current().ambientRest().resting()) return;
     offset += direction * speed;
     const float a = glm::radians(rotateSpeed);
     const float c = std::cos(a), s = std::sin(a);

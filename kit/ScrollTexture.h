@@ -12,6 +12,7 @@ class Material;
 namespace swingshot {
 
 /// Scrolls a texture of its object's material a little every frame, the direction turning slowly.
+/// Decoration: it holds while a screen left alone rests.
 class ScrollTexture : public engine::Component {
 public:
     /// Scroll direction in texture space. Scene data.

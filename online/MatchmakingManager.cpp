@@ -86,6 +86,10 @@ void MatchmakingManager::ReportError() {
     OnError.Invoke();
     hasError = true;
     matchFound = false;
+    // The search is over: the opponent's place stops cycling through faces as if one were sought.
+    for (size_t i = 1; i < playerDisplays.size(); ++i) {
+        if (playerDisplays[i]) playerDisplays[i]->StopCyclingPlayers();
+    }
 }
 
 int MatchmakingManager::RoomPlayerCount() const {

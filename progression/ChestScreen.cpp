@@ -204,7 +204,8 @@ void BuildChestScreen(engine::Scene& scene) {
     Stage(scene);
 
     GameObject& chestObject = ChestModel(scene);
-    chestObject.AddComponent<engine::Animator>(controller);
+    // The chest's idle wobble is decoration: it holds while the screen rests.
+    chestObject.AddComponent<engine::Animator>(controller).ambient = true;
     Chest& chest = chestObject.AddComponent<Chest>();
     GameObject& dropperObject = scene.CreateObject("ChestDropper");
     ChestDropper& dropper = dropperObject.AddComponent<ChestDropper>();

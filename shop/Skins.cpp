@@ -86,7 +86,8 @@ void Skins::Start() {
 void Skins::Update() {
     UpdateButton();
     LogSettled();
-    if (counter_ > kSwayAfterFrames) Sway();
+    HoldWhileResting();
+    if (!held_ && counter_ > kSwayAfterFrames) Sway();
     ++counter_;
 }
 
@@ -154,6 +155,20 @@ void Skins::LogSettled() {
     if (index == loggedSettled_) return;
     loggedSettled_ = index;
     engine::Log::Info("skins: settled on " + ChoiceName(index) + ", button " + SkinsUI::ButtonText(skinsUI->buttonState()));
+}
+
+void Skins::HoldWhileResting() {
+    // The figures' bobbing is decoration: at rest their bodies stand still where they are, and
+    // bob on from there.
+    const bool resting = engine::Engine::Current().ambientRest().resting();
+    if (resting == held_) return;
+    held_ = resting;
+    for (ScrollRingItem* item : skinsScrollRing->GetItems()) {
+        Skin* skin = item->GetComponent<Skin>();
+        if (!skin) continue;
+        if (held_) skin->SetKinematic(true);
+        else skin->SetBobble();
+    }
 }
 
 void Skins::Sway() {

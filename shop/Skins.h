@@ -83,8 +83,10 @@ private:
     void UpdateButton();
     void Sway();
     void LogSettled();
+    void HoldWhileResting();
 
     int64_t counter_ = 0;
+    bool held_ = false;
     int loggedSettled_ = -1;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/loop/AmbientRest.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace engine {
@@ -29,9 +30,9 @@ void AmbientRest::Observe(double now, double gameSeconds, bool input) {
     if (resting_) restedGameSeconds_ += gameSeconds;
 }
 
-double AmbientRest::FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn) const {
-    if (!resting_ || lastFrameDrawn) return frameSeconds;
-    return 1.0 / settings_.restingFramesPerSecond;
+double AmbientRest::FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn, double secondsUntilDue) const {
+    if (!SleepsOnEvents(lastFrameDrawn)) return frameSeconds;
+    return std::clamp(secondsUntilDue, 0.0, 1.0 / settings_.restingFramesPerSecond);
 }
 
 }  // namespace engine

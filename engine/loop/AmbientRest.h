@@ -6,8 +6,9 @@ namespace engine {
 struct AmbientRestSettings {
     /// Real seconds without input after which ambient motion comes to rest; 0 never rests.
     double restAfterSeconds = 0;
-    /// Frames a real second while resting and nothing is drawn: timers, routines and the network
-    /// are served at this rate, input wakes the loop at once.
+    /// Frames a real second at least while resting and nothing is drawn: routines waiting for a
+    /// frame or a condition are served at this rate; a timer falling due, input or a message
+    /// from the server wakes the loop at once.
     double restingFramesPerSecond = 10;
 };
 
@@ -34,9 +35,14 @@ public:
     /// Game seconds spent resting so far: ambient motion driven by the clock subtracts them, so
     /// it goes on from where it held instead of jumping.
     double restedGameSeconds() const { return restedGameSeconds_; }
-    /// Real seconds the loop may wait for input before the next frame: one frame length normally,
-    /// the resting rate's while resting and the last frame drew nothing.
-    double FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn) const;
+    /// Real seconds the loop may wait for input before the next frame: one frame length normally;
+    /// while resting and the last frame drew nothing, the resting rate's, or less when a timer
+    /// falls due sooner (`secondsUntilDue`, see RoutineScheduler::SecondsUntilDue), so timers are
+    /// served on time at rest too.
+    double FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn, double secondsUntilDue) const;
+    /// Whether the loop sleeps on the event queue after this frame (resting, nothing drawn): the
+    /// first event or a wake from the network ends the wait early.
+    bool SleepsOnEvents(bool lastFrameDrawn) const { return resting_ && !lastFrameDrawn; }
 
 private:
     AmbientRestSettings settings_;

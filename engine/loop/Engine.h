@@ -61,6 +61,17 @@ public:
     AnimationSystem& animation() { return animation_; }
     /// When a screen left alone comes to rest (never in a headless run).
     AmbientRest& ambientRest() { return ambientRest_; }
+    /// The clock of ambient motion driven by time: game seconds minus those spent at rest, so
+    /// what follows it holds while the screen rests and goes on from there.
+    double ambientTime() const { return clock_.time - ambientRest_.restedGameSeconds(); }
+    /// Real seconds a windowed loop may wait after this frame before the next (see
+    /// AmbientRest::FrameWaitSeconds): at rest up to the resting rate's wait, cut short by the
+    /// next timer that falls due.
+    double FrameWaitSeconds(double frameSeconds, bool lastFrameDrawn) const {
+        // The timers are looked through only when the loop is about to sleep.
+        if (!ambientRest_.SleepsOnEvents(lastFrameDrawn)) return frameSeconds;
+        return ambientRest_.FrameWaitSeconds(frameSeconds, lastFrameDrawn, routines_.SecondsUntilDue());
+    }
     SceneManager& scenes() { return scenes_; }
     Preferences& prefs() { return *prefs_; }
     Analytics& analytics() { return *analytics_; }

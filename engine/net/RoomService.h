@@ -123,6 +123,9 @@ public:
     virtual void RemoveListener(RoomServiceListener& listener) = 0;
     /// Runs network I/O and delivers pending notifications. The engine calls it every frame.
     virtual void Poll() = 0;
+    /// The descriptor that turns readable when a message from the server waits for Poll (the
+    /// open socket), or -1: a loop asleep between frames watches it to wake for the message.
+    virtual int ReadableDescriptor() const { return -1; }
 };
 
 /// The in-process offline room service: rooms are simulated locally while offline mode is on;

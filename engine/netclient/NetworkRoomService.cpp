@@ -220,6 +220,8 @@ void NetworkRoomService::OnlineSetNickname(const std::string& nickname) {
 
 double NetworkRoomService::OnlineTime() const { return LocalSeconds() + clockOffset_; }
 
+int NetworkRoomService::ReadableDescriptor() const { return socket_ ? socket_->readableDescriptor() : -1; }
+
 void NetworkRoomService::OnlinePoll() {
     if (pollsReactor_) reactor_->Poll();
     if (!redirectTo_.empty()) {

@@ -40,6 +40,7 @@ public:
     double RoundTripSeconds() const { return bestRtt_; }
     /// Drops the socket as a network failure would (for tests of the reconnect path).
     void SimulateConnectionLoss();
+    int ReadableDescriptor() const override;
 
 protected:
     bool OnlineConnect(const RoomServiceSettings& settings) override;

@@ -195,6 +195,11 @@ void WsClient::Drop() { state_->Finish("dropped by client"); }
 
 bool WsClient::isOpen() const { return state_->open && !state_->finished; }
 
+int WsClient::readableDescriptor() const {
+    if (!isOpen()) return -1;
+    return static_cast<int>(beast::get_lowest_layer(state_->ws).socket().native_handle());
+}
+
 size_t WsClient::queuedBytes() const { return state_->queued; }
 
 bool SplitHostPort(std::string_view address, std::string& host, uint16_t& port) {

@@ -57,6 +57,8 @@ public:
     /// Drops the TCP connection at once, as a network failure would; onClose follows.
     void Drop();
     bool isOpen() const;
+    /// The socket's descriptor while the connection is open, else -1.
+    int readableDescriptor() const;
     /// Bytes queued but not yet written.
     size_t queuedBytes() const;
 

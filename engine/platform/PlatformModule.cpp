@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/loop/ReadableWatch.h"
 
 namespace engine {
 
@@ -20,6 +21,9 @@ struct PlatformModule::Impl {
     std::vector<SDL_Haptic*> haptics;
     SDL_TouchID syntheticTouch = 1;
     SDL_Rect textArea{0, 0, 0, 0};
+    /// Wakes a wait on the event queue when the room service's socket has news (made on the
+    /// first wait that names one).
+    std::unique_ptr<ReadableWatch> socketWatch;
 
     /// Text input follows what the game asks for: on while a text field has the keyboard, so
     /// that the input method only shows up then.
@@ -59,6 +63,8 @@ struct PlatformModule::Impl {
         }
     }
     ~Impl() {
+        // Its thread pushes SDL events: it ends before SDL does.
+        socketWatch.reset();
         CloseDevices();
         if (context) SDL_GL_DeleteContext(context);
         if (window) SDL_DestroyWindow(window);
@@ -257,11 +263,24 @@ void PlatformModule::OnFrameBegin() {
 
 void PlatformModule::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(impl_->window, &width, &height); }
 
-void PlatformModule::WaitForEvents(double seconds) {
-    const int ms = static_cast<int>(std::lround(seconds * 1000.0));
+void PlatformModule::WaitForEvents(double seconds, int readableFd) {
+    // Rounded up: a timer due at the end of the wait must find its time come when the loop wakes.
+    const int ms = static_cast<int>(std::ceil(seconds * 1000.0));
     if (ms <= 0) return;
+    if (readableFd >= 0) {
+        if (!impl_->socketWatch) {
+            // SDL_PushEvent may be called from any thread, and it wakes a thread waiting below.
+            impl_->socketWatch = std::make_unique<ReadableWatch>([] {
+                SDL_Event e{};
+                e.type = SDL_USEREVENT;
+                SDL_PushEvent(&e);
+            });
+        }
+        impl_->socketWatch->Watch(readableFd);
+    }
     // No event structure: SDL leaves the event in the queue, and OnFrameBegin reads it in order.
     SDL_WaitEventTimeout(nullptr, ms);
+    if (readableFd >= 0) impl_->socketWatch->Stop();
 }
 
 void PlatformModule::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }

@@ -56,9 +56,10 @@ public:
 
     /// Drawable size in pixels (larger than the window size on HiDPI screens).
     void DrawableSize(int& width, int& height) const;
-    /// Sleeps until a window or input event arrives or `seconds` have passed, leaving the event
-    /// queued for the next frame.
-    void WaitForEvents(double seconds);
+    /// Sleeps until a window or input event arrives, `readableFd` (when not negative: the room
+    /// service's socket) has something to read, or `seconds` have passed, leaving any event queued
+    /// for the next frame. Never wakes before `seconds` unless something arrived.
+    void WaitForEvents(double seconds, int readableFd = -1);
     /// Shows the frame drawn into the back buffer.
     void SwapBuffers();
     /// The context speaks OpenGL ES.

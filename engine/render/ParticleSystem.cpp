@@ -1,5 +1,6 @@
 #include "engine/render/ParticleSystem.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Clock.h"
 
@@ -61,7 +62,11 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+void ParticleSystem::Update() {
+    // Sparks, beams and confetti are decoration: they hold while a screen left alone rests.
+    if (Engine::Current().ambientRest().resting()) return;
+    Simulate(Time::deltaTime());
+}
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;

@@ -7,6 +7,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/LookChange.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
@@ -22,7 +23,8 @@ RenderModule::~RenderModule() = default;
 
 bool RenderModule::FrameChanged(const RenderFrame& f) const {
     const InputState& in = Input::State();
-    return Transform::LatestChange() != drawnTransforms_ || engine_.tweens().ActiveCount() > 0 ||
+    return Transform::LatestChange() != drawnTransforms_ || LookChange::Latest() != drawnLooks_ ||
+           engine_.tweens().ActiveCount() > 0 ||
            in.pointerPressed() || in.pointerHeld() || in.pointerReleased() || f.scenes != drawnScenes_ ||
            f.activeScene != drawnActive_ || f.screenWidth != drawnWidth_ || f.screenHeight != drawnHeight_;
 }
@@ -50,6 +52,7 @@ void RenderModule::OnRender() {
     lastFrameDrawn_ = true;
     drawnAt_ = now;
     drawnTransforms_ = Transform::LatestChange();
+    drawnLooks_ = LookChange::Latest();
     drawnScenes_ = f.scenes;
     drawnActive_ = f.activeScene;
     drawnWidth_ = f.screenWidth;

@@ -44,8 +44,8 @@ public:
     double lastDrawMilliseconds() const { return lastDrawMs_; }
     /// Waits for the GPU every frame so that lastDrawMilliseconds covers the whole draw (benchmarks).
     bool finishEachFrame = false;
-    /// A still screen (no transform moved, no tween ran, no pointer, scene or size change since the
-    /// last drawn frame) is drawn at most this many times a real second, so a menu left alone
+    /// A still screen (no transform moved, no text or object switched (LookChange), no tween ran,
+    /// no pointer, scene or size change since the last drawn frame) is drawn at most this many times a real second, so a menu left alone
     /// costs next to nothing; time-animated water and grass then step at that rate. A capture
     /// request always draws. 0 draws every frame. A screen at rest (see AmbientRest) is drawn
     /// only when something changed.
@@ -71,6 +71,7 @@ private:
     bool lastFrameDrawn_ = false;
     // What the last drawn frame showed, to tell a still screen.
     uint64_t drawnTransforms_ = 0;
+    uint64_t drawnLooks_ = 0;
     std::vector<Scene*> drawnScenes_;
     Scene* drawnActive_ = nullptr;
     int drawnWidth_ = 0, drawnHeight_ = 0;

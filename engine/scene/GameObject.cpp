@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/loop/Engine.h"
+#include "engine/scene/LookChange.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    LookChange::Count();
     Transform* p = transform_.parent();
     RefreshActive(p ? p->gameObject().activeInHierarchy() : true);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -171,6 +172,26 @@ void RoutineScheduler::Tick(bool fixedPhase) {
         }
         std::erase_if(tasks_, [](const Task& t) { return t.stopped; });
     }
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    // Game seconds pass at the time scale; a stopped clock brings no game-time wait nearer.
+    const auto fromGameTime = [this](double until) {
+        const double left = until - clock_.time;
+        if (left <= 0) return 0.0;
+        return clock_.timeScale > 0 ? left / clock_.timeScale : std::numeric_limits<double>::infinity();
+    };
+    double due = std::numeric_limits<double>::infinity();
+    for (const Task& t : tasks_) {
+        if (t.stopped || !t.root) continue;
+        Routine::Handle leaf = t.root;
+        while (leaf.promise().child) leaf = leaf.promise().child;
+        const RoutineWait& w = leaf.promise().wait;
+        if (w.kind == RoutineWait::Kind::GameSeconds) due = std::min(due, fromGameTime(w.until));
+        else if (w.kind == RoutineWait::Kind::RealSeconds) due = std::min(due, std::max(0.0, w.until - clock_.unscaledTime));
+    }
+    for (const Delayed& d : delayed_) due = std::min(due, fromGameTime(d.due));
+    return due;
 }
 
 void RoutineScheduler::TickFrame() { Tick(false); }

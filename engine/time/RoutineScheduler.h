@@ -36,6 +36,12 @@ public:
 
     void Clear();
 
+    /// Real seconds from the clock's present until the first routine waiting for a time (game or
+    /// real seconds) or the first delayed call falls due, 0 when one already has; infinity when
+    /// nothing waits for a time (a routine waiting for a frame or a condition is served by
+    /// whatever frame comes next). A loop that sleeps wakes by then to serve it on time.
+    double SecondsUntilDue() const;
+
 private:
     struct Task {
         RoutineId id;

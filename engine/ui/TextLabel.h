@@ -3,6 +3,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/LookChange.h"
 
 namespace engine {
 
@@ -29,8 +30,12 @@ public:
     /// Text labels let the pointer through unless asked otherwise.
     bool raycastTarget = false;
 
-    /// Replaces the text.
-    void SetText(std::string t) { text = std::move(t); }
+    /// Replaces the text; a new text counts as a change of the picture (LookChange).
+    void SetText(std::string t) {
+        if (t == text) return;
+        text = std::move(t);
+        LookChange::Count();
+    }
     /// Sets the alpha of both the text and its outline.
     void SetAlpha(float a) {
         color.a = a;

@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Meshes.h"
@@ -16,6 +20,8 @@
 #include "kit/FaceCamera.h"
 #include "kit/OverPlayerUIFaceCam.h"
 #include "kit/ParticleTrigger.h"
+#include "kit/RainbowLight.h"
+#include "kit/Rotate.h"
 #include "kit/ScrollTexture.h"
 #include "match/ControlsHelper.h"
 #include "match/ControlsHelper2.h"
@@ -154,4 +160,70 @@ TEST_F(OneJob, SwipeHintsLoopUntilHidden) {
     EXPECT_EQ(rect2.anchoredPosition.y, -430) << "back at the bottom";
     t.Seconds(1);
     EXPECT_EQ(rect2.anchoredPosition.y, -430) << "the loop is stopped";
+}
+
+// Turning, scrolling and tinting are decoration: on a screen left alone they hold where they are,
+// and the first input lets them go on from there, one step later, with no jump.
+TEST(Decoration, HoldsAtRestAndGoesOnFromWhereItHeld) {
+    using Reading = std::function<std::vector<float>()>;
+    const struct {
+        const char* name;
+        std::function<Reading(engine::GameObject&)> make;
+    } cases[] = {
+        {"Rotate",
+         [](engine::GameObject& o) -> Reading {
+             o.AddComponent<Rotate>().ySpeed = 2;
+             return [&o] { return std::vector<float>{o.transform().localEulerAngles().y}; };
+         }},
+        {"ScrollTexture",
+         [](engine::GameObject& o) -> Reading {
+             auto mat = std::make_shared<engine::Material>(engine::ShaderKind::Unlit, engine::Color::White());
+             o.AddComponent<engine::MeshRenderer>(engine::Meshes::Box(Vec3(1)), mat);
+             auto& scroll = o.AddComponent<ScrollTexture>();
+             scroll.speed = 0.01f;
+             scroll.rotateSpeed = 1;
+             return [mat] {
+                 const engine::Vec2 off = mat->GetTextureOffset("_MainTex");
+                 return std::vector<float>{off.x, off.y};
+             };
+         }},
+        {"RainbowLight",
+         [](engine::GameObject& o) -> Reading {
+             auto& light = o.AddComponent<engine::Light>();
+             o.AddComponent<RainbowLight>().colorSpeed = 0.5f;
+             return [&light] { return std::vector<float>{light.color.r, light.color.g, light.color.b}; };
+         }},
+    };
+    const auto distance = [](const std::vector<float>& a, const std::vector<float>& b) {
+        float d = 0;
+        for (size_t i = 0; i < a.size(); ++i) d += std::abs(a[i] - b[i]);
+        return d;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestEngine e;
+        e.engine().ambientRest().Configure({1, 10});
+        engine::InputState& in = engine::Input::State();
+        in.BeginFrame();
+        const Reading read = c.make(e.Create(c.name));
+        e.Frame(30);
+        const std::vector<float> before = read();
+        e.Frame(3);  // a few frames: Rotate turns per physics step, not every frame
+        const float step = distance(read(), before);
+        ASSERT_GT(step, 0) << "it moves while the player is around";
+        e.Frame(40);
+        ASSERT_TRUE(e.engine().ambientRest().resting());
+        e.Frame();
+        const std::vector<float> held = read();
+        e.Frame(60);
+        EXPECT_EQ(read(), held) << "held at rest";
+        in.KeyDown(engine::Key::Left);
+        in.KeyUp(engine::Key::Left);
+        e.Frame();
+        in.BeginFrame();
+        e.Frame(2);
+        const float resumed = distance(read(), held);
+        EXPECT_GT(resumed, 0) << "goes on once the player is back";
+        EXPECT_LT(resumed, 2 * step) << "from where it held";
+    }
 }

@@ -83,6 +83,7 @@ TEST(MatchmakingOffline, WithoutAConnectionWithinASecondItFailsAtOnceAndNoBotCom
     EXPECT_EQ(m.errors, 1);
     EXPECT_TRUE(m.manager->hasError);
     EXPECT_FALSE(m.manager->matchFound);
+    EXPECT_FALSE(m.opponent->cycling()) << "nobody is sought any more: the opponent's place stands still";
     m.t.Seconds(20);
     EXPECT_FALSE(m.manager->shouldPlayOffline);
     EXPECT_FALSE(GameInfo::GetPlayerInfo("bot1"));

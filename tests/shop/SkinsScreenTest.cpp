@@ -16,6 +16,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "golfers/CharacterMesh.h"
+#include "golfers/PlayerBones.h"
 #include "golfers/Skin.h"
 #include "kit/Assets.h"
 #include "shop/EmoteManager.h"
@@ -324,4 +325,45 @@ TEST(SkinsScreen, ABadLayoutFileFailsLoudlyNamingTheFileAndField) {
         }
         ::unsetenv("SWINGSHOT_ASSETS");
     }
+}
+
+// The figures' bobbing is decoration: a screen left alone holds them where they stand (every
+// body still and kinematic), and the first input lets their upper bodies bob on from there.
+TEST(SkinsScreen, TheFiguresStandStillAtRestAndBobOnAfterwards) {
+    Screen s;
+    s.t.engine().ambientRest().Configure({1, 10});
+    const auto figures = s.ring().GetItems();
+    ASSERT_FALSE(figures.empty());
+    const auto poses = [&] {
+        std::vector<engine::Vec3> out;
+        for (const ScrollRingItem* item : figures) {
+            for (const PlayerBones* bone : item->GetComponent<Skin>()->Bones()) out.push_back(bone->transform().position());
+        }
+        return out;
+    };
+    const auto kinematic = [&](bool upperBody) {
+        int n = 0;
+        for (const ScrollRingItem* item : figures) {
+            const engine::Transform* chest = item->GetComponent<Skin>()->GetChest();
+            for (const PlayerBones* bone : item->GetComponent<Skin>()->Bones()) {
+                if (bone->transform().IsChildOf(*chest) == upperBody && bone->body && bone->body->IsKinematic()) ++n;
+            }
+        }
+        return n;
+    };
+    s.t.Seconds(1.5f);
+    ASSERT_TRUE(s.t.engine().ambientRest().resting());
+    const std::vector<engine::Vec3> held = poses();
+    s.t.Seconds(3);
+    EXPECT_EQ(poses(), held) << "no bone moved at rest";
+    EXPECT_GT(kinematic(true), 0) << "the upper bodies are held";
+
+    engine::InputState& in = engine::Input::State();
+    in.KeyDown(engine::Key::Left);
+    in.KeyUp(engine::Key::Left);
+    s.t.Frame();
+    in.BeginFrame();
+    EXPECT_FALSE(s.t.engine().ambientRest().resting());
+    EXPECT_EQ(kinematic(true), 0) << "the upper bodies bob again";
+    EXPECT_GT(kinematic(false), 0) << "hips and legs stay put";
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/loop/AmbientRest.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
@@ -26,6 +29,27 @@ struct RestCase {
     double restAfter;
     std::vector<RestFrame> frames;
 };
+
+constexpr double kNothingDue = std::numeric_limits<double>::infinity();
+
+// Owns the routines and delayed calls of a case.
+struct Timers : Component {};
+
+struct WakeCase {
+    const char* name;
+    float timeScale;
+    // Sets up the case's timers on `owner` once the screen rests.
+    std::function<void(Timers& owner)> arm;
+    bool drawn;     // whether the last frame drew something
+    double wait;    // the expected wait before the next frame, real seconds
+};
+
+Routine WaitGame(float seconds) { co_await WaitSeconds(seconds); }
+Routine WaitReal(float seconds) { co_await WaitRealSeconds(seconds); }
+Routine WaitAFrameForever() {
+    for (;;) co_await WaitFrame();
+}
+Routine WaitNested(float seconds) { co_await WaitGame(seconds); }
 
 }  // namespace
 
@@ -63,12 +87,12 @@ TEST(AmbientRest, CountsRestedGameTimeAndWaitsLongerOnlyWhenNothingWasDrawn) {
     rest.Observe(0, 0.5, false);
     rest.Observe(1, 0.5, false);
     EXPECT_EQ(rest.restedGameSeconds(), 0.0) << "awake frames are not rest";
-    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false), 1.0 / 60) << "awake: a frame length";
+    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false, kNothingDue), 1.0 / 60) << "awake: a frame length";
     rest.Observe(2, 0.25, false);
     rest.Observe(3, 0.25, false);
     EXPECT_DOUBLE_EQ(rest.restedGameSeconds(), 0.5);
-    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false), 0.1) << "resting and nothing drawn: the resting rate";
-    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, true), 1.0 / 60) << "a change was drawn: the next frame comes soon";
+    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, false, kNothingDue), 0.1) << "resting and nothing drawn: the resting rate";
+    EXPECT_DOUBLE_EQ(rest.FrameWaitSeconds(1.0 / 60, true, kNothingDue), 1.0 / 60) << "a change was drawn: the next frame comes soon";
     EXPECT_THROW(rest.Configure({-1, 10}), std::invalid_argument);
     EXPECT_THROW(rest.Configure({5, 0}), std::invalid_argument);
 }
@@ -113,4 +137,46 @@ TEST(AmbientRest, AHeadlessRunNeverRests) {
     e.RunFrames(120);
     EXPECT_FALSE(e.ambientRest().resting());
     EXPECT_NEAR(glow, 0.2f, 0.01f) << "ambient motion kept playing";
+}
+
+// How long a resting loop sleeps: the resting rate's wait, cut short by the first timer that
+// falls due (game seconds through the time scale, real seconds as they are, delayed calls), so
+// timers are served on time at rest; waits for a frame or a condition do not shorten it.
+TEST(AmbientRest, ARestingLoopWakesWhenTheFirstTimerFallsDue) {
+    const WakeCase cases[] = {
+        {"nothing waits: the resting rate's wait", 1, [](Timers&) {}, false, 0.1},
+        {"a routine waiting 30 ms of game time", 1, [](Timers& o) { o.StartRoutine(WaitGame(0.03f)); }, false, 0.03},
+        {"game time at half speed takes twice as long", 0.5f, [](Timers& o) { o.StartRoutine(WaitGame(0.03f)); }, false, 0.06},
+        {"a stopped game clock brings no game-time wait nearer", 0, [](Timers& o) { o.StartRoutine(WaitGame(0.03f)); }, false, 0.1},
+        {"real seconds ignore the time scale", 0.5f, [](Timers& o) { o.StartRoutine(WaitReal(0.04f)); }, false, 0.04},
+        {"a routine waiting inside another", 1, [](Timers& o) { o.StartRoutine(WaitNested(0.02f)); }, false, 0.02},
+        {"a delayed call", 1, [](Timers& o) { o.Invoke("later", 0.05f, [] {}); }, false, 0.05},
+        {"the first of several", 1,
+         [](Timers& o) {
+             o.Invoke("later", 0.07f, [] {});
+             o.StartRoutine(WaitGame(0.08f));
+             o.StartRoutine(WaitReal(0.025f));
+         },
+         false, 0.025},
+        {"a timer beyond the resting rate's wait", 1, [](Timers& o) { o.StartRoutine(WaitGame(2)); }, false, 0.1},
+        {"a routine waiting for frames", 1, [](Timers& o) { o.StartRoutine(WaitAFrameForever()); }, false, 0.1},
+        {"a frame was drawn: the next comes a frame later", 1, [](Timers& o) { o.StartRoutine(WaitGame(0.03f)); }, true,
+         1.0 / 60},
+    };
+    for (const WakeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TestEngine t;
+        t.engine().ambientRest().Configure({1, 10});
+        Input::State().BeginFrame();
+        Timers& owner = t.Create("Timers").AddComponent<Timers>();
+        t.Frame(70);
+        ASSERT_TRUE(t.engine().ambientRest().resting());
+        t.engine().clock().timeScale = c.timeScale;
+        c.arm(owner);
+        EXPECT_NEAR(t.engine().FrameWaitSeconds(1.0 / 60, c.drawn), c.wait, 1e-5);
+    }
+    testing_support::TestEngine awake;
+    awake.engine().ambientRest().Configure({1, 10});
+    awake.Frame();
+    EXPECT_DOUBLE_EQ(awake.engine().FrameWaitSeconds(1.0 / 60, false), 1.0 / 60) << "awake: a frame length";
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "engine/input/Input.h"
 #include "engine/platform/PlatformModule.h"
@@ -324,6 +325,40 @@ TEST_F(GlFixture, AStillScreenIsDrawnOnlyWhenSomethingChanges) {
     render->idleFramesPerSecond = 0;
     render->stillFramesPerSecond = 0;
     EXPECT_EQ(drawnOf(3), 3) << "0 draws every frame";
+}
+
+// At rest only a change is drawn, and every change is: a label's new text (a countdown ticking)
+// or an object switched on or off shows at once, while the same text written again, as a script
+// does every frame, draws nothing.
+TEST_F(GlFixture, AScreenAtRestIsDrawnForEveryChangeAndOnlyThen) {
+    MainCamera(Color::Black());
+    GameObject& box = Box(Vec3(0, 0, 5), Color(1, 0, 0));
+    TextLabel& label = t.Create("Countdown").AddComponent<TextLabel>();
+    label.SetText("0:10");
+    t.engine().ambientRest().Configure({0.5, 10});
+    Input::State().BeginFrame();
+    t.Frame(40);
+    ASSERT_TRUE(t.engine().ambientRest().resting());
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        bool drawn;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"a new text", [&] { label.SetText("0:09"); }, true},
+        {"the same text again", [&] { label.SetText("0:09"); }, false},
+        {"an object switched off", [&] { box.SetActive(false); }, true},
+        {"switched off again", [&] { box.SetActive(false); }, false},
+        {"switched back on", [&] { box.SetActive(true); }, true},
+        {"a move", [&] { box.transform().SetPosition(Vec3(0, 0.1f, 5)); }, true},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        t.Frame();
+        EXPECT_EQ(render->lastFrameDrawn(), c.drawn) << c.change;
+        t.Frame(30);
+        EXPECT_FALSE(render->lastFrameDrawn()) << "still after " << c.change;
+    }
 }
 
 TEST(SoftwareDriver, IsToldApartByTheRendererName) {

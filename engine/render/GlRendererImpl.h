@@ -154,6 +154,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const void*, GrassCache> grass_;
     GLuint fontTex = 0;
     uint64_t fontVersion = 0;
+    int fontTexSize = 0;
     GLuint whiteTex = 0;
     uint64_t frame = 0;
     RenderStats* stats = nullptr;

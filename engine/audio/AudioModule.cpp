@@ -47,8 +47,9 @@ struct AudioModule::Impl {
         if (it != buffers.end()) return it->second.buffer;
         ALuint b = 0;
         alGenBuffers(1, &b);
-        alBufferData(b, AL_FORMAT_MONO16, clip->samples().data(),
-                     static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t)), clip->sampleRate());
+        const std::vector<int16_t> samples = clip->MakeSamples();
+        alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                     clip->sampleRate());
         buffers[clip->id()] = {b, clip};
         return b;
     }

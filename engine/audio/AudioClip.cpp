@@ -28,18 +28,27 @@ AudioClip::AudioClip(std::string name, int sampleRate, size_t sampleCount, std::
 }
 
 const std::vector<int16_t>& AudioClip::samples() const {
-    if (make_) {
-        std::call_once(made_, [this] {
-            std::vector<int16_t> s = make_();
-            if (s.size() != sampleCount_) {
-                throw std::logic_error("AudioClip '" + name_ + "': made " + std::to_string(s.size()) + " samples, not " +
-                                       std::to_string(sampleCount_));
-            }
-            samples_ = std::move(s);
-            make_ = nullptr;
-        });
-    }
+    std::call_once(made_, [this] {
+        std::lock_guard lock(making_);
+        if (!make_) return;
+        samples_ = Made();
+        make_ = nullptr;
+    });
     return samples_;
+}
+
+std::vector<int16_t> AudioClip::MakeSamples() const {
+    std::lock_guard lock(making_);
+    return make_ ? Made() : samples_;
+}
+
+std::vector<int16_t> AudioClip::Made() const {
+    std::vector<int16_t> s = make_();
+    if (s.size() != sampleCount_) {
+        throw std::logic_error("AudioClip '" + name_ + "': made " + std::to_string(s.size()) + " samples, not " +
+                               std::to_string(sampleCount_));
+    }
+    return s;
 }
 
 }  // namespace engine

@@ -22,6 +22,10 @@ public:
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
     const std::vector<int16_t>& samples() const;
+    /// The samples for a caller that copies them elsewhere (the audio device): a clip made on
+    /// first use makes them afresh and keeps none, unless `samples()` already made them. The
+    /// device then holds the only copy of a sound the game never reads back.
+    std::vector<int16_t> MakeSamples() const;
     /// Length in seconds at pitch 1.
     float length() const { return static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_); }
     /// Process-unique id; the audio module keys its device buffers by it.
@@ -31,7 +35,10 @@ private:
     std::string name_;
     int sampleRate_;
     size_t sampleCount_;
+    std::vector<int16_t> Made() const;
+
     mutable std::once_flag made_;
+    mutable std::mutex making_;
     mutable std::function<std::vector<int16_t>()> make_;
     mutable std::vector<int16_t> samples_;
     uint64_t id_;

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,6 +15,12 @@
 #include "engine/scene/Scene.h"
 
 namespace engine {
+
+namespace {
+// No sound goes through an effect slot, and OpenAL sizes each of its 256 voices for the sends
+// asked for (the default two cost ~0.7 MB).
+constexpr ALCint kNoEffectSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
+}  // namespace
 
 struct AudioModule::Impl {
     ALCdevice* device = nullptr;
@@ -40,8 +47,9 @@ struct AudioModule::Impl {
         if (it != buffers.end()) return it->second.buffer;
         ALuint b = 0;
         alGenBuffers(1, &b);
-        alBufferData(b, AL_FORMAT_MONO16, clip->samples().data(),
-                     static_cast<ALsizei>(clip->samples().size() * sizeof(int16_t)), clip->sampleRate());
+        const std::vector<int16_t> samples = clip->MakeSamples();
+        alBufferData(b, AL_FORMAT_MONO16, samples.data(), static_cast<ALsizei>(samples.size() * sizeof(int16_t)),
+                     clip->sampleRate());
         buffers[clip->id()] = {b, clip};
         return b;
     }
@@ -60,7 +68,7 @@ AudioModule::AudioModule(Engine& engine, AudioOutput output) : engine_(engine), 
         im.device = open(nullptr);
         if (!im.device) throw std::runtime_error("cannot open an OpenAL loopback device");
         const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT,
-                                ALC_FREQUENCY, 44100, 0};
+                                ALC_FREQUENCY, 44100, kNoEffectSends[0], kNoEffectSends[1], 0};
         im.context = alcCreateContext(im.device, attrs);
         im.loopback = true;
         im.name = "loopback";
@@ -70,7 +78,8 @@ AudioModule::AudioModule(Engine& engine, AudioOutput output) : engine_(engine), 
             Log::Warning("audio: no output device opens; the game runs silently");
             return;
         }
-        im.context = alcCreateContext(im.device, nullptr);
+        const ALCint attrs[] = {kNoEffectSends[0], kNoEffectSends[1], 0};
+        im.context = alcCreateContext(im.device, attrs);
         const ALCchar* n = alcGetString(im.device, ALC_DEVICE_SPECIFIER);
         im.name = n ? n : "unnamed device";
     }

@@ -88,7 +88,6 @@ FontAtlas::FontAtlas(const std::string& path, int faceIndex) : lib_(std::make_un
     descent_ = static_cast<float>(m.descender) / 64.0f / pixelSize_;
     lineHeight_ = static_cast<float>(m.height) / 64.0f / pixelSize_;
     faces_.push_back(std::move(face));
-    pixels_.assign(static_cast<size_t>(atlasSize_) * atlasSize_, 0);
 }
 
 FontAtlas::~FontAtlas() { faces_.clear(); }
@@ -141,6 +140,9 @@ const Glyph& FontAtlas::GetGlyph(char32_t cp) {
             const int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
             int x = 0, y = 0;
             if (w > 0 && h > 0 && Place(w, h, x, y)) {
+                // One blank row over the highest glyph: filtering at its top edge reads it.
+                const size_t rowsNeeded = static_cast<size_t>(y + h + 1);
+                if (pixels_.size() < rowsNeeded * atlasSize_) pixels_.resize(rowsNeeded * atlasSize_, 0);
                 // Atlas rows go bottom-up so that uv y grows upwards like the glyph.
                 for (int r = 0; r < h; ++r) {
                     const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;

@@ -65,7 +65,11 @@ public:
     /// 128 / spread is one pixel.
     int spread() const { return spread_; }
     int atlasSize() const { return atlasSize_; }
+    /// The atlas rows from the bottom up to the highest one a glyph reaches, `atlasSize()` bytes
+    /// each; the rows above are blank. A few hundred glyphs fill a small part of the atlas, so
+    /// only that part is held (and uploaded).
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    int usedRows() const { return static_cast<int>(pixels_.size() / static_cast<size_t>(atlasSize_)); }
     uint64_t version() const { return version_; }
     /// Decodes UTF-8 into code points (malformed bytes become U+FFFD).
     static std::u32string DecodeUtf8(std::string_view utf8);

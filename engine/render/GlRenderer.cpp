@@ -94,16 +94,7 @@ GLint Program::Loc(const char* name) {
 
 using gl::ShaderSources;
 
-GlRenderer::Impl::Impl(bool gles) {
-    const char* meshNames[5] = {"lit", "unlit", "water", "tunnel", "lit per vertex"};
-    for (int m = 0; m < 5; ++m) {
-        const int mode = m == kLitPerVertex ? 0 : m;
-        const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define PER_VERTEX " +
-                                    (m == kLitPerVertex ? "1" : "0") + "\n" + ShaderSources::kMeshLighting;
-        meshModes[m] = gl::Program(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, gles, meshNames[m], defines);
-        meshModes[m].Use();
-        meshModes[m].Set("uMainTex", 0);
-    }
+GlRenderer::Impl::Impl(bool gles) : gles(gles) {
     outline = gl::Program(ShaderSources::kOutlineVertex, ShaderSources::kOutlineFragment, gles, "outline");
     grass = gl::Program(ShaderSources::kGrassVertex, ShaderSources::kGrassFragment, gles, "grass");
     for (int m = 0; m < kSpriteModes; ++m) {
@@ -160,6 +151,19 @@ GlRenderer::Impl::Impl(bool gles) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+}
+
+gl::Program& GlRenderer::Impl::MeshProgram(int m) {
+    gl::Program& p = meshModes[m];
+    if (p.id()) return p;
+    static const char* const names[kMeshModes] = {"lit", "unlit", "water", "tunnel", "lit per vertex"};
+    const int mode = m == kLitPerVertex ? 0 : m;
+    const std::string defines = "#define MODE " + std::to_string(mode) + "\n#define PER_VERTEX " +
+                                (m == kLitPerVertex ? "1" : "0") + "\n" + ShaderSources::kMeshLighting;
+    p = gl::Program(ShaderSources::kMeshVertex, ShaderSources::kMeshFragment, gles, names[m], defines);
+    p.Use();
+    p.Set("uMainTex", 0);
+    return p;
 }
 
 GlRenderer::Impl::~Impl() {
@@ -528,8 +532,9 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uShadowCount", static_cast<int>(sa.size()));
     };
 
-    for (gl::Program& mesh : meshModes) {
-        mesh.Use();
+    // What every mesh of the view shares, set on each program the first time the pass uses it.
+    bool viewSet[kMeshModes] = {};
+    const auto setView = [&](gl::Program& mesh) {
         mesh.Set("uViewProj", v.viewProj);
         mesh.Set("uCamPos", v.position);
         mesh.Set("uLightDir", lightDir);
@@ -541,7 +546,7 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
         mesh.Set("uSkyTop", Vec3(settings.skyTop.ToVec4()));
         mesh.Set("uSkyHorizon", Vec3(settings.skyHorizon.ToVec4()));
         mesh.Set("uTime", time);
-    }
+    };
     if (transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -585,8 +590,13 @@ void GlRenderer::Impl::DrawMeshes(const RenderFrame& f, const gl::View& v, bool 
             case ShaderKind::Grass: continue;  // left out when collected
         }
         const bool perVertex = mode == 0 && lightPerVertex && !mat.doubleSided;
-        gl::Program& mesh = meshModes[perVertex ? kLitPerVertex : mode];
+        const int program = perVertex ? kLitPerVertex : mode;
+        gl::Program& mesh = MeshProgram(program);
         mesh.Use();
+        if (!viewSet[program]) {
+            setView(mesh);
+            viewSet[program] = true;
+        }
         mesh.Set("uModel", model);
         mesh.Set("uNormalMat", normalMat);
         mesh.Set("uColor", mat.color());

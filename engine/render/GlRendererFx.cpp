@@ -233,8 +233,16 @@ GLuint GlRenderer::Impl::FontTexture(FontAtlas& font) {
     if (fontVersion != font.version()) {
         glBindTexture(GL_TEXTURE_2D, fontTex);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.atlasSize(), font.atlasSize(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font.pixels().data());
+        // The texture is made blank at its full size once; then only the rows that hold glyphs
+        // are sent, so a software driver never writes (and keeps resident) the empty rest.
+        if (fontTexSize != font.atlasSize()) {
+            fontTexSize = font.atlasSize();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fontTexSize, fontTexSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        }
+        if (font.usedRows() > 0) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.atlasSize(), font.usedRows(), GL_RED, GL_UNSIGNED_BYTE,
+                            font.pixels().data());
+        }
         fontVersion = font.version();
     }
     return fontTex;

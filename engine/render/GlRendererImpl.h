@@ -132,9 +132,15 @@ struct GlRenderer::Impl {
     explicit Impl(bool gles);
     ~Impl();
 
-    /// The mesh program built once per shading mode: lit, unlit, water, tunnel, and lit per vertex.
+    /// The mesh program of each shading mode: lit, unlit, water, tunnel, and lit per vertex, built
+    /// when a mesh first needs it (MeshProgram): a software driver keeps most of a megabyte for
+    /// every linked program, and a frame seldom needs them all (the per-vertex variant only on a
+    /// software driver, the per-pixel lit one there only for double-sided meshes, tunnels only on
+    /// some courses).
+    static constexpr int kMeshModes = 5;
     static constexpr int kLitPerVertex = 4;
-    gl::Program meshModes[5];
+    gl::Program meshModes[kMeshModes];
+    bool gles = false;
     bool lightPerVertex = false;
     gl::Program outline, grass, sky;
     /// The sprite program built once per look (plain or textured, soft dot, text, rounded box):
@@ -154,6 +160,7 @@ struct GlRenderer::Impl {
     std::unordered_map<const void*, GrassCache> grass_;
     GLuint fontTex = 0;
     uint64_t fontVersion = 0;
+    int fontTexSize = 0;
     GLuint whiteTex = 0;
     uint64_t frame = 0;
     RenderStats* stats = nullptr;
@@ -164,6 +171,7 @@ struct GlRenderer::Impl {
     float time = 0;
     std::vector<gl::SpriteVertex> scratch;
 
+    gl::Program& MeshProgram(int mode);
     gl::GpuMesh& Upload(const Mesh& m);
     GLuint TextureFor(const Texture& t);
     gl::GpuTexture& RenderTarget(const RenderTexture& rt);

@@ -129,5 +129,29 @@ TEST(AudioClip, SamplesMadeOnFirstUse) {
     EXPECT_EQ(made, 1);
     AudioClip wrong("wrong", 100, 50, [] { return std::vector<int16_t>(49, 0); });
     EXPECT_THROW(wrong.samples(), std::logic_error);
+    EXPECT_THROW(wrong.MakeSamples(), std::logic_error);
     EXPECT_THROW(AudioClip("empty", 100, 0, [] { return std::vector<int16_t>(); }), std::invalid_argument);
+}
+
+// The device's copy is made without the clip keeping one, and it is the same sound the clip's own
+// samples are, whichever is asked for first.
+TEST(AudioClip, SamplesForTheDeviceAreMadeWithoutBeingKept) {
+    int made = 0;
+    const auto maker = [&made] {
+        ++made;
+        std::vector<int16_t> s(50);
+        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(i * 3);
+        return s;
+    };
+    AudioClip lazy("lazy", 100, 50, maker);
+    const std::vector<int16_t> forDevice = lazy.MakeSamples();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(lazy.MakeSamples(), forDevice);
+    EXPECT_EQ(made, 2) << "nothing was kept: each copy is made afresh";
+    EXPECT_EQ(lazy.samples(), forDevice);
+    EXPECT_EQ(made, 3);
+    EXPECT_EQ(lazy.MakeSamples(), forDevice);
+    EXPECT_EQ(made, 3) << "once the clip holds its samples, the copy comes from them";
+    AudioClip held("held", 100, std::vector<int16_t>(forDevice));
+    EXPECT_EQ(held.MakeSamples(), forDevice);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/render/FontAtlas.h"
 
 using engine::FontAtlas;
@@ -59,4 +61,25 @@ TEST(FontAtlas, LaysOutLatinAndChineseOnTheSystemFont) {
     }
     EXPECT_GT(inside, 20);
     EXPECT_LT(inside, (x1 - x0) * (y1 - y0) / 2);
+}
+
+TEST(FontAtlas, HoldsOnlyTheRowsItsGlyphsReachWithABlankRowAbove) {
+    FontAtlas& font = FontAtlas::Default();
+    const auto layout = font.Layout("Swingshot 回合 0123456789 +-%");
+    ASSERT_FALSE(layout.quads.empty());
+    const int size = font.atlasSize();
+    ASSERT_GT(font.usedRows(), 0);
+    EXPECT_LT(font.usedRows(), size / 4) << "a few dozen glyphs need a small part of the atlas";
+    EXPECT_EQ(font.pixels().size(), static_cast<size_t>(font.usedRows()) * size);
+    int highest = 0;
+    for (const auto& q : layout.quads) {
+        const int top = static_cast<int>(q.uvMax.y * static_cast<float>(size) + 0.5f);
+        EXPECT_LT(top, font.usedRows()) << "the renderer uploads only the rows held";
+        highest = std::max(highest, top);
+    }
+    // Filtering at a glyph's top edge reads the row above it, which must be there and blank.
+    for (int x = 0; x < size; ++x) {
+        ASSERT_EQ(font.pixels()[static_cast<size_t>(font.usedRows() - 1) * size + x], 0) << "x " << x;
+    }
+    EXPECT_GE(font.usedRows(), highest + 1);
 }

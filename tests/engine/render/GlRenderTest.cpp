@@ -95,15 +95,45 @@ struct GlesFixture : GlFixture {
     void SetUp() override { Open(true); }
 };
 
+/// Draws a box first unlit, then in each other shading mode in later frames (per pixel and per
+/// vertex for lit): a mode's program is built when a mesh first needs it and must then draw from
+/// the camera of that frame like the others.
+void ExpectEveryShadingModeToDraw(GlFixture& f) {
+    f.MainCamera(Color(0, 0, 1));
+    GameObject& box = f.Box({0, 0, 5}, Color(1, 0, 0));
+    auto px = f.Draw();
+    f.ExpectColor(px, kW / 2, kH / 2, {1, 0, 0}, "the unlit box");
+    f.ExpectColor(px, 3, 3, {0, 0, 1}, "the background");
+    struct Case {
+        const char* name;
+        ShaderKind kind;
+        bool perVertex;
+    };
+    const Case cases[] = {
+        {"lit per pixel", ShaderKind::Lit, false},
+        {"lit per vertex", ShaderKind::Lit, true},
+        {"water", ShaderKind::Water, false},
+        {"tunnel", ShaderKind::Tunnel, false},
+    };
+    for (const Case& c : cases) {
+        box.GetComponent<MeshRenderer>()->material = std::make_shared<Material>(c.kind, Color(1, 0, 0));
+        f.render->renderer().lightPerVertex = c.perVertex;
+        px = f.Draw();
+        const Vec4 centre = GlFixture::At(px, kW / 2, kH / 2);
+        EXPECT_GT(std::abs(centre.x - 0.0f) + std::abs(centre.z - 1.0f), 0.3f)
+            << c.name << ": the box is drawn where the camera sees it (" << centre.x << ", " << centre.y << ", "
+            << centre.z << ")";
+        f.ExpectColor(px, 3, 3, {0, 0, 1}, c.name);
+    }
+}
+
 TEST_F(GlesFixture, TheShadersBuildAndDrawOnOpenGlEs) {
     ASSERT_TRUE(platform->gles());
     EXPECT_NE(render->renderer().DescribeContext().find("OpenGL ES"), std::string::npos);
-    MainCamera(Color(0, 0, 1));
-    Box({0, 0, 5}, Color(1, 0, 0));
-    const auto px = Draw();
-    ExpectColor(px, kW / 2, kH / 2, {1, 0, 0}, "the box");
-    ExpectColor(px, 3, 3, {0, 0, 1}, "the background");
+    ExpectEveryShadingModeToDraw(*this);
 }
+
+TEST_F(GlFixture, EveryShadingModeDrawsFromTheFrameItIsFirstNeeded) { ExpectEveryShadingModeToDraw(*this); }
 
 TEST_F(GlFixture, DrawsMeshesWhereTheCameraSeesThemUnmirrored) {
     MainCamera(Color(0, 0, 1));

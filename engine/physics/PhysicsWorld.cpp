@@ -27,6 +27,8 @@ constexpr float kContactOffset = 0.01f;
 constexpr float kStaticFrictionSpeed = 0.05f;
 // Ray length used for "no limit", metres; Bullet loses precision on longer rays.
 constexpr float kMaxRayLength = 1.0e5f;
+// Steps between clean-ups of the inputs noted for trigger pairs that have since ended.
+constexpr uint64_t kOverlapSweepSteps = 256;
 
 struct Side {
     Collider* collider = nullptr;
@@ -85,6 +87,7 @@ struct FilterCallback final : btOverlapFilterCallback {
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    WorldImpl& impl = static_cast<Dispatcher&>(dispatcher).impl();
     // Layers can change after a pair was made: check again every step and drop stale points.
     if (!LayersStillMeet(a, b)) {
         if (pair.m_algorithm) {
@@ -92,9 +95,23 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
             pair.m_algorithm->getAllContactManifolds(manifolds);
             for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
         }
+        impl.ForgetOverlap(pair);
         return;
     }
+    if (impl.OverlapUnchanged(pair)) return;
+    // Bullet skips a pair whose two sides are both asleep; only a computed pair is noted.
+    const bool computes = dispatcher.needsCollision(a, b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (computes && pair.m_algorithm) impl.OverlapComputed(pair);
+}
+
+bool IsTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    return !a->hasContactResponse() || !b->hasContactResponse();
+}
+
+uint64_t OverlapId(const btBroadphasePair& pair) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)) << 32) |
+           static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
 }
 
 Vec3 PointVelocity(const btCollisionObject* o, const btVector3& worldPoint) {
@@ -202,7 +219,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 WorldImpl::WorldImpl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config, *this) {
+    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config, *this) {
     filter = std::make_unique<FilterCallback>();
     world.getPairCache()->setOverlapFilterCallback(filter.get());
     dispatcher.setNearCallback(&NearCallback);
@@ -228,6 +245,35 @@ Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childI
     if (s.colliders.empty()) return nullptr;
     if (s.direct || childIndex < 0 || childIndex >= static_cast<int>(s.colliders.size())) return s.colliders[0];
     return s.colliders[static_cast<size_t>(childIndex)];
+}
+
+bool WorldImpl::OverlapUnchanged(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return false;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!IsTriggerPair(a, b)) return false;
+    const auto it = overlapInputs.find(OverlapId(pair));
+    if (it == overlapInputs.end()) return false;
+    OverlapInputs& last = it->second;
+    last.metAtStep = steps;
+    return last.shape0 == a->getCollisionShape() && last.shape1 == b->getCollisionShape() &&
+           last.pose0 == a->getWorldTransform() && last.pose1 == b->getWorldTransform();
+}
+
+void WorldImpl::OverlapComputed(const btBroadphasePair& pair) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!IsTriggerPair(a, b) || a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound()) return;
+    overlapInputs[OverlapId(pair)] = {a->getWorldTransform(), b->getWorldTransform(), a->getCollisionShape(),
+                                      b->getCollisionShape(), steps};
+}
+
+void WorldImpl::ForgetOverlap(const btBroadphasePair& pair) { overlapInputs.erase(OverlapId(pair)); }
+
+void WorldImpl::ForgetEndedOverlaps() {
+    // Every pair Bullet holds is met every step: a record not met in this one belongs to a pair
+    // that ended.
+    std::erase_if(overlapInputs, [this](const auto& entry) { return entry.second.metAtStep != steps; });
 }
 
 void WorldImpl::ApplyWake() {
@@ -707,6 +753,7 @@ void WorldImpl::Step(float dt) {
     world.getSolverInfo().m_restitutionVelocityThreshold = owner.bounceThreshold;
 
     world.stepSimulation(dt, 0);
+    if (steps % kOverlapSweepSteps == 0) ForgetEndedOverlaps();
     ++steps;
     const uint64_t syncedBeforeWrite = Transform::LatestVersion();
 

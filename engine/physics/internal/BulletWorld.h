@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -143,13 +144,32 @@ public:
                  btDispatcher* dispatcher) override;
 };
 
+/// The dispatcher, knowing the world it serves (for the near callback).
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, WorldImpl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+    WorldImpl& impl() const { return impl_; }
+
+private:
+    WorldImpl& impl_;
+};
+
+/// Poses and shapes of a trigger pair's two sides when Bullet last computed their overlap.
+struct OverlapInputs {
+    btTransform pose0, pose1;
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    /// The step in which the pair was last met, to drop the records of pairs that ended.
+    uint64_t metAtStep = 0;
+};
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config{CollisionPools()};
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
@@ -169,6 +189,8 @@ struct WorldImpl {
     std::vector<std::pair<int, size_t>> writeOrder;
     std::vector<CharacterJoint*> joints;
     std::map<PairKey, PairRecord> touching;
+    /// Trigger pairs by their proxies' unique ids (see OverlapUnchanged).
+    std::unordered_map<uint64_t, OverlapInputs> overlapInputs;
     Vec3 gravity{0, -9.81f, 0};
     uint64_t steps = 0;
     bool stepping = false;
@@ -204,6 +226,18 @@ struct WorldImpl {
     void RefreshContactMaterials();
 
     static Collider* ResolveCollider(const btCollisionObject* object, int childIndex);
+
+    /// Whether a trigger pair's overlap, as Bullet last computed it, still holds because neither
+    /// side has moved or changed shape since: a pair that nothing solves is then not computed
+    /// again. False for a solid pair, a compound side (its children can move inside it) or a pair
+    /// not yet computed.
+    bool OverlapUnchanged(const btBroadphasePair& pair);
+    /// Notes the inputs of a trigger pair Bullet has just computed.
+    void OverlapComputed(const btBroadphasePair& pair);
+    /// Forgets a pair's inputs (its points were dropped without being computed).
+    void ForgetOverlap(const btBroadphasePair& pair);
+    /// Drops the inputs of pairs Bullet no longer holds.
+    void ForgetEndedOverlaps();
 
 private:
     void AttachToBody(Collider& c, Rigidbody& b);

@@ -156,6 +156,63 @@ TEST(Trigger, RingAppearingAroundAnIdleKinematicBallReportsEnter) {
     EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball", "ring>exit:ball", "ring>enter:ball"}));
 }
 
+/// A kinematic ball resting on a trigger volume's corner, just inside it, while a rock moved every
+/// step keeps the world awake (as rocking rocks do on a course); then one side changes so that the
+/// two no longer meet although their bounds still do.
+struct RestingOverlapCase {
+    const char* name;
+    std::function<void(GameObject& volume, GameObject& ball)> change;
+};
+
+void PrintTo(const RestingOverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlapAtRest : public testing::TestWithParam<RestingOverlapCase> {};
+
+TEST_P(OverlapAtRest, HoldsUntilEitherSideChangesAndThenEnds) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& volume = MakeBox(t.scene(), "volume", Vec3(0), Vec3(2), true);
+    volume.AddComponent<Recorder>().log = &log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(1.05f, 1.05f, 0));  // 0.07 m from the corner
+    Body(ball).SetKinematic(true);
+    GameObject& rock = MakeBox(t.scene(), "rock", Vec3(0, 0, 20), Vec3(1));
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            rock.transform().SetPosition(Vec3(0.01f * static_cast<float>(i % 2), 0, 20));
+            world.Step(kStep);
+        }
+    };
+    steps(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"volume>enter:ball"}));
+    GetParam().change(volume, ball);
+    steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"volume>enter:ball", "volume>exit:ball"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trigger, OverlapAtRest,
+    testing::Values(
+        RestingOverlapCase{"BallMovedOffTheCorner",
+                           [](GameObject&, GameObject& ball) { ball.transform().SetPosition(Vec3(1.08f, 1.08f, 0)); }},
+        RestingOverlapCase{"VolumeMovedOffTheBall",
+                           [](GameObject& volume, GameObject&) {
+                               volume.transform().SetPosition(Vec3(-0.03f, -0.03f, 0));
+                           }},
+        RestingOverlapCase{"VolumeTurned",
+                           [](GameObject& volume, GameObject&) {
+                               volume.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 0, 1)));
+                           }},
+        RestingOverlapCase{"VolumeShrunk",
+                           [](GameObject& volume, GameObject&) {
+                               volume.GetComponent<engine::BoxCollider>()->SetSize(Vec3(1.9f));
+                           }},
+        RestingOverlapCase{"BallShrunk",
+                           [](GameObject&, GameObject& ball) {
+                               ball.GetComponent<engine::SphereCollider>()->SetRadius(0.05f);
+                           }}),
+    [](const testing::TestParamInfo<RestingOverlapCase>& info) { return std::string(info.param.name); });
+
 TEST(Trigger, ScaledUpRingStartsOverlapping) {
     testing_support::TestEngine t;
     auto& world = ManualWorld(t);

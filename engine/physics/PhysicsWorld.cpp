@@ -84,18 +84,40 @@ struct FilterCallback final : btOverlapFilterCallback {
     }
 };
 
+bool IsSilent(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject && static_cast<const Collider*>(o->getUserPointer())->isSilent();
+}
+
+void ClearPoints(btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+/// A pair with a silent trigger: Bullet still makes its algorithm and manifold when it first meets
+/// the pair (and a compound side's child pairs as they come and go), so that every other pair's
+/// manifold keeps its place, but the points it finds are dropped and later steps compute nothing.
+void MeetSilently(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && !a->getCollisionShape()->isCompound() && !b->getCollisionShape()->isCompound()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    ClearPoints(pair);
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     WorldImpl& impl = static_cast<Dispatcher&>(dispatcher).impl();
     // Layers can change after a pair was made: check again every step and drop stale points.
     if (!LayersStillMeet(a, b)) {
-        if (pair.m_algorithm) {
-            btManifoldArray manifolds;
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-        }
+        ClearPoints(pair);
         impl.ForgetOverlap(pair);
+        return;
+    }
+    if (IsSilent(a) || IsSilent(b)) {
+        MeetSilently(pair, dispatcher, info);
         return;
     }
     if (impl.OverlapUnchanged(pair)) return;

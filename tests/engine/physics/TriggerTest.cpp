@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixtures.h"
 
 using namespace physics_test;
@@ -262,6 +264,84 @@ TEST(Trigger, TurningAColliderIntoATriggerStopsItPushing) {
     for (int i = 0; i < 10; ++i) world.Step(kStep);
     EXPECT_LT(ball.transform().position().y, -0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"floor>contact:ball", "floor>enter:ball"}));
+}
+
+}  // namespace
+
+namespace {
+
+/// Balls dropped in a tight heap onto rolling ground with, as on a course, a trigger copy of the
+/// ground; where the balls are after two seconds, and what the copy heard.
+struct HeapOnGround {
+    testing_support::TestEngine t;
+    engine::PhysicsWorld& world = ManualWorld(t);
+    std::vector<std::string> log;
+    std::vector<GameObject*> balls;
+
+    explicit HeapOnGround(bool silentCopy) {
+        GameObject& ground = MakeTerrain(t.scene(), Vec3(-10, -1, -10), 33,
+                                         [](int x, int z) { return 0.05f * static_cast<float>((x * 7 + z * 3) % 5); });
+        auto& copy = ground.AddComponent<engine::TerrainCollider>();
+        copy.SetTrigger(true);
+        copy.SetSilent(silentCopy);
+        ground.AddComponent<Recorder>().log = &log;
+        for (int i = 0; i < 12; ++i) {
+            const Vec3 at(0.15f * static_cast<float>(i % 3), 0.5f + 0.15f * static_cast<float>(i / 3),
+                          0.07f * static_cast<float>(i % 2));
+            balls.push_back(&MakeBall(t.scene(), "ball" + std::to_string(i), at, 0.08f));
+        }
+    }
+    /// Enters and exits the ground heard (its solid contacts aside).
+    long Overlaps() const {
+        return std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find(">contact:") == e.npos; });
+    }
+    std::vector<Vec3> Play() {
+        for (int i = 0; i < 60; ++i) world.Step(kStep);
+        std::vector<Vec3> at;
+        for (GameObject* b : balls) at.push_back(b->transform().position());
+        return at;
+    }
+};
+
+TEST(Trigger, ASilentCopyHearsNothingAndLeavesTheWorldAsAReportingCopyWould) {
+    HeapOnGround reporting(false);
+    const std::vector<Vec3> withReporting = reporting.Play();
+    HeapOnGround silent(true);
+    const std::vector<Vec3> withSilent = silent.Play();
+    EXPECT_GE(reporting.Overlaps(), 12);
+    EXPECT_EQ(silent.Overlaps(), 0);
+    ASSERT_EQ(withSilent.size(), withReporting.size());
+    for (size_t i = 0; i < withSilent.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Bit for bit: the copy's presence changes the order in which Bullet meets the pairs.
+        EXPECT_EQ(withSilent[i].x, withReporting[i].x);
+        EXPECT_EQ(withSilent[i].y, withReporting[i].y);
+        EXPECT_EQ(withSilent[i].z, withReporting[i].z);
+    }
+}
+
+TEST(Trigger, SilencingAVolumeAroundABallEndsTheOverlapOnceAndSpeakingAgainEntersAgain) {
+    TriggerFixture f;
+    f.StepUntilInside();
+    Body(f.ball).SetVelocity(Vec3(0));
+    auto& volume = *f.volume.GetComponent<engine::BoxCollider>();
+    volume.SetSilent(true);
+    f.Steps(5);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "ball>enter:volume", "volume>exit:ball",
+                                               "ball>exit:volume"}));
+    volume.SetSilent(false);
+    f.Steps(1);
+    EXPECT_EQ(f.log.size(), 6u);
+}
+
+TEST(Trigger, OnlyATriggerCanBeSilentAndTurningItSolidEndsTheSilence) {
+    testing_support::TestEngine t;
+    auto& box = MakeBox(t.scene(), "box", Vec3(0), Vec3(1)).GetComponent<engine::BoxCollider>()[0];
+    EXPECT_THROW(box.SetSilent(true), std::logic_error);
+    box.SetTrigger(true);
+    box.SetSilent(true);
+    box.SetTrigger(false);
+    EXPECT_FALSE(box.isSilent());
 }
 
 }  // namespace

@@ -326,6 +326,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s.syncedVersion = c.transform().worldVersion();
     colliders.push_back(&c);
     watch.push_back({s.transform, s.syncedVersion});
+    c.transform().AddWatcher();
     Rigidbody* body = FindLiveBody(c, this);
     s.body = body;
     if (body && !c.isTrigger()) {
@@ -396,6 +397,7 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     const auto at = std::find(colliders.begin(), colliders.end(), &c);
     watch.erase(watch.begin() + (at - colliders.begin()));
     colliders.erase(at);
+    c.transform().RemoveWatcher();
     WakeAll();
     if (notify && !unloading) Deliver(exits);
 }
@@ -412,6 +414,7 @@ void WorldImpl::AddBody(Rigidbody& b) {
     if (s.world) throw std::logic_error("rigid body on '" + b.gameObject().name + "' is already in a world");
     s.world = this;
     bodies.push_back(&b);
+    b.transform().AddWatcher();
     s.body = std::make_unique<btRigidBody>(b.mass(), nullptr, &emptyShape, btVector3(0, 0, 0));
     s.body->setUserPointer(&b);
     s.body->setUserIndex(kBodyObject);
@@ -458,6 +461,7 @@ void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
     s.angularVelocity = FromBt(s.body->getAngularVelocity());
     world.removeRigidBody(s.body.get());
     std::erase(bodies, &b);
+    b.transform().RemoveWatcher();
     // Detach before the colliders go back in, so they do not attach to this body again.
     s.world = nullptr;
     std::vector<Collider*> attached;
@@ -684,7 +688,7 @@ void WorldImpl::SyncBody(Rigidbody& b) {
 }
 
 void WorldImpl::Sync() {
-    if (!anyShapeDirty && Transform::LatestVersion() == syncedLatest) return;
+    if (!anyShapeDirty && Transform::LatestWatchedVersion() == syncedLatest) return;
     for (Rigidbody* b : bodies) SyncBody(*b);
     const bool all = anyShapeDirty;
     anyShapeDirty = false;
@@ -694,7 +698,7 @@ void WorldImpl::Sync() {
             watch[i].version = colliders[i]->state().syncedVersion;
         }
     }
-    syncedLatest = Transform::LatestVersion();
+    syncedLatest = Transform::LatestWatchedVersion();
 }
 
 void WorldImpl::RefreshContactMaterials() {
@@ -777,7 +781,7 @@ void WorldImpl::Step(float dt) {
     world.stepSimulation(dt, 0);
     if (steps % kOverlapSweepSteps == 0) ForgetEndedOverlaps();
     ++steps;
-    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
+    const uint64_t syncedBeforeWrite = Transform::LatestWatchedVersion();
 
     // Poses back to transforms, parents before children so a child's write sticks. A kinematic
     // body that was not moved keeps its transform.
@@ -794,7 +798,7 @@ void WorldImpl::Step(float dt) {
     for (const auto& entry : writeOrder) {
         Rigidbody* b = bodies[entry.second];
         btRigidBody& rb = *b->state().body;
-        if (b->transform().childCount() > 0) carriesNothing = false;
+        if (b->transform().watchersBelow() > 0) carriesNothing = false;
         if (!b->isKinematic()) {
             const btVector3 w = rb.getAngularVelocity();
             const btScalar limit = std::max(0.0f, b->maxAngularVelocity);
@@ -809,11 +813,11 @@ void WorldImpl::Step(float dt) {
         Rigidbody* b = bodies[entry.second];
         b->state().syncedVersion = b->transform().worldVersion();
     }
-    // When nothing moved between the sync and these writes, the written bodies are the only
-    // transforms that changed; with no child object and no trigger riding on one, Bullet already
-    // holds every pose and the next sync may be skipped.
+    // When nothing watched moved between the sync and these writes, the written bodies are the
+    // only watched transforms that changed; with nothing watched below one and no trigger riding
+    // on one, Bullet already holds every pose and the next sync may be skipped.
     if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
-        syncedLatest = Transform::LatestVersion();
+        syncedLatest = Transform::LatestWatchedVersion();
     }
 
     // Pairs already touching stay as they are (their enter was delivered; contacts are read only

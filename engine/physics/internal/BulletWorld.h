@@ -197,8 +197,9 @@ struct WorldImpl {
     bool unloading = false;
     bool anyShapeDirty = false;
     bool wakeRequested = false;
-    /// Transform::LatestVersion() when Bullet last matched every transform of this world; while
-    /// it is still the latest, nothing has moved and Sync has nothing to do.
+    /// Transform::LatestWatchedVersion() when Bullet last matched every transform of this world
+    /// (each collider's and body's is watched); while it is still the latest, none has moved and
+    /// Sync has nothing to do.
     uint64_t syncedLatest = 0;
     /// Standalone colliders that ride on a body (see ColliderState::ridesOnBody).
     int ridingStandalones = 0;

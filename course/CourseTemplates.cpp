@@ -113,8 +113,11 @@ void BuildTerrain(engine::Scene& scene, engine::Transform& parent, const MatchCo
     // A second, trigger copy of the ground. Nothing listens to it any more (the shot simulation
     // leaves it out of its copy and reads the surface from the solid ground's contact), but the
     // match world's results depend on it being there: without it recorded matches play out
-    // differently (seeds 14 and 32 of the first fifty).
-    ground.AddComponent<engine::TerrainCollider>().SetTrigger(true);
+    // differently (seeds 14 and 32 of the first fifty). Silent: it keeps its place among the
+    // world's pairs without its overlaps being computed.
+    auto& copy = ground.AddComponent<engine::TerrainCollider>();
+    copy.SetTrigger(true);
+    copy.SetSilent(true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "course/GreenArea.h"
 #include "course/Pin.h"
 #include "engine/core/Log.h"
+#include "engine/loop/Engine.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
@@ -79,7 +80,9 @@ void GolfBall::FixedUpdate() {
 
 void GolfBall::Update() {
     averageVel = 0.95f * averageVel + 0.05f * rb->velocity();
-    // Marker and label keep their size on screen; without a camera (headless) they stay as they are.
+    // The marker and the label are only seen: where nothing is drawn they stay as they are.
+    if (engine::Engine::Current().headless()) return;
+    // Marker and label keep their size on screen; without a camera they stay as they are.
     const engine::Camera* camera = MainCamera();
     const float d = camera ? glm::length(camera->transform().position() - transform().position()) : 0.0f;
     if (highlight && camera && !hitWater)

@@ -1,5 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BulletWorld.h"
 
@@ -25,9 +28,25 @@ void Collider::SetMaterial(std::shared_ptr<PhysicMaterial> material) {
 
 void Collider::SetTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
+    Rejoin([&] {
+        isTrigger_ = trigger;
+        if (!trigger) isSilent_ = false;
+    });
+}
+
+void Collider::SetSilent(bool silent) {
+    if (silent == isSilent_) return;
+    if (silent && !isTrigger_) {
+        throw std::logic_error("collider on '" + gameObject().name + "': only a trigger can be silent");
+    }
+    // Its pairs are made again, so that none keeps points computed before.
+    Rejoin([&] { isSilent_ = silent; });
+}
+
+void Collider::Rejoin(const std::function<void()>& change) {
     WorldImpl* w = state_->world;
     if (w) w->RemoveCollider(*this);
-    isTrigger_ = trigger;
+    change();
     if (w && ShouldBeLive(*this) && !state_->world) PhysicsWorld::Of(gameObject().scene()).impl().AddCollider(*this);
 }
 

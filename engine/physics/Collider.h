@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -30,7 +31,15 @@ public:
 
     /// Trigger volumes report OnTriggerEnter/OnTriggerExit instead of colliding.
     bool isTrigger() const { return isTrigger_; }
+    /// Turning a silent trigger solid also ends its silence.
     void SetTrigger(bool trigger);
+
+    /// A silent trigger keeps its place in the world (Bullet pairs it with what it overlaps, in
+    /// the same order, and ray casts meet it) but its overlaps are never computed or reported:
+    /// for a volume kept only because the world's outcome depends on its presence. Throws
+    /// std::logic_error for a collider that is not a trigger.
+    bool isSilent() const { return isSilent_; }
+    void SetSilent(bool silent);
 
     /// The surface material; null means the default (friction 0.6, no bounce). May be swapped
     /// at any time; the next physics step uses the new one (also for existing contacts).
@@ -72,7 +81,11 @@ protected:
     void ShapeChanged();
 
 private:
+    /// Takes the collider out of its world, applies `change`, and puts it back when still live.
+    void Rejoin(const std::function<void()>& change);
+
     bool isTrigger_ = false;
+    bool isSilent_ = false;
     std::shared_ptr<PhysicMaterial> material_;
     uint64_t serial_;
     std::unique_ptr<physics_internal::ColliderState> state_;

@@ -28,6 +28,8 @@ constexpr float kContactOffset = 0.01f;
 constexpr float kStaticFrictionSpeed = 0.05f;
 // Ray length used for "no limit", metres; Bullet loses precision on longer rays.
 constexpr float kMaxRayLength = 1.0e5f;
+// Steps between clean-ups of the inputs noted for trigger pairs that have since ended.
+constexpr uint64_t kOverlapSweepSteps = 256;
 
 struct Side {
     Collider* collider = nullptr;
@@ -83,19 +85,56 @@ struct FilterCallback final : btOverlapFilterCallback {
     }
 };
 
+bool IsSilent(const btCollisionObject* o) {
+    return o->getUserIndex() == kColliderObject && static_cast<const Collider*>(o->getUserPointer())->isSilent();
+}
+
+void ClearPoints(btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return;
+    btManifoldArray manifolds;
+    pair.m_algorithm->getAllContactManifolds(manifolds);
+    for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+}
+
+/// A pair with a silent trigger: Bullet still makes its algorithm and manifold when it first meets
+/// the pair (and a compound side's child pairs as they come and go), so that every other pair's
+/// manifold keeps its place, but the points it finds are dropped and later steps compute nothing.
+void MeetSilently(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && !a->getCollisionShape()->isCompound() && !b->getCollisionShape()->isCompound()) return;
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    ClearPoints(pair);
+}
+
 void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    WorldImpl& impl = static_cast<Dispatcher&>(dispatcher).impl();
     // Layers can change after a pair was made: check again every step and drop stale points.
     if (!LayersStillMeet(a, b)) {
-        if (pair.m_algorithm) {
-            btManifoldArray manifolds;
-            pair.m_algorithm->getAllContactManifolds(manifolds);
-            for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
-        }
+        ClearPoints(pair);
+        impl.ForgetOverlap(pair);
         return;
     }
+    if (IsSilent(a) || IsSilent(b)) {
+        MeetSilently(pair, dispatcher, info);
+        return;
+    }
+    if (impl.OverlapUnchanged(pair)) return;
+    // Bullet skips a pair whose two sides are both asleep; only a computed pair is noted.
+    const bool computes = dispatcher.needsCollision(a, b);
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    if (computes && pair.m_algorithm) impl.OverlapComputed(pair);
+}
+
+bool IsTriggerPair(const btCollisionObject* a, const btCollisionObject* b) {
+    return !a->hasContactResponse() || !b->hasContactResponse();
+}
+
+uint64_t OverlapId(const btBroadphasePair& pair) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(pair.m_pProxy0->m_uniqueId)) << 32) |
+           static_cast<uint32_t>(pair.m_pProxy1->m_uniqueId);
 }
 
 Vec3 PointVelocity(const btCollisionObject* o, const btVector3& worldPoint) {
@@ -207,7 +246,7 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 }
 
 WorldImpl::WorldImpl(PhysicsWorld& o)
-    : owner(o), dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config, *this) {
+    : owner(o), dispatcher(&config, *this), world(&dispatcher, &broadphase, &solver, &config, *this) {
     filter = std::make_unique<FilterCallback>();
     world.getPairCache()->setOverlapFilterCallback(filter.get());
     dispatcher.setNearCallback(&NearCallback);
@@ -241,6 +280,35 @@ Collider* WorldImpl::ResolveCollider(const btCollisionObject* object, int childI
     return s.colliders[static_cast<size_t>(childIndex)];
 }
 
+bool WorldImpl::OverlapUnchanged(const btBroadphasePair& pair) {
+    if (!pair.m_algorithm) return false;
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!IsTriggerPair(a, b)) return false;
+    const auto it = overlapInputs.find(OverlapId(pair));
+    if (it == overlapInputs.end()) return false;
+    OverlapInputs& last = it->second;
+    last.metAtStep = steps;
+    return last.shape0 == a->getCollisionShape() && last.shape1 == b->getCollisionShape() &&
+           last.pose0 == a->getWorldTransform() && last.pose1 == b->getWorldTransform();
+}
+
+void WorldImpl::OverlapComputed(const btBroadphasePair& pair) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (!IsTriggerPair(a, b) || a->getCollisionShape()->isCompound() || b->getCollisionShape()->isCompound()) return;
+    overlapInputs[OverlapId(pair)] = {a->getWorldTransform(), b->getWorldTransform(), a->getCollisionShape(),
+                                      b->getCollisionShape(), steps};
+}
+
+void WorldImpl::ForgetOverlap(const btBroadphasePair& pair) { overlapInputs.erase(OverlapId(pair)); }
+
+void WorldImpl::ForgetEndedOverlaps() {
+    // Every pair Bullet holds is met every step: a record not met in this one belongs to a pair
+    // that ended.
+    std::erase_if(overlapInputs, [this](const auto& entry) { return entry.second.metAtStep != steps; });
+}
+
 void WorldImpl::ApplyWake() {
     wakeRequested = false;
     for (Rigidbody* b : bodies) {
@@ -271,6 +339,7 @@ void WorldImpl::AddCollider(Collider& c) {
     s.syncedVersion = c.transform().worldVersion();
     colliders.push_back(&c);
     watch.push_back({s.transform, s.syncedVersion});
+    c.transform().AddWatcher();
     Rigidbody* body = FindLiveBody(c, this);
     s.body = body;
     if (body && !c.isTrigger()) {
@@ -348,6 +417,7 @@ void WorldImpl::RemoveCollider(Collider& c, bool notify) {
     const auto at = std::find(colliders.begin(), colliders.end(), &c);
     watch.erase(watch.begin() + (at - colliders.begin()));
     colliders.erase(at);
+    c.transform().RemoveWatcher();
     WakeAll();
     if (notify && !unloading) Deliver(exits);
 }
@@ -364,6 +434,7 @@ void WorldImpl::AddBody(Rigidbody& b) {
     if (s.world) throw std::logic_error("rigid body on '" + b.gameObject().name + "' is already in a world");
     s.world = this;
     bodies.push_back(&b);
+    b.transform().AddWatcher();
     s.poseUnwritten = false;
     if (s.spare) {
         // A body exactly as a new one, in the storage of the last.
@@ -420,6 +491,7 @@ void WorldImpl::RemoveBody(Rigidbody& b, bool notify) {
     s.angularVelocity = FromBt(s.body->getAngularVelocity());
     world.removeRigidBody(s.body.get());
     std::erase(bodies, &b);
+    b.transform().RemoveWatcher();
     // Detach before the colliders go back in, so they do not attach to this body again.
     s.world = nullptr;
     std::vector<Collider*> attached;
@@ -646,7 +718,7 @@ void WorldImpl::SyncBody(Rigidbody& b) {
 }
 
 void WorldImpl::Sync() {
-    if (!anyShapeDirty && Transform::LatestVersion() == syncedLatest) return;
+    if (!anyShapeDirty && Transform::LatestWatchedVersion() == syncedLatest) return;
     for (Rigidbody* b : bodies) SyncBody(*b);
     const bool all = anyShapeDirty;
     anyShapeDirty = false;
@@ -656,7 +728,7 @@ void WorldImpl::Sync() {
             watch[i].version = colliders[i]->state().syncedVersion;
         }
     }
-    syncedLatest = Transform::LatestVersion();
+    syncedLatest = Transform::LatestWatchedVersion();
 }
 
 void WorldImpl::RefreshContactMaterials() {
@@ -748,6 +820,7 @@ void WorldImpl::Step(float dt) {
     world.getSolverInfo().m_restitutionVelocityThreshold = owner.bounceThreshold;
 
     world.stepSimulation(dt, 0);
+    if (steps % kOverlapSweepSteps == 0) ForgetEndedOverlaps();
     ++steps;
     for (Rigidbody* b : bodies) {
         BodyState& s = b->state();
@@ -790,7 +863,7 @@ void WorldImpl::Step(float dt) {
 void WorldImpl::WritePoses() {
     if (!posesUnwritten) return;
     posesUnwritten = false;
-    const uint64_t syncedBeforeWrite = Transform::LatestVersion();
+    const uint64_t syncedBeforeWrite = Transform::LatestWatchedVersion();
     // Poses back to transforms, parents before children so a child's write sticks. A kinematic
     // body that was not moved keeps its transform.
     writeOrder.clear();
@@ -804,7 +877,7 @@ void WorldImpl::WritePoses() {
     bool carriesNothing = true;
     for (const auto& entry : writeOrder) {
         Rigidbody* b = bodies[entry.second];
-        if (b->transform().childCount() > 0) carriesNothing = false;
+        if (b->transform().watchersBelow() > 0) carriesNothing = false;
         const btTransform& t = b->state().body->getWorldTransform();
         b->transform().SetPositionAndRotation(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
     }
@@ -814,11 +887,11 @@ void WorldImpl::WritePoses() {
         Rigidbody* b = bodies[entry.second];
         b->state().syncedVersion = b->transform().worldVersion();
     }
-    // When nothing moved between the sync and these writes, the written bodies are the only
-    // transforms that changed; with no child object and no trigger riding on one, Bullet already
-    // holds every pose and the next sync may be skipped.
+    // When nothing watched moved between the sync and these writes, the written bodies are the
+    // only watched transforms that changed; with nothing watched below one and no trigger riding
+    // on one, Bullet already holds every pose and the next sync may be skipped.
     if (carriesNothing && ridingStandalones == 0 && !anyShapeDirty && syncedLatest == syncedBeforeWrite) {
-        syncedLatest = Transform::LatestVersion();
+        syncedLatest = Transform::LatestWatchedVersion();
     }
 }
 

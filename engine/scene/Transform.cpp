@@ -11,17 +11,31 @@ namespace engine {
 namespace {
 uint64_t gLatestVersion = 1;
 uint64_t gLatestChange = 1;
+uint64_t gLatestWatchedVersion = 1;
 uint64_t NextVersion() { return ++gLatestVersion; }
 }  // namespace
 
 uint64_t Transform::LatestVersion() { return gLatestVersion; }
 uint64_t Transform::LatestChange() { return gLatestChange; }
+uint64_t Transform::LatestWatchedVersion() { return gLatestWatchedVersion; }
+
+void Transform::AddWatcher() {
+    ++watchers_;
+    for (Transform* t = this; t; t = t->parent_) ++t->watchersInSubtree_;
+}
+
+void Transform::RemoveWatcher() {
+    --watchers_;
+    for (Transform* t = this; t; t = t->parent_) --t->watchersInSubtree_;
+}
 
 void Transform::MarkDirty(bool changed) {
     // Every write counts for the physics sync (a write teleports a body, even to where it is);
     // only a new value counts as a change of the picture.
     if (changed) ++gLatestChange;
     version_ = NextVersion();
+    // A write moves this transform's whole subtree.
+    if (watchersInSubtree_ > 0) gLatestWatchedVersion = version_;
     MarkSubtreeDirty();
 }
 
@@ -174,6 +188,7 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    for (Transform* p = parent_; p; p = p->parent_) p->watchersInSubtree_ -= watchersInSubtree_;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
 }
@@ -190,6 +205,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     DetachFromParent();
     parent_ = newParent;
     if (parent_) parent_->children_.push_back(this);
+    for (Transform* p = parent_; p; p = p->parent_) p->watchersInSubtree_ += watchersInSubtree_;
     if (worldPositionStays) {
         if (parent_) {
             localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(wp, 1));

@@ -86,6 +86,17 @@ public:
     /// writing the pose already held, so such a screen still counts as still.
     static uint64_t LatestChange();
 
+    /// A system mirroring world poses (physics) watches the transforms it mirrors, so that it can
+    /// tell whether any of them may have moved without looking at each. Every AddWatcher is
+    /// matched by one RemoveWatcher.
+    void AddWatcher();
+    void RemoveWatcher();
+    /// Watchers of transforms strictly below this one.
+    uint32_t watchersBelow() const { return watchersInSubtree_ - watchers_; }
+    /// The newest version of a write that moved a watched transform (itself or an ancestor
+    /// written): unchanged while only unwatched parts of the scenes move.
+    static uint64_t LatestWatchedVersion();
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -109,6 +120,9 @@ private:
     mutable bool inverseStale_ = true;
     mutable Mat4 worldInverse_{1};
     uint64_t version_ = 1;
+    uint32_t watchers_ = 0;
+    /// Watchers of this transform and its descendants.
+    uint32_t watchersInSubtree_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/render/Camera.h"
 #include "match/MiniMatch.h"
 
 using namespace match_test;
@@ -216,6 +219,23 @@ TEST(GolfBallPhysicsWorld, HiddenBallShrinksAwayWithItsLabelHidden) {
     EXPECT_EQ(f.ball->transform().parent(), nullptr);
     EXPECT_FALSE(f.ball->distanceText->gameObject().activeSelf());
     EXPECT_NEAR(f.ball->transform().localScale().x, 0.0f, 1e-4f);
+}
+
+TEST(GolfBallLooks, TheMarkerKeepsItsSizeOnScreenInAWindowAndIsLeftAloneHeadless) {
+    for (const bool headless : {false, true}) {
+        SCOPED_TRACE(headless ? "headless" : "in a window");
+        testing_support::TestEngine t(1, {}, headless);
+        GolfBall& ball = MakeBall(t.scene(), "Ball", Vec3(0));
+        ball.highlight = &t.Create("Highlight");
+        ball.highlight->transform().SetParent(&ball.transform(), false);
+        engine::GameObject& camera = t.Create("Main Camera");
+        camera.tag = "MainCamera";
+        camera.AddComponent<engine::Camera>();
+        camera.transform().SetPosition(Vec3(0, 0, 8));
+        t.Frame(2);
+        const float expected = headless ? 1.0f : 0.05f * std::pow(8.0f, 0.7f);
+        EXPECT_NEAR(ball.highlight->transform().localScale().x, expected, 1e-5f);
+    }
 }
 
 }  // namespace

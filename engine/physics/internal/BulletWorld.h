@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -152,13 +153,32 @@ public:
                  btDispatcher* dispatcher) override;
 };
 
+/// The dispatcher, knowing the world it serves (for the near callback).
+class Dispatcher final : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* config, WorldImpl& impl) : btCollisionDispatcher(config), impl_(impl) {}
+    WorldImpl& impl() const { return impl_; }
+
+private:
+    WorldImpl& impl_;
+};
+
+/// Poses and shapes of a trigger pair's two sides when Bullet last computed their overlap.
+struct OverlapInputs {
+    btTransform pose0, pose1;
+    const btCollisionShape* shape0 = nullptr;
+    const btCollisionShape* shape1 = nullptr;
+    /// The step in which the pair was last met, to drop the records of pairs that ended.
+    uint64_t metAtStep = 0;
+};
+
 struct WorldImpl {
     explicit WorldImpl(PhysicsWorld& owner);
     ~WorldImpl();
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration config{CollisionPools()};
-    btCollisionDispatcher dispatcher;
+    Dispatcher dispatcher;
     Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     DynamicsWorld world;
@@ -178,14 +198,17 @@ struct WorldImpl {
     std::vector<std::pair<int, size_t>> writeOrder;
     std::vector<CharacterJoint*> joints;
     std::map<PairKey, PairRecord> touching;
+    /// Trigger pairs by their proxies' unique ids (see OverlapUnchanged).
+    std::unordered_map<uint64_t, OverlapInputs> overlapInputs;
     Vec3 gravity{0, -9.81f, 0};
     uint64_t steps = 0;
     bool stepping = false;
     bool unloading = false;
     bool anyShapeDirty = false;
     bool wakeRequested = false;
-    /// Transform::LatestVersion() when Bullet last matched every transform of this world; while
-    /// it is still the latest, nothing has moved and Sync has nothing to do.
+    /// Transform::LatestWatchedVersion() when Bullet last matched every transform of this world
+    /// (each collider's and body's is watched); while it is still the latest, none has moved and
+    /// Sync has nothing to do.
     uint64_t syncedLatest = 0;
     /// Standalone colliders that ride on a body (see ColliderState::ridesOnBody).
     int ridingStandalones = 0;
@@ -222,6 +245,18 @@ struct WorldImpl {
     /// Whether every contact point of `object` names the same collider (a collider's own object
     /// or a body with at most one).
     static bool OneCollider(const btCollisionObject* object);
+
+    /// Whether a trigger pair's overlap, as Bullet last computed it, still holds because neither
+    /// side has moved or changed shape since: a pair that nothing solves is then not computed
+    /// again. False for a solid pair, a compound side (its children can move inside it) or a pair
+    /// not yet computed.
+    bool OverlapUnchanged(const btBroadphasePair& pair);
+    /// Notes the inputs of a trigger pair Bullet has just computed.
+    void OverlapComputed(const btBroadphasePair& pair);
+    /// Forgets a pair's inputs (its points were dropped without being computed).
+    void ForgetOverlap(const btBroadphasePair& pair);
+    /// Drops the inputs of pairs Bullet no longer holds.
+    void ForgetEndedOverlaps();
 
 private:
     void AttachToBody(Collider& c, Rigidbody& b);

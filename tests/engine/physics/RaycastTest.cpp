@@ -95,6 +95,19 @@ TEST(Raycast, SeesAColliderMovedThisFrame) {
     EXPECT_EQ(hit.collider->gameObject().name, "rock");
 }
 
+TEST(Raycast, SeesAColliderWhoseNewParentMoved) {
+    RayFixture f;
+    RaycastHit hit;
+    // Put under an object that has no collider of its own, which moves after a query.
+    GameObject& holder = f.t.Create("holder");
+    f.rock.transform().SetParent(&holder.transform());
+    ASSERT_TRUE(f.world.Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 100, ~0u, hit, engine::QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject().name, "rock");
+    holder.transform().SetPosition(Vec3(4, 0, 0));
+    ASSERT_TRUE(f.world.Raycast(Vec3(4, 10, 0), Vec3(0, -1, 0), 100, ~0u, hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "rock");
+}
+
 TEST(Raycast, FacadeUsesTheActiveScenesWorld) {
     RayFixture f;
     RaycastHit hit;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "PhysicsFixtures.h"
 
 using namespace physics_test;
@@ -156,6 +158,63 @@ TEST(Trigger, RingAppearingAroundAnIdleKinematicBallReportsEnter) {
     EXPECT_EQ(log, (std::vector<std::string>{"ring>enter:ball", "ring>exit:ball", "ring>enter:ball"}));
 }
 
+/// A kinematic ball resting on a trigger volume's corner, just inside it, while a rock moved every
+/// step keeps the world awake (as rocking rocks do on a course); then one side changes so that the
+/// two no longer meet although their bounds still do.
+struct RestingOverlapCase {
+    const char* name;
+    std::function<void(GameObject& volume, GameObject& ball)> change;
+};
+
+void PrintTo(const RestingOverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class OverlapAtRest : public testing::TestWithParam<RestingOverlapCase> {};
+
+TEST_P(OverlapAtRest, HoldsUntilEitherSideChangesAndThenEnds) {
+    testing_support::TestEngine t;
+    auto& world = ManualWorld(t);
+    std::vector<std::string> log;
+    GameObject& volume = MakeBox(t.scene(), "volume", Vec3(0), Vec3(2), true);
+    volume.AddComponent<Recorder>().log = &log;
+    GameObject& ball = MakeBall(t.scene(), "ball", Vec3(1.05f, 1.05f, 0));  // 0.07 m from the corner
+    Body(ball).SetKinematic(true);
+    GameObject& rock = MakeBox(t.scene(), "rock", Vec3(0, 0, 20), Vec3(1));
+    const auto steps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            rock.transform().SetPosition(Vec3(0.01f * static_cast<float>(i % 2), 0, 20));
+            world.Step(kStep);
+        }
+    };
+    steps(20);
+    EXPECT_EQ(log, (std::vector<std::string>{"volume>enter:ball"}));
+    GetParam().change(volume, ball);
+    steps(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"volume>enter:ball", "volume>exit:ball"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trigger, OverlapAtRest,
+    testing::Values(
+        RestingOverlapCase{"BallMovedOffTheCorner",
+                           [](GameObject&, GameObject& ball) { ball.transform().SetPosition(Vec3(1.08f, 1.08f, 0)); }},
+        RestingOverlapCase{"VolumeMovedOffTheBall",
+                           [](GameObject& volume, GameObject&) {
+                               volume.transform().SetPosition(Vec3(-0.03f, -0.03f, 0));
+                           }},
+        RestingOverlapCase{"VolumeTurned",
+                           [](GameObject& volume, GameObject&) {
+                               volume.transform().SetRotation(glm::angleAxis(glm::radians(45.0f), Vec3(0, 0, 1)));
+                           }},
+        RestingOverlapCase{"VolumeShrunk",
+                           [](GameObject& volume, GameObject&) {
+                               volume.GetComponent<engine::BoxCollider>()->SetSize(Vec3(1.9f));
+                           }},
+        RestingOverlapCase{"BallShrunk",
+                           [](GameObject&, GameObject& ball) {
+                               ball.GetComponent<engine::SphereCollider>()->SetRadius(0.05f);
+                           }}),
+    [](const testing::TestParamInfo<RestingOverlapCase>& info) { return std::string(info.param.name); });
+
 TEST(Trigger, ScaledUpRingStartsOverlapping) {
     testing_support::TestEngine t;
     auto& world = ManualWorld(t);
@@ -205,6 +264,84 @@ TEST(Trigger, TurningAColliderIntoATriggerStopsItPushing) {
     for (int i = 0; i < 10; ++i) world.Step(kStep);
     EXPECT_LT(ball.transform().position().y, -0.1f);
     EXPECT_EQ(log, (std::vector<std::string>{"floor>contact:ball", "floor>enter:ball"}));
+}
+
+}  // namespace
+
+namespace {
+
+/// Balls dropped in a tight heap onto rolling ground with, as on a course, a trigger copy of the
+/// ground; where the balls are after two seconds, and what the copy heard.
+struct HeapOnGround {
+    testing_support::TestEngine t;
+    engine::PhysicsWorld& world = ManualWorld(t);
+    std::vector<std::string> log;
+    std::vector<GameObject*> balls;
+
+    explicit HeapOnGround(bool silentCopy) {
+        GameObject& ground = MakeTerrain(t.scene(), Vec3(-10, -1, -10), 33,
+                                         [](int x, int z) { return 0.05f * static_cast<float>((x * 7 + z * 3) % 5); });
+        auto& copy = ground.AddComponent<engine::TerrainCollider>();
+        copy.SetTrigger(true);
+        copy.SetSilent(silentCopy);
+        ground.AddComponent<Recorder>().log = &log;
+        for (int i = 0; i < 12; ++i) {
+            const Vec3 at(0.15f * static_cast<float>(i % 3), 0.5f + 0.15f * static_cast<float>(i / 3),
+                          0.07f * static_cast<float>(i % 2));
+            balls.push_back(&MakeBall(t.scene(), "ball" + std::to_string(i), at, 0.08f));
+        }
+    }
+    /// Enters and exits the ground heard (its solid contacts aside).
+    long Overlaps() const {
+        return std::count_if(log.begin(), log.end(), [](const std::string& e) { return e.find(">contact:") == e.npos; });
+    }
+    std::vector<Vec3> Play() {
+        for (int i = 0; i < 60; ++i) world.Step(kStep);
+        std::vector<Vec3> at;
+        for (GameObject* b : balls) at.push_back(b->transform().position());
+        return at;
+    }
+};
+
+TEST(Trigger, ASilentCopyHearsNothingAndLeavesTheWorldAsAReportingCopyWould) {
+    HeapOnGround reporting(false);
+    const std::vector<Vec3> withReporting = reporting.Play();
+    HeapOnGround silent(true);
+    const std::vector<Vec3> withSilent = silent.Play();
+    EXPECT_GE(reporting.Overlaps(), 12);
+    EXPECT_EQ(silent.Overlaps(), 0);
+    ASSERT_EQ(withSilent.size(), withReporting.size());
+    for (size_t i = 0; i < withSilent.size(); ++i) {
+        SCOPED_TRACE(i);
+        // Bit for bit: the copy's presence changes the order in which Bullet meets the pairs.
+        EXPECT_EQ(withSilent[i].x, withReporting[i].x);
+        EXPECT_EQ(withSilent[i].y, withReporting[i].y);
+        EXPECT_EQ(withSilent[i].z, withReporting[i].z);
+    }
+}
+
+TEST(Trigger, SilencingAVolumeAroundABallEndsTheOverlapOnceAndSpeakingAgainEntersAgain) {
+    TriggerFixture f;
+    f.StepUntilInside();
+    Body(f.ball).SetVelocity(Vec3(0));
+    auto& volume = *f.volume.GetComponent<engine::BoxCollider>();
+    volume.SetSilent(true);
+    f.Steps(5);
+    EXPECT_EQ(f.log, (std::vector<std::string>{"volume>enter:ball", "ball>enter:volume", "volume>exit:ball",
+                                               "ball>exit:volume"}));
+    volume.SetSilent(false);
+    f.Steps(1);
+    EXPECT_EQ(f.log.size(), 6u);
+}
+
+TEST(Trigger, OnlyATriggerCanBeSilentAndTurningItSolidEndsTheSilence) {
+    testing_support::TestEngine t;
+    auto& box = MakeBox(t.scene(), "box", Vec3(0), Vec3(1)).GetComponent<engine::BoxCollider>()[0];
+    EXPECT_THROW(box.SetSilent(true), std::logic_error);
+    box.SetTrigger(true);
+    box.SetSilent(true);
+    box.SetTrigger(false);
+    EXPECT_FALSE(box.isSilent());
 }
 
 }  // namespace

@@ -157,3 +157,46 @@ TEST(Transform, OnlyANewValueCountsAsAChangeWhileEveryWriteCountsAsAVersion) {
         EXPECT_EQ(Transform::LatestChange() != change, c.changes);
     }
 }
+
+// Physics skips its sync while no watched transform moved: a write counts as watched exactly when
+// it moves a watched transform, through the hierarchy as it is at the time of the write.
+TEST(Transform, AWriteCountsAsWatchedExactlyWhenItMovesAWatchedTransform) {
+    testing_support::TestEngine t;
+    Transform& parent = t.Create("parent").transform();
+    Transform& watched = t.Create("watched").transform();
+    Transform& below = t.Create("below").transform();
+    Transform& sibling = t.Create("sibling").transform();
+    Transform& elsewhere = t.Create("elsewhere").transform();
+    watched.SetParent(&parent, false);
+    below.SetParent(&watched, false);
+    sibling.SetParent(&parent, false);
+    watched.AddWatcher();
+    const auto counts = [](Transform& written) {
+        const uint64_t before = Transform::LatestWatchedVersion();
+        written.SetLocalPosition(written.localPosition() + Vec3(1, 0, 0));
+        return Transform::LatestWatchedVersion() != before;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> setUp;
+        Transform* written;
+        bool watches;
+    } cases[] = {
+        {"the watched transform", [] {}, &watched, true},
+        {"its parent", [] {}, &parent, true},
+        {"a child of it", [] {}, &below, false},
+        {"a sibling", [] {}, &sibling, false},
+        {"another root", [] {}, &elsewhere, false},
+        {"its old parent after it moved elsewhere", [&] { watched.SetParent(&elsewhere); }, &parent, false},
+        {"its new parent", [] {}, &elsewhere, true},
+        {"an unwatched object put under it", [&] { sibling.SetParent(&watched); }, &sibling, false},
+        {"an object its parent was put under", [&] { elsewhere.SetParent(&parent); }, &parent, true},
+        {"its parent once nothing watches it", [&] { watched.RemoveWatcher(); }, &elsewhere, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setUp();
+        EXPECT_EQ(counts(*c.written), c.watches);
+    }
+    EXPECT_EQ(parent.watchersBelow(), 0u);
+}
